@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/arc/Arc.h"
+#include "framework/core/Json.h"
+
+namespace vostra {
+
+// Factory of the common wrapped objects.
+class TArcMake {
+ public:
+  TArcMake() = delete;
+
+  static Ref<IArcWarpper<std::vector<std::string>>> MakeListString(int aCapacity);
+  static Ref<IArcWarpper<std::vector<Ref<IArcObject>>>> MakeListObject(int aCapacity);
+  // A string builder: append to Obj(), read it whole.
+  static Ref<IArcWarpper<std::string>> MakeStringBuilder(int aCapacity);
+  static Ref<IArcWarpper<TJSONObject>> MakeJSONObject();
+  // The object parsed from aText; nil when the text does not parse or holds
+  // a JSON value that is not an object.
+  static Ref<IArcWarpper<TJSONObject>> MakeJSONObject(std::string_view aText);
+};
+
+}  // namespace vostra

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vostra {
+
+using TBytes = std::vector<std::uint8_t>;
+
+// A point in (local wall-clock) time as milliseconds since 1899-12-30 00:00,
+// the zero of the date-time values that stored files and peers use.
+struct TDateTime {
+  std::int64_t Ms = 0;
+
+  static constexpr std::int64_t MsPerDay = 86'400'000;
+  // Days from 1899-12-30 to 1970-01-01.
+  static constexpr std::int64_t UnixEpochDays = 25'569;
+
+  static constexpr TDateTime FromUnixSeconds(std::int64_t aSeconds) {
+    return TDateTime{aSeconds * 1000 + UnixEpochDays * MsPerDay};
+  }
+  static constexpr TDateTime FromUnixMs(std::int64_t aMs) {
+    return TDateTime{aMs + UnixEpochDays * MsPerDay};
+  }
+  // Whole seconds since 1970-01-01, fractions dropped toward minus infinity.
+  constexpr std::int64_t ToUnixSeconds() const {
+    std::int64_t ms = Ms - UnixEpochDays * MsPerDay;
+    return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+  }
+  // The value as a fractional day count, the form older files use.
+  constexpr double ToDays() const { return static_cast<double>(Ms) / MsPerDay; }
+  static TDateTime FromDays(double aDays);
+  // Current local wall-clock time.
+  static TDateTime Now();
+  // Current UTC time.
+  static TDateTime NowUtc();
+  // Broken-down parts: year, month (1..12), day, hour, minute, second, ms.
+  struct Parts {
+    int Year, Month, Day, Hour, Minute, Second, Millisecond;
+  };
+  Parts Decode() const;
+  static TDateTime Encode(const Parts& aParts);
+
+  auto operator<=>(const TDateTime&) const = default;
+};
+
+// Fixed-point money value: units of 1/10000.
+struct TCurrency {
+  std::int64_t Raw = 0;
+
+  static constexpr TCurrency FromRaw(std::int64_t aRaw) { return TCurrency{aRaw}; }
+  static TCurrency FromDouble(double aValue);
+  double ToDouble() const { return static_cast<double>(Raw) / 10000.0; }
+  // At most four decimals, "." as separator, no thousands separators ("12.5", "-3").
+  std::string ToString() const;
+
+  auto operator<=>(const TCurrency&) const = default;
+};
+
+}  // namespace vostra

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <fmt/printf.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/arc/ArcObject.h"
+#include "framework/core/Types.h"
+
+namespace vostra {
+
+enum TLogOutLevel { lolError = 0, lolWorn = 1, lolInfo = 2, lolDebug = 3 };
+
+// Where the log goes: nowhere, a file, or a file and the live view.
+enum TLogToMode { lmNull = 0, lmFile = 1, lmFileAndView = 2 };
+
+// Guard of a method's entry and exit records; the exit record is written
+// when the last reference goes.
+class ILogMethodEnterExit : public virtual IArcObject {
+ public:
+  virtual void SetExitTag(const std::string& aTag) = 0;
+};
+
+// The one log of the program and all its threads. Records of level L are
+// written only when the mode is not Null and L <= the configured level.
+// The log has no call that writes a form body or a key: callers never pass
+// secrets to it.
+class TLog {
+ public:
+  TLog() = delete;
+
+  static void O(TLogOutLevel aLevel, std::string_view aMsg);
+  // A message with a value shown beside it.
+  static void O(TLogOutLevel aLevel, std::string_view aMsg, std::string_view aValue);
+  // A printf-style formatted message; a bad format never raises.
+  template <class... A>
+  static void OFmt(TLogOutLevel aLevel, std::string_view aFmt, const A&... aArgs) {
+    if (!IsWritten(aLevel)) return;
+    O(aLevel, SafeSprintf(aFmt, fmt::make_printf_args(aArgs...)));
+  }
+  static void OutDateTime(TLogOutLevel aLevel, std::string_view aMsg, TDateTime aValue);
+  static void MEnter(TLogOutLevel aLevel, std::string_view aMsg);
+  static void MExit(TLogOutLevel aLevel, std::string_view aMsg);
+  static void AddSeparator(TLogOutLevel aLevel);
+
+  static Ref<ILogMethodEnterExit> MEnterExit(TLogOutLevel aEnterLevel, TLogOutLevel aExitLevel,
+                                             std::string_view aName);
+  static void M(TLogOutLevel aEnterLevel, TLogOutLevel aExitLevel, std::string_view aName,
+                const std::function<void()>& aProc);
+  static void Mid(std::string_view aName, const std::function<void()>& aProc) {
+    M(lolInfo, lolDebug, aName, aProc);
+  }
+  static void Mdd(std::string_view aName, const std::function<void()>& aProc) {
+    M(lolDebug, lolDebug, aName, aProc);
+  }
+  static void Mii(std::string_view aName, const std::function<void()>& aProc) {
+    M(lolInfo, lolInfo, aName, aProc);
+  }
+  // Run aProc only when that level is being written (keeps building debug texts cheap).
+  static void D(const std::function<void()>& aProc);
+  static void I(const std::function<void()>& aProc);
+
+  // Names the calling thread in the log as "<name>[<system thread id>]".
+  static void UpdateCurrentThreadName(std::string_view aName);
+
+  static bool IsWritten(TLogOutLevel aLevel);
+  static TLogToMode Mode();
+  static TLogOutLevel Level();
+
+  // Reads [Log] of the program's INI file and the command line, names the
+  // calling thread "主线程", applies the mode and writes "Log 启动".
+  static void Start(const std::vector<std::string>& aArgs);
+  // Writes "Log 结束" and closes the file.
+  static void Stop();
+
+ private:
+  static std::string SafeSprintf(std::string_view aFmt, fmt::printf_args aArgs);
+};
+
+// Switches the destination (the mail side's debug switch uses mode 2).
+void SetLogToMode(TLogToMode aMode);
+
+}  // namespace vostra

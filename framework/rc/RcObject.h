@@ -1,0 +1,123 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "framework/core/Exception.h"
+#include "framework/core/Ref.h"
+
+namespace vostra {
+
+class TRcObject;
+
+template <class T, class... A>
+Ref<T> MakeRef(A&&... aArgs);
+
+// The interface of every retain-counted object. Holding it in a Ref counts
+// exactly like Retain/Release.
+class IRcInterface {
+ public:
+  virtual int _AddRef() = 0;
+  virtual int _Release() = 0;
+  virtual TRcObject* GetRcObject() = 0;
+  virtual std::int32_t HashCode() const = 0;
+  virtual bool Equals(const TRcObject* aObj) const = 0;
+  virtual std::string ToString() const = 0;
+
+ protected:
+  virtual ~IRcInterface() = default;
+  // Only Release may free a counted object: `delete` from outside does not compile.
+  static void operator delete(void* aPtr) { ::operator delete(aPtr); }
+
+ public:
+  static void* operator new(std::size_t aSize) { return ::operator new(aSize); }
+
+ protected:
+
+  template <class T, class... A>
+  friend Ref<T> MakeRef(A&&... aArgs);
+};
+
+// Base of the retain-counted model: count 1 at birth, Retain/Release change
+// it atomically, the object is destroyed when it reaches 0, and AutoRelease
+// hands one reference to the calling thread's innermost autorelease pool.
+class TRcObject : public virtual IRcInterface {
+ public:
+  static constexpr std::int32_t MagicTag = 0x5512AA34;
+
+  TRcObject() = default;
+  TRcObject(const TRcObject&) = delete;
+  TRcObject& operator=(const TRcObject&) = delete;
+
+  // Increments the count and returns the object.
+  TRcObject* Retain();
+  // Decrements the count; destroys the object at 0. Returns the new count.
+  int Release();
+  // Hands one existing reference to the innermost pool of the calling thread.
+  TRcObject* AutoRelease();
+
+  int _AddRef() override;
+  int _Release() override { return Release(); }
+  TRcObject* GetRcObject() override { return this; }
+
+  // Identity by default; content-based in value classes. Containers of this
+  // model compare their members by it.
+  std::int32_t HashCode() const override;
+  bool Equals(const TRcObject* aObj) const override { return aObj == this; }
+  // Class name, a colon and the address ("TRcObject:00007F...").
+  std::string ToString() const override;
+  virtual std::string ClassName() const;
+
+  std::int32_t RetainCount() const { return FRetainCount.load(std::memory_order_acquire); }
+
+  // Makes a T (count 1) and hands it straight to the innermost pool: the caller
+  // does not own it.
+  template <class T, class... A>
+  static T* CreateAndAutoRelease(A&&... aArgs) {
+    T* obj = MakeRef<T>(std::forward<A>(aArgs)...).Detach();
+    obj->AutoRelease();
+    return obj;
+  }
+
+ protected:
+  ~TRcObject() override;
+
+ private:
+  std::int32_t FMagicTag = MagicTag;
+  std::atomic<std::int32_t> FRetainCount{1};
+  bool FNativeReleaseFlag = false;
+};
+
+// Makes a counted object of either model. A retain-counted object is born with
+// the creator's reference, which the returned Ref takes over; an
+// interface-counted one gets its first reference from the Ref.
+template <class T, class... A>
+Ref<T> MakeRef(A&&... aArgs) {
+  T* obj = new T(std::forward<A>(aArgs)...);
+  if constexpr (std::is_base_of_v<TRcObject, T>) {
+    return Ref<T>::Adopt(obj);
+  } else {
+    return Ref<T>(obj);
+  }
+}
+
+// Nil-safe Retain.
+template <class T>
+T* Retain(T* aObj) {
+  if (aObj) aObj->Retain();
+  return aObj;
+}
+
+// Retains aObj and returns it as T; nil gives nil, another class raises EInvalidCast.
+template <class T>
+T* RetainAs(TRcObject* aObj) {
+  if (!aObj) return nullptr;
+  T* cast = dynamic_cast<T*>(aObj);
+  if (!cast) throw EInvalidCast();
+  aObj->Retain();
+  return cast;
+}
+
+}  // namespace vostra
