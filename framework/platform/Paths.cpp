@@ -1,0 +1,89 @@
+#include "framework/platform/Paths.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace vostra::platform {
+
+namespace {
+
+std::mutex gOverrideLock;
+std::filesystem::path gFolderOverride;
+std::string gNameOverride;
+
+std::filesystem::path RealProgramFile() {
+#ifdef _WIN32
+  std::wstring buf(32768, L'\0');
+  DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+  buf.resize(n);
+  return std::filesystem::path(buf);
+#else
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : p;
+#endif
+}
+
+std::string EnvText(const char* aName) {
+  const char* v = std::getenv(aName);
+  return v ? std::string(v) : std::string();
+}
+
+}  // namespace
+
+std::filesystem::path ProgramFile() {
+  {
+    std::lock_guard lock(gOverrideLock);
+    if (!gFolderOverride.empty()) {
+      auto name = gNameOverride.empty() ? RealProgramFile().stem().string() : gNameOverride;
+      return gFolderOverride / name;
+    }
+  }
+  return RealProgramFile();
+}
+
+std::filesystem::path ProgramFolder() { return ProgramFile().parent_path(); }
+
+std::string ProgramName() { return PathToUtf8(ProgramFile().stem()); }
+
+std::filesystem::path ProgramIniFile() { return ProgramFolder() / (ProgramName() + ".cfg"); }
+
+void OverrideProgramFolder(const std::filesystem::path& aFolder, std::string_view aProgramName) {
+  std::lock_guard lock(gOverrideLock);
+  gFolderOverride = aFolder;
+  gNameOverride = std::string(aProgramName);
+}
+
+std::filesystem::path AppDataFolder() {
+#ifdef _WIN32
+  auto appData = EnvText("APPDATA");
+  if (!appData.empty()) return PathFromUtf8(appData);
+#endif
+  auto xdg = EnvText("XDG_DATA_HOME");
+  if (!xdg.empty()) return PathFromUtf8(xdg);
+  auto home = EnvText("HOME");
+  if (home.empty()) return TempFolder();
+  return PathFromUtf8(home) / ".local" / "share";
+}
+
+std::filesystem::path TempFolder() {
+  std::error_code ec;
+  auto p = std::filesystem::temp_directory_path(ec);
+  return ec ? std::filesystem::path("/tmp") : p;
+}
+
+std::filesystem::path PathFromUtf8(std::string_view aUtf8) {
+  return std::filesystem::path(std::u8string(aUtf8.begin(), aUtf8.end()));
+}
+
+std::string PathToUtf8(const std::filesystem::path& aPath) {
+  auto u8 = aPath.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+}  // namespace vostra::platform

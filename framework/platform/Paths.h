@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vostra::platform {
+
+// The running program file and its folder (/proc/self/exe, GetModuleFileNameW).
+std::filesystem::path ProgramFile();
+std::filesystem::path ProgramFolder();
+// The program file's name without extension ("Orvane").
+std::string ProgramName();
+// The INI file named like the program with extension ".cfg", in its folder.
+std::filesystem::path ProgramIniFile();
+
+// Tests point the program folder (and name) somewhere else in-process; an
+// empty path restores the real one.
+void OverrideProgramFolder(const std::filesystem::path& aFolder, std::string_view aProgramName = {});
+
+// The user's application-data folder: %APPDATA% on Windows; elsewhere
+// $XDG_DATA_HOME, else ~/.local/share.
+std::filesystem::path AppDataFolder();
+
+// The system temporary folder.
+std::filesystem::path TempFolder();
+
+// UTF-8 text <-> path, the same on every system.
+std::filesystem::path PathFromUtf8(std::string_view aUtf8);
+std::string PathToUtf8(const std::filesystem::path& aPath);
+
+}  // namespace vostra::platform
