@@ -1,5 +1,8 @@
 #include "framework/arc/ArcClasses.h"
 
+#include "framework/typ/ResId.h"
+#include "framework/typ/ResPath.h"
+
 namespace vostra {
 
 namespace {
@@ -14,6 +17,18 @@ Ref<IArcWarpper<std::vector<std::string>>> TArcMake::MakeListString(int aCapacit
 
 Ref<IArcWarpper<std::vector<Ref<IArcObject>>>> TArcMake::MakeListObject(int aCapacity) {
   auto list = TArc::WarpNew<std::vector<Ref<IArcObject>>>();
+  list->Obj().reserve(Capacity(aCapacity));
+  return list;
+}
+
+Ref<IArcWarpper<std::vector<Ref<TResId>>>> TArcMake::MakeListResId(int aCapacity) {
+  auto list = TArc::WarpNew<std::vector<Ref<TResId>>>();
+  list->Obj().reserve(Capacity(aCapacity));
+  return list;
+}
+
+Ref<IArcWarpper<std::vector<Ref<TResPath>>>> TArcMake::MakeListResPath(int aCapacity) {
+  auto list = TArc::WarpNew<std::vector<Ref<TResPath>>>();
   list->Obj().reserve(Capacity(aCapacity));
   return list;
 }

@@ -9,6 +9,9 @@
 
 namespace vostra {
 
+class TResId;
+class TResPath;
+
 // Factory of the common wrapped objects.
 class TArcMake {
  public:
@@ -16,6 +19,9 @@ class TArcMake {
 
   static Ref<IArcWarpper<std::vector<std::string>>> MakeListString(int aCapacity);
   static Ref<IArcWarpper<std::vector<Ref<IArcObject>>>> MakeListObject(int aCapacity);
+  // Counted lists of resource ids and paths (framework/typ).
+  static Ref<IArcWarpper<std::vector<Ref<TResId>>>> MakeListResId(int aCapacity);
+  static Ref<IArcWarpper<std::vector<Ref<TResPath>>>> MakeListResPath(int aCapacity);
   // A string builder: append to Obj(), read it whole.
   static Ref<IArcWarpper<std::string>> MakeStringBuilder(int aCapacity);
   static Ref<IArcWarpper<TJSONObject>> MakeJSONObject();
