@@ -1,14 +1,206 @@
 #include "framework/log/Log.h"
 
+#include <spdlog/details/os.h>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#ifdef _WIN32
+#include <spdlog/sinks/msvc_sink.h>
+#endif
+
 #include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
+#include "framework/util/CommandLine.h"
+#include "framework/util/IniFile.h"
 
 namespace vostra {
 
-// Minimal core: the log starts in mode Null at level Worn, where nothing is
-// written. Output destinations and configuration are added with the sinks.
 namespace {
+
+// A log file is rotated at this size; the run keeps the newest parts
+// ("<stamp>.csl", "<stamp>.1.csl", ...), so the end of a long run survives.
+constexpr std::size_t cMaxFileBytes = 10240 * 1024;
+constexpr std::size_t cKeptOlderParts = 4;
+
+const std::string cSeparator(60, '-');
+const std::string cResetSeparator(60, '=');
+
 std::atomic<int> gMode{lmNull};
 std::atomic<int> gLevel{lolWorn};
+
+// The destinations; replaced only by SetLogToMode, read by every record.
+struct TOutput {
+  std::shared_ptr<spdlog::logger> Logger;
+  spdlog::sink_ptr FileSink;
+  spdlog::sink_ptr ViewSink;
+};
+std::mutex gOutputLock;
+TOutput gOutput;
+
+thread_local std::string tThreadName;
+thread_local int tDepth = 0;
+
+std::shared_ptr<spdlog::logger> CurrentLogger() {
+  std::lock_guard lock(gOutputLock);
+  return gOutput.Logger;
+}
+
+std::string ThreadLabel(std::string_view aName) {
+  return fmt::format("{}[{}]", aName, spdlog::details::os::thread_id());
+}
+
+const std::string& CurrentThreadLabel() {
+  if (tThreadName.empty()) tThreadName = ThreadLabel("");
+  return tThreadName;
+}
+
+const char* LevelLabel(TLogOutLevel aLevel) {
+  switch (aLevel) {
+    case lolError: return "ERROR";
+    case lolWorn: return "WORN ";
+    case lolInfo: return "INFO ";
+    default: return "DEBUG";
+  }
+}
+
+spdlog::level::level_enum LibraryLevel(TLogOutLevel aLevel) {
+  switch (aLevel) {
+    case lolError: return spdlog::level::err;
+    case lolWorn: return spdlog::level::warn;
+    case lolInfo: return spdlog::level::info;
+    default: return spdlog::level::debug;
+  }
+}
+
+// One record is one line of valid UTF-8: invalid bytes become U+FFFD and
+// control characters are escaped, so outside text cannot forge records.
+std::string LineText(std::string_view aText) {
+  std::string valid = IsValidUtf8(aText) ? std::string(aText) : Utf16ToUtf8(Utf8ToUtf16(aText));
+  std::string out;
+  out.reserve(valid.size());
+  for (char c : valid) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      out += c;
+    } else if (c == '\t') {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += fmt::format("\\x{:02X}", u);
+    }
+  }
+  return out;
+}
+
+// Writes one record; aBypass skips the level test (start, end, reset).
+void Write(TLogOutLevel aLevel, std::string_view aText, bool aBypass = false) noexcept {
+  try {
+    if (aBypass ? gMode.load() == lmNull : !TLog::IsWritten(aLevel)) return;
+    auto logger = CurrentLogger();
+    if (!logger) return;
+    std::string line = fmt::format("{} {} {:{}}{}", LevelLabel(aLevel), CurrentThreadLabel(), "",
+                                   2 * tDepth, LineText(aText));
+    logger->log(LibraryLevel(aLevel), spdlog::string_view_t(line));
+  } catch (...) {
+    // The log never reports its own failures.
+  }
+}
+
+std::string DateTimeText(TDateTime aValue) {
+  auto p = aValue.Decode();
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", p.Year, p.Month, p.Day, p.Hour,
+                     p.Minute, p.Second, p.Millisecond);
+}
+
+spdlog::filename_t LibraryFileName(const std::filesystem::path& aFile) {
+#ifdef SPDLOG_WCHAR_FILENAMES
+  return aFile.wstring();
+#else
+  return aFile.string();
+#endif
+}
+
+// Opens "Log/<yyyymmddhhnnss>.csl" beside the program, or in the user's data
+// folder when the program folder cannot be written; nil when neither can.
+spdlog::sink_ptr OpenLogFile() {
+  auto p = TDateTime::Now().Decode();
+  std::string name = fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}.csl", p.Year, p.Month, p.Day,
+                                 p.Hour, p.Minute, p.Second);
+  for (const auto& folder : {platform::ProgramFolder() / "Log",
+                             platform::AppDataFolder() / "Orvane" / "Log"}) {
+    try {
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      if (!std::filesystem::is_directory(folder, ec)) continue;
+      return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+          LibraryFileName(folder / name), cMaxFileBytes, cKeptOlderParts);
+    } catch (...) {
+      // Not writable: try the next folder.
+    }
+  }
+  return nullptr;
+}
+
+spdlog::sink_ptr OpenView() {
+#ifdef _WIN32
+  return std::make_shared<spdlog::sinks::msvc_sink_mt>();
+#else
+  return std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+#endif
+}
+
+// Mode rule and level rule: texts compared without regard to case; an empty
+// text gives the default; any other text leaves the value as it was.
+void ApplyModeText(std::string_view aText, TLogToMode& aMode) {
+  if (SameText(aText, "File")) aMode = lmFile;
+  else if (SameText(aText, "FileAndView")) aMode = lmFileAndView;
+  else if (SameText(aText, "Null") || aText.empty()) aMode = lmNull;
+}
+
+void ApplyLevelText(std::string_view aText, TLogOutLevel& aLevel) {
+  if (SameText(aText, "Error")) aLevel = lolError;
+  else if (SameText(aText, "Worn")) aLevel = lolWorn;
+  else if (SameText(aText, "Info")) aLevel = lolInfo;
+  else if (SameText(aText, "Debug")) aLevel = lolDebug;
+  else if (aText.empty()) aLevel = lolWorn;
+}
+
+class TLogMethodEnterExit : public TArcObject, public virtual ILogMethodEnterExit {
+ public:
+  TLogMethodEnterExit(TLogOutLevel aEnterLevel, TLogOutLevel aExitLevel, std::string_view aName)
+      : FName(aName), FExitLevel(aExitLevel) {
+    if (!TLog::IsWritten(aEnterLevel)) return;
+    if (TLog::IsWritten(aExitLevel)) {
+      TLog::MEnter(aEnterLevel, FName);
+      FState = TState::Entered;
+    } else {
+      TLog::O(aEnterLevel, FName);
+      FState = TState::Message;
+    }
+  }
+  ~TLogMethodEnterExit() override {
+    if (FState != TState::Entered) return;
+    TLog::MExit(FExitLevel, FTag.empty() ? FName : FName + "  |  " + FTag);
+  }
+  void SetExitTag(const std::string& aTag) override { FTag = aTag; }
+
+ private:
+  enum class TState { Nothing = 1, Message = 2, Entered = 3 };
+  std::string FName;
+  std::string FTag;
+  TLogOutLevel FExitLevel;
+  TState FState = TState::Nothing;
+};
+
 }  // namespace
 
 bool TLog::IsWritten(TLogOutLevel aLevel) {
@@ -25,35 +217,108 @@ std::string TLog::SafeSprintf(std::string_view aFmt, fmt::printf_args aArgs) {
   }
 }
 
-void TLog::O(TLogOutLevel, std::string_view) {}
-void TLog::O(TLogOutLevel, std::string_view, std::string_view) {}
-void TLog::OutDateTime(TLogOutLevel, std::string_view, TDateTime) {}
-void TLog::MEnter(TLogOutLevel, std::string_view) {}
-void TLog::MExit(TLogOutLevel, std::string_view) {}
-void TLog::AddSeparator(TLogOutLevel) {}
+void TLog::O(TLogOutLevel aLevel, std::string_view aMsg) { Write(aLevel, aMsg); }
 
-namespace {
-class TNoopGuard : public TArcObject, public virtual ILogMethodEnterExit {
- public:
-  void SetExitTag(const std::string&) override {}
-};
-}  // namespace
-
-Ref<ILogMethodEnterExit> TLog::MEnterExit(TLogOutLevel, TLogOutLevel, std::string_view) {
-  return MakeRef<TNoopGuard>();
+void TLog::O(TLogOutLevel aLevel, std::string_view aMsg, std::string_view aValue) {
+  if (!IsWritten(aLevel)) return;
+  Write(aLevel, std::string(aMsg) + " = " + std::string(aValue));
 }
-void TLog::M(TLogOutLevel, TLogOutLevel, std::string_view, const std::function<void()>& aProc) {
+
+void TLog::OutDateTime(TLogOutLevel aLevel, std::string_view aMsg, TDateTime aValue) {
+  if (!IsWritten(aLevel)) return;
+  Write(aLevel, std::string(aMsg) + " = " + DateTimeText(aValue));
+}
+
+void TLog::MEnter(TLogOutLevel aLevel, std::string_view aMsg) {
+  if (!IsWritten(aLevel)) return;
+  Write(aLevel, ">> " + std::string(aMsg));
+  ++tDepth;
+}
+
+void TLog::MExit(TLogOutLevel aLevel, std::string_view aMsg) {
+  if (!IsWritten(aLevel)) return;
+  if (tDepth > 0) --tDepth;
+  Write(aLevel, "<< " + std::string(aMsg));
+}
+
+void TLog::AddSeparator(TLogOutLevel aLevel) { Write(aLevel, cSeparator); }
+
+Ref<ILogMethodEnterExit> TLog::MEnterExit(TLogOutLevel aEnterLevel, TLogOutLevel aExitLevel,
+                                          std::string_view aName) {
+  return MakeRef<TLogMethodEnterExit>(aEnterLevel, aExitLevel, aName);
+}
+
+void TLog::M(TLogOutLevel aEnterLevel, TLogOutLevel aExitLevel, std::string_view aName,
+             const std::function<void()>& aProc) {
+  auto guard = MEnterExit(aEnterLevel, aExitLevel, aName);
   if (aProc) aProc();
 }
+
 void TLog::D(const std::function<void()>& aProc) {
   if (aProc && IsWritten(lolDebug)) aProc();
 }
 void TLog::I(const std::function<void()>& aProc) {
   if (aProc && IsWritten(lolInfo)) aProc();
 }
-void TLog::UpdateCurrentThreadName(std::string_view) {}
-void TLog::Start(const std::vector<std::string>&) {}
-void TLog::Stop() {}
-void SetLogToMode(TLogToMode aMode) { gMode.store(aMode); }
+
+void TLog::UpdateCurrentThreadName(std::string_view aName) { tThreadName = ThreadLabel(aName); }
+
+void TLog::Start(const std::vector<std::string>& aArgs) {
+  UpdateCurrentThreadName("主线程");
+
+  TLogToMode mode = lmNull;
+  TLogOutLevel level = lolWorn;
+  auto iniFile = platform::ProgramIniFile();
+  std::error_code ec;
+  if (std::filesystem::exists(iniFile, ec)) {
+    TIniFile ini(iniFile);
+    ApplyModeText(ini.ReadString("Log", "LogToMode", "-"), mode);
+    ApplyLevelText(ini.ReadString("Log", "LogOutLevel", "-"), level);
+  }
+  TCommandLine commandLine(aArgs);
+  if (auto value = commandLine.SwitchValue("LogToMode")) ApplyModeText(*value, mode);
+  if (auto value = commandLine.SwitchValue("LogOutLevel")) ApplyLevelText(*value, level);
+
+  gLevel.store(level);
+  SetLogToMode(mode);
+
+  Write(lolInfo, cResetSeparator, true);
+  Write(lolInfo, "Log 启动", true);
+}
+
+void TLog::Stop() {
+  Write(lolInfo, "Log 结束", true);
+  SetLogToMode(lmNull);
+}
+
+void SetLogToMode(TLogToMode aMode) {
+  std::lock_guard lock(gOutputLock);
+  if (aMode != lmFile && aMode != lmFileAndView) {
+    gMode.store(lmNull);
+    gOutput = TOutput{};
+    return;
+  }
+  // One file per run: switching between File and FileAndView keeps it.
+  if (!gOutput.FileSink) gOutput.FileSink = OpenLogFile();
+  if (aMode == lmFileAndView && !gOutput.ViewSink) {
+    try {
+      gOutput.ViewSink = OpenView();
+    } catch (...) {
+    }
+  }
+  if (aMode == lmFile) gOutput.ViewSink.reset();
+
+  std::vector<spdlog::sink_ptr> sinks;
+  if (gOutput.FileSink) sinks.push_back(gOutput.FileSink);
+  if (gOutput.ViewSink) sinks.push_back(gOutput.ViewSink);
+  auto logger = std::make_shared<spdlog::logger>("Orvane", sinks.begin(), sinks.end());
+  logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
+  logger->set_level(spdlog::level::trace);
+  // Every record reaches the disk at once: the last lines before a crash count.
+  logger->flush_on(spdlog::level::trace);
+  logger->set_error_handler([](const std::string&) {});
+  gOutput.Logger = std::move(logger);
+  gMode.store(aMode);
+}
 
 }  // namespace vostra

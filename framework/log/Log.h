@@ -70,10 +70,15 @@ class TLog {
   static TLogToMode Mode();
   static TLogOutLevel Level();
 
-  // Reads [Log] of the program's INI file and the command line, names the
-  // calling thread "主线程", applies the mode and writes "Log 启动".
+  // Names the calling thread "主线程", reads [Log] LogToMode and LogOutLevel
+  // of the program's INI file (platform::ProgramIniFile()), lets the switches
+  // "LogToMode" and "LogOutLevel" of aArgs override them (aArgs as main gets
+  // them: aArgs[0] is the program), applies the mode and writes a reset
+  // separator and "Log 启动". The file is Log/<yyyymmddhhnnss>.csl beside the
+  // program, else in <AppDataFolder>/Orvane/Log; the live view is standard
+  // error (the debugger output on Windows).
   static void Start(const std::vector<std::string>& aArgs);
-  // Writes "Log 结束" and closes the file.
+  // Writes "Log 结束", closes the file and switches the log off.
   static void Stop();
 
  private:

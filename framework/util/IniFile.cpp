@@ -1,0 +1,197 @@
+#include "framework/util/IniFile.h"
+
+// UTF-8 kept as bytes; names folded in ASCII only, the same on every system.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
+
+namespace vostra {
+
+struct TIniFile::TImpl {
+  // Unicode on (UTF-8 kept as bytes, byte-order mark skipped), one value per
+  // key (a repeated key keeps its last value), no multi-line values.
+  CSimpleIniA Ini{true, false, false};
+};
+
+namespace {
+
+std::string Str(std::string_view aText) { return std::string(aText); }
+
+bool ReadWholeFile(const std::filesystem::path& aFile, std::string& aContent) {
+  std::ifstream in(aFile, std::ios::binary);
+  if (!in) return false;
+  aContent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::vector<std::string> SortedNames(CSimpleIniA::TNamesDepend& aNames) {
+  aNames.sort(CSimpleIniA::Entry::LoadOrder());
+  std::vector<std::string> result;
+  result.reserve(aNames.size());
+  for (const auto& e : aNames) result.emplace_back(e.pItem);
+  return result;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::filesystem::path aFile)
+    : FFileName(std::move(aFile)), FImpl(std::make_unique<TImpl>()) {
+  std::string content;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(FFileName, ec) && ReadWholeFile(FFileName, content))
+    FLoaded = FImpl->Ini.LoadData(content) >= 0;
+}
+
+TIniFile::~TIniFile() = default;
+
+bool TIniFile::SectionExists(std::string_view aSection) const {
+  std::lock_guard lock(FLock);
+  return FImpl->Ini.GetSection(Str(aSection).c_str()) != nullptr;
+}
+
+bool TIniFile::ValueExists(std::string_view aSection, std::string_view aKey) const {
+  std::lock_guard lock(FLock);
+  return FImpl->Ini.GetValue(Str(aSection).c_str(), Str(aKey).c_str(), nullptr) != nullptr;
+}
+
+std::vector<std::string> TIniFile::ReadSection(std::string_view aSection) const {
+  std::lock_guard lock(FLock);
+  CSimpleIniA::TNamesDepend keys;
+  FImpl->Ini.GetAllKeys(Str(aSection).c_str(), keys);
+  return SortedNames(keys);
+}
+
+std::vector<std::string> TIniFile::ReadSections() const {
+  std::lock_guard lock(FLock);
+  CSimpleIniA::TNamesDepend sections;
+  FImpl->Ini.GetAllSections(sections);
+  return SortedNames(sections);
+}
+
+std::optional<std::string> TIniFile::Lookup(std::string_view aSection,
+                                            std::string_view aKey) const {
+  std::lock_guard lock(FLock);
+  const char* v = FImpl->Ini.GetValue(Str(aSection).c_str(), Str(aKey).c_str(), nullptr);
+  if (!v) return std::nullopt;
+  return std::string(v);
+}
+
+std::string TIniFile::ReadString(std::string_view aSection, std::string_view aKey,
+                                 std::string_view aDefault) const {
+  return Lookup(aSection, aKey).value_or(std::string(aDefault));
+}
+
+namespace {
+
+bool ParseInteger(std::string_view aText, int& aValue) {
+  std::string t = Trim(aText);
+  std::string_view s = t;
+  bool negative = false;
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  int base = 10;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    base = 16;
+    s.remove_prefix(2);
+  } else if (s.size() > 1 && s[0] == '$') {
+    base = 16;
+    s.remove_prefix(1);
+  }
+  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
+  long long magnitude = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+  if (ec != std::errc() || end != s.data() + s.size()) return false;
+  long long v = negative ? -magnitude : magnitude;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  aValue = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int TIniFile::ReadInteger(std::string_view aSection, std::string_view aKey, int aDefault) const {
+  auto text = Lookup(aSection, aKey);
+  int value = 0;
+  return text && ParseInteger(*text, value) ? value : aDefault;
+}
+
+bool TIniFile::ReadBool(std::string_view aSection, std::string_view aKey, bool aDefault) const {
+  auto found = Lookup(aSection, aKey);
+  if (!found) return aDefault;
+  std::string text = Trim(*found);
+  if (SameText(text, "true")) return true;
+  if (SameText(text, "false")) return false;
+  int value = 0;
+  return ParseInteger(text, value) ? value != 0 : aDefault;
+}
+
+void TIniFile::WriteString(std::string_view aSection, std::string_view aKey,
+                           std::string_view aValue) {
+  std::lock_guard lock(FLock);
+  FImpl->Ini.SetValue(Str(aSection).c_str(), Str(aKey).c_str(), Str(aValue).c_str());
+}
+
+void TIniFile::WriteInteger(std::string_view aSection, std::string_view aKey, int aValue) {
+  WriteString(aSection, aKey, std::to_string(aValue));
+}
+
+void TIniFile::WriteBool(std::string_view aSection, std::string_view aKey, bool aValue) {
+  WriteString(aSection, aKey, aValue ? "1" : "0");
+}
+
+void TIniFile::DeleteKey(std::string_view aSection, std::string_view aKey) {
+  std::lock_guard lock(FLock);
+  FImpl->Ini.Delete(Str(aSection).c_str(), Str(aKey).c_str(), false);
+}
+
+void TIniFile::EraseSection(std::string_view aSection) {
+  std::lock_guard lock(FLock);
+  FImpl->Ini.Delete(Str(aSection).c_str(), nullptr);
+}
+
+bool TIniFile::UpdateFile(PtrError aError) {
+  std::string text;
+  {
+    std::lock_guard lock(FLock);
+    if (FImpl->Ini.Save(text, false) < 0)
+      return TError::SetErrorResult(false, aError,
+                                    MakeRef<TError>(ecOtherError, "INI text could not be made"));
+  }
+  auto fail = [&](const std::string& aWhat) {
+    return TError::SetErrorResult(
+        false, aError,
+        MakeRef<TError>(ecOtherError, aWhat + ": " + platform::PathToUtf8(FFileName)));
+  };
+  std::error_code ec;
+  if (FFileName.has_parent_path()) std::filesystem::create_directories(FFileName.parent_path(), ec);
+  auto temp = FFileName;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return fail("cannot write INI file");
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temp, ec);
+      return fail("cannot write INI file");
+    }
+  }
+  std::filesystem::rename(temp, FFileName, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return fail("cannot replace INI file");
+  }
+  return true;
+}
+
+}  // namespace vostra

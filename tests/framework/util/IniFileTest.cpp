@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "framework/util/IniFile.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using namespace vostra;
+using orvane::test::ReadFile;
+using orvane::test::TempDir;
+using orvane::test::WriteFile;
+
+TEST(IniFileTest, MissingFileReadsDefaultsAndIsCreatedOnSave) {
+  TempDir dir;
+  auto file = dir / "sub" / "Client.cfg";
+  TIniFile ini(file);
+  EXPECT_FALSE(ini.Loaded());
+  EXPECT_EQ(ini.ReadString("A", "B", "dflt"), "dflt");
+  EXPECT_EQ(ini.ReadInteger("A", "B", 7), 7);
+  EXPECT_TRUE(ini.ReadBool("A", "B", true));
+  EXPECT_TRUE(ini.ReadSection("A").empty());
+
+  ini.WriteString("PreferSet", "BexilSkinFile", "默认皮肤");
+  ini.WriteInteger("PreferSet", "Count", -12);
+  ini.WriteBool("PreferSet", "StatusBarVisible", true);
+  ASSERT_TRUE(ini.UpdateFile());
+
+  TIniFile again(file);
+  EXPECT_TRUE(again.Loaded());
+  EXPECT_EQ(again.ReadString("preferset", "bexilskinfile", ""), "默认皮肤");
+  EXPECT_EQ(again.ReadInteger("PreferSet", "Count", 0), -12);
+  EXPECT_TRUE(again.ReadBool("PreferSet", "StatusBarVisible", false));
+  EXPECT_FALSE(std::filesystem::exists(dir / "sub" / "Client.cfg.tmp"));
+}
+
+TEST(IniFileTest, NamesIgnoreCaseAndValuesKeepUtf8) {
+  TempDir dir;
+  // A byte-order mark, CRLF lines, comments and blanks around names and values.
+  WriteFile(dir / "a.ini",
+            "\xEF\xBB\xBF; comment\r\n[Language]\r\n1001 = 收件箱\r\n 1002=Outbox \r\n"
+            "Empty=\r\n[TranslateLanguage]\r\n英语=2\r\n");
+  TIniFile ini(dir / "a.ini");
+  EXPECT_TRUE(ini.SectionExists("LANGUAGE"));
+  EXPECT_FALSE(ini.SectionExists("Other"));
+  EXPECT_EQ(ini.ReadString("language", "1001", ""), "收件箱");
+  EXPECT_EQ(ini.ReadString("Language", "1002", ""), "Outbox");
+  EXPECT_TRUE(ini.ValueExists("Language", "empty"));
+  EXPECT_EQ(ini.ReadString("Language", "Empty", "dflt"), "");
+  EXPECT_EQ(ini.ReadSection("Language"), (std::vector<std::string>{"1001", "1002", "Empty"}));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Language", "TranslateLanguage"}));
+  EXPECT_EQ(ini.ReadInteger("translatelanguage", "英语", 0), 2);
+}
+
+TEST(IniFileTest, NumbersAndFlags) {
+  TempDir dir;
+  WriteFile(dir / "n.ini",
+            "[N]\ndec=42\nneg=-7\nhex=0x1F\ndollar=$ff\nblank=\ntext=12abc\nbig=99999999999\n"
+            "[B]\none=1\nzero=0\ntwo=2\nT=True\nF=FALSE\nword=yes\n");
+  TIniFile ini(dir / "n.ini");
+  struct IntCase { const char* Key; int Expected; };
+  for (auto c : {IntCase{"dec", 42}, {"neg", -7}, {"hex", 31}, {"dollar", 255}, {"blank", -1},
+                 {"text", -1}, {"big", -1}, {"missing", -1}})
+    EXPECT_EQ(ini.ReadInteger("N", c.Key, -1), c.Expected) << c.Key;
+  struct BoolCase { const char* Key; bool Default; bool Expected; };
+  for (auto c : {BoolCase{"one", false, true}, {"zero", true, false}, {"two", false, true},
+                 {"t", false, true}, {"f", true, false}, {"word", false, false},
+                 {"word", true, true}, {"missing", true, true}})
+    EXPECT_EQ(ini.ReadBool("B", c.Key, c.Default), c.Expected) << c.Key;
+}
+
+TEST(IniFileTest, ChangesKeepOtherContentAndReachDiskOnlyOnSave) {
+  TempDir dir;
+  WriteFile(dir / "c.ini", "[Log]\nLogToMode=File\n[AppSet]\nAppLanguage=1\n");
+  TIniFile ini(dir / "c.ini");
+  ini.WriteString("appset", "APPLANGUAGE", "2");
+  ini.DeleteKey("Log", "LogToMode");
+  EXPECT_EQ(ReadFile(dir / "c.ini"), "[Log]\nLogToMode=File\n[AppSet]\nAppLanguage=1\n");
+  ASSERT_TRUE(ini.UpdateFile());
+  TIniFile again(dir / "c.ini");
+  EXPECT_EQ(again.ReadString("AppSet", "AppLanguage", ""), "2");
+  EXPECT_FALSE(again.ValueExists("Log", "LogToMode"));
+  ini.EraseSection("AppSet");
+  EXPECT_FALSE(ini.SectionExists("AppSet"));
+}
+
+TEST(IniFileTest, SaveFailureIsReported) {
+  TempDir dir;
+  WriteFile(dir / "blocker", "a file where a folder must go");
+  TIniFile ini(dir / "blocker" / "x.ini");
+  ini.WriteString("A", "B", "C");
+  Ref<IError> error;
+  EXPECT_FALSE(ini.UpdateFile(&error));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->OError()->Message().find("x.ini"), std::string::npos);
+}
+
+}  // namespace
