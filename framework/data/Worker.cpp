@@ -2,16 +2,18 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <fmt/printf.h>
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <cassert>
 #include <sstream>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
+#include "framework/typ/ResId.h"
 
 namespace vostra {
 
@@ -65,22 +67,6 @@ std::string BracketList(const std::vector<std::string>& aNames) {
   for (const auto& name : aNames) {
     if (!out.empty()) out += ", ";
     out += "[" + name + "]";
-  }
-  return out;
-}
-
-// A new random GUID, upper-case 8-4-4-4-12 without braces.
-std::string NewGuidText() {
-  unsigned char b[16];
-  if (RAND_bytes(b, sizeof b) != 1) throw Exception(kTextDbNoGuid);
-  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-    out += kHex[b[i] >> 4];
-    out += kHex[b[i] & 0x0F];
   }
   return out;
 }
@@ -286,7 +272,7 @@ void TDbWorker::UpgradeTables(SQLite::Database& aConnection, int, int) {
       CreateTable(aConnection, *entity);
       continue;
     }
-    std::string temp = "Temp_" + NewGuidText();
+    std::string temp = "Temp_" + TResId::CreateGuid();
     if (!FieldNamesOf(aConnection, temp).empty()) throw Exception(kTextDbNoTempName);
     CreateTable(aConnection, *entity, temp);
 

@@ -45,7 +45,6 @@ inline constexpr const char* kTextDbBadEntity = "不正确的实体类格式 !";
 inline constexpr const char* kTextDbBadTable = "不正确的数据库表格式 !";
 inline constexpr const char* kTextDbCreateTableFailed = "创建表失败 !";
 inline constexpr const char* kTextDbNoTempName = "无法生成临时表名 !";
-inline constexpr const char* kTextDbNoGuid = "无法生成 GUID";
 inline constexpr const char* kTextDbEntityValueFailed = "无法获取实体的值 !";
 // printf-style: the file's version, the expected version.
 inline constexpr const char* kTextDbDowngradeFmt = "不能由 %d 降级数据库到 %d ! ";
@@ -64,7 +63,13 @@ class TSqlFragment {
  public:
   constexpr TSqlFragment() = default;
   template <std::size_t N>
-  consteval TSqlFragment(const char (&aText)[N]) : FText(aText, N - 1) {}
+  consteval TSqlFragment(const char (&aText)[N]) : FText(aText, N - 1) {
+    // Reading the characters here is what keeps a mutable array out: only a
+    // constant can be read at compile time.
+    for (std::size_t i = 0; i + 1 < N; ++i)
+      if (aText[i] == '\0') throw "an SQL fragment holds no NUL character";
+    if (aText[N - 1] != '\0') throw "an SQL fragment is a string literal";
+  }
 
   constexpr std::string_view Text() const { return FText; }
   constexpr bool IsEmpty() const { return FText.empty(); }
@@ -150,7 +155,10 @@ class TDbWorker : public TArcObject {
   void Open();
   // Raises during an Open of this worker; otherwise closes (nothing when closed).
   void Close();
-  bool IsOpen() const { return FDatabase != nullptr; }
+  bool IsOpen() const {
+    std::lock_guard lock(FLock);
+    return FDatabase != nullptr;
+  }
   const std::string& DbName() const { return FDbName; }
   int NewVersion() const { return FNewVersion; }
   bool ReadOnly() const { return FReadOnly; }
@@ -242,7 +250,7 @@ class TDbWorker : public TArcObject {
   std::vector<ITableEntity> FEntityMap;
   bool FOpening = false;
   std::unique_ptr<SQLite::Database> FDatabase;
-  std::recursive_mutex FLock;
+  mutable std::recursive_mutex FLock;
 };
 
 }  // namespace vostra
