@@ -1,0 +1,32 @@
+#include "biz/dal/DataManager.h"
+
+#include <system_error>
+
+#include "framework/core/Exception.h"
+#include "framework/platform/Paths.h"
+
+namespace biz {
+
+namespace fs = std::filesystem;
+
+void TDataManager::Init() { TSingleton::Init(); }
+
+void TDataManager::Uninit() { TSingleton::Uninit(); }
+
+fs::path TDataManager::AppDirectory() { return vostra::platform::ProgramFolder(); }
+
+fs::path TDataManager::DataDirectory() {
+  fs::path folder = vostra::platform::AppDataFolder() / "Orvane";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+  if (!fs::is_directory(folder, ec)) throw vostra::Exception(kTextDataDirectoryMissing);
+  return folder;
+}
+
+fs::path TDataManager::TempDirectory() {
+  fs::path folder = vostra::platform::TempFolder();
+  std::error_code ec;
+  return fs::is_directory(folder, ec) ? folder : fs::path();
+}
+
+}  // namespace biz
