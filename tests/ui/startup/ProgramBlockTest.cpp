@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ChildProgram.h"
+#include "tests/support/TestEnv.h"
+#include "ui/UiTexts.h"
+
+using orvane::test::ChildProgram;
+using orvane::test::kBatchNames;
+using orvane::test::TempDir;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines Steps(const char* aStep, bool aReverse) {
+  Lines lines;
+  for (const auto& name : kBatchNames) lines.push_back(name + "." + aStep);
+  if (aReverse) std::reverse(lines.begin(), lines.end());
+  return lines;
+}
+
+Lines Concat(std::initializer_list<Lines> aParts) {
+  Lines all;
+  for (const auto& part : aParts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+bool Contains(const Lines& aLines, const std::string& aPrefix) {
+  return std::any_of(aLines.begin(), aLines.end(), [&](const auto& l) { return l.rfind(aPrefix, 0) == 0; });
+}
+
+const std::string kAskQuit = std::string("BOX ") + ui::kTitleConfirmation + "|" + ui::kTextAskQuit;
+const std::string kRefusal = std::string("BOX ") + ui::kTitleError + "|" + ui::kTextAnotherInstance;
+
+}  // namespace
+
+TEST(ProgramBlock, StartsInOrderAsksBeforeClosingAndStopsInReverse) {
+  TempDir home;
+  ChildProgram child("close-yes", home.Path(), home / "record.txt");
+  ASSERT_EQ(child.WaitForExit(), 0);
+  EXPECT_EQ(child.Record(), Concat({Steps("Build", false), Steps("Init", false), {"WINDOW", kAskQuit},
+                                    Steps("Uninit", true), Steps("Release", true), {"EXIT 0"}}));
+}
+
+TEST(ProgramBlock, AnsweringNoKeepsTheWindow) {
+  TempDir home;
+  ChildProgram child("close-no-yes", home.Path(), home / "record.txt");
+  ASSERT_EQ(child.WaitForExit(), 0);
+  EXPECT_EQ(child.Record(), Concat({Steps("Build", false), Steps("Init", false), {"WINDOW", kAskQuit, "OPEN", kAskQuit},
+                                    Steps("Uninit", true), Steps("Release", true), {"EXIT 0"}}));
+}
+
+TEST(ProgramBlock, AnInitThatRaisesIsShownAndEndsTheProgramWithoutShutDown) {
+  TempDir home;
+  ChildProgram child("init-raises", home.Path(), home / "record.txt");
+  ASSERT_EQ(child.WaitForExit(), 1);
+  Lines record = child.Record();
+  // Built instances still go with the process; nothing is stopped and no window opens.
+  Lines start(record.begin(), record.begin() + std::min<std::size_t>(record.size(), 8));
+  EXPECT_EQ(start, Concat({Steps("Build", false), {"TInquiryAllManager.Init", "TDataManager.Init",
+                                                   std::string("BOX ") + ui::kTitleError + "|数据库打不开", "EXIT 1"}}));
+  EXPECT_FALSE(Contains(record, "WINDOW"));
+  EXPECT_FALSE(Contains(record, "TBusinessManager.Init"));
+  for (const auto& name : kBatchNames) EXPECT_FALSE(Contains(record, name + ".Uninit"));
+}
+
+TEST(ProgramBlock, DataFolderThatCannotBeMadeStopsTheStart) {
+  TempDir home;
+  orvane::test::WriteFile(home / "data", "a file where the data folder's parent should be");
+  ChildProgram child("close-yes", home.Path(), home / "record.txt");
+  ASSERT_EQ(child.WaitForExit(), 1);
+  EXPECT_EQ(child.Record(), (Lines{std::string("BOX ") + ui::kTitleError + "|数据目录不存在！", "EXIT 1"}));
+}
+
+TEST(ProgramBlock, SecondCopyIsRefusedOnceAndTouchesNothingUntilTheFirstDies) {
+  TempDir home;
+  ChildProgram first("stay", home.Path(), home / "first.txt");
+  ASSERT_TRUE(first.WaitForLine("WINDOW"));
+
+  ChildProgram second("stay", home.Path(), home / "second.txt");
+  ASSERT_EQ(second.WaitForExit(), 0);
+  EXPECT_EQ(second.Record(), (Lines{kRefusal, "EXIT 0"}));
+  EXPECT_EQ(first.Record(), Concat({Steps("Build", false), Steps("Init", false), {"WINDOW"}}));
+
+  // A holder that dies without a word does not block the next start.
+  first.Kill();
+  ChildProgram third("close-yes", home.Path(), home / "third.txt");
+  ASSERT_EQ(third.WaitForExit(), 0);
+  EXPECT_TRUE(Contains(third.Record(), "WINDOW"));
+  EXPECT_FALSE(Contains(third.Record(), "BOX " + std::string(ui::kTitleError)));
+}

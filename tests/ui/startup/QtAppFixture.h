@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/OrvaneApplication.h"
+#include "ui/utils/MessageBoxPresenter.h"
+
+namespace orvane::test {
+
+// Remembers every box it is asked to show and answers from a list (then mrCancel).
+class RecordingPresenter : public ui::IMessageBoxPresenter {
+ public:
+  int Show(const ui::TMessageBoxRequest& aRequest) override {
+    Requests.push_back(aRequest);
+    if (Answers.empty()) return ui::mrCancel;
+    int answer = Answers.front();
+    Answers.erase(Answers.begin());
+    return answer;
+  }
+  std::vector<ui::TMessageBoxRequest> Requests;
+  std::vector<int> Answers;
+};
+
+// One application object of the program per test, and a recording presenter in
+// place of the real message boxes.
+class QtAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FApp = std::make_unique<ui::TOrvaneApplication>(FArgc, FArgv);
+    FPresenter = std::make_shared<RecordingPresenter>();
+    ui::SetMessageBoxPresenter(FPresenter);
+  }
+  void TearDown() override {
+    ui::SetMessageBoxPresenter(nullptr);
+    FApp.reset();
+  }
+
+  int FArgc = 1;
+  char FArg0[16] = "test_ui_startup";
+  char* FArgv[2] = {FArg0, nullptr};
+  std::unique_ptr<ui::TOrvaneApplication> FApp;
+  std::shared_ptr<RecordingPresenter> FPresenter;
+};
+
+}  // namespace orvane::test
