@@ -1,0 +1,440 @@
+#include "framework/server/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "framework/core/Text.h"
+
+namespace vostra {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// How often the transfer loop looks at the cancel flag and the read watchdog.
+constexpr int kPollSliceMs = 50;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TUrlDeleter {
+  void operator()(CURLU* aUrl) const { curl_url_cleanup(aUrl); }
+};
+using TUrlHandle = std::unique_ptr<CURLU, TUrlDeleter>;
+
+struct TCurlStr {
+  char* P = nullptr;
+  ~TCurlStr() { curl_free(P); }
+};
+
+std::string UrlPart(CURLU* aUrl, CURLUPart aPart, unsigned aFlags = 0) {
+  TCurlStr s;
+  if (curl_url_get(aUrl, aPart, &s.P, aFlags) != CURLUE_OK || !s.P) return {};
+  return s.P;
+}
+
+// Scheme, host and port of a URL, lower-cased, with the default port filled in.
+struct TOrigin {
+  std::string Scheme, Host, Port;
+  bool operator==(const TOrigin&) const = default;
+};
+
+bool ParseUrl(std::string_view aUrl, TUrlHandle& aHandle) {
+  aHandle.reset(curl_url());
+  std::string url(aUrl);
+  return aHandle && curl_url_set(aHandle.get(), CURLUPART_URL, url.c_str(),
+                                 CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) == CURLUE_OK;
+}
+
+TOrigin OriginOf(CURLU* aUrl) {
+  return {LowerCase(UrlPart(aUrl, CURLUPART_SCHEME)), LowerCase(UrlPart(aUrl, CURLUPART_HOST)),
+          UrlPart(aUrl, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
+}
+
+bool IsWebScheme(const std::string& aScheme) { return aScheme == "http" || aScheme == "https"; }
+
+bool IsRedirectStatus(long aStatus) {
+  return aStatus == 301 || aStatus == 302 || aStatus == 303 || aStatus == 307 || aStatus == 308;
+}
+
+std::string TrimLineEnd(std::string_view aLine) {
+  while (!aLine.empty() && (aLine.back() == '\r' || aLine.back() == '\n')) aLine.remove_suffix(1);
+  return std::string(aLine);
+}
+
+}  // namespace
+
+const char* HttpOutcomeName(THttpOutcome aOutcome) {
+  switch (aOutcome) {
+    case THttpOutcome::Completed: return "completed";
+    case THttpOutcome::ConnectTimeOut: return "connect time-out";
+    case THttpOutcome::ReadTimeOut: return "read time-out";
+    case THttpOutcome::Cancelled: return "cancelled";
+    case THttpOutcome::Failed: return "failed";
+  }
+  return "failed";
+}
+
+std::string THttpResponse::Header(std::string_view aName) const {
+  for (const auto& [name, value] : Headers)
+    if (SameText(name, aName)) return value;
+  return {};
+}
+
+// What one call asks for; the method and body change along redirects.
+struct THttpClient::TRequest {
+  std::string Url;
+  bool IsPost = false;        // the request started as a POST
+  bool SendsBody = false;     // this hop sends Body or Parts
+  std::string Body;
+  std::string ContentType;
+  std::vector<THttpFormPart> Parts;
+};
+
+// State of one hop, shared with libcurl's callbacks.
+struct THttpClient::TTransfer {
+  THttpClient* Client = nullptr;
+  CURL* Easy = nullptr;
+  THttpResponse* Response = nullptr;
+  bool Following = false;       // redirects of this request are followed
+  TClock::time_point LastActivity;
+  bool Connected = false;       // a connection is up for this hop
+  bool DiscardBody = false;     // this hop's body belongs to a redirect
+  bool SinkRefused = false;
+  bool ProgressCancelled = false;
+  THttpProgress Progress;
+
+  void Touch() { LastActivity = TClock::now(); }
+
+  bool Report() {
+    if (!Client->FProgress || DiscardBody) return true;
+    if (!Client->FProgress(Progress)) {
+      ProgressCancelled = true;
+      return false;
+    }
+    return true;
+  }
+
+  static size_t OnHeader(char* aData, size_t aSize, size_t aCount, void* aSelf) {
+    auto* t = static_cast<TTransfer*>(aSelf);
+    const size_t n = aSize * aCount;
+    t->Touch();
+    std::string line = TrimLineEnd(std::string_view(aData, n));
+    THttpResponse& r = *t->Response;
+    if (line.rfind("HTTP/", 0) == 0) {
+      // A new status line: an interim reply or the next hop starts over.
+      r.Headers.clear();
+      r.StatusText.clear();
+      r.Status = 0;
+      t->DiscardBody = false;
+      size_t sp = line.find(' ');
+      if (sp != std::string::npos) {
+        size_t sp2 = line.find(' ', sp + 1);
+        std::string code = line.substr(sp + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp - 1);
+        r.Status = std::strtol(code.c_str(), nullptr, 10);
+        if (sp2 != std::string::npos) r.StatusText = line.substr(sp2 + 1);
+      }
+    } else if (line.empty()) {
+      t->DiscardBody = t->Following && IsRedirectStatus(r.Status) && !r.Header("Location").empty();
+    } else if (size_t colon = line.find(':'); colon != std::string::npos) {
+      r.Headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
+    }
+    return n;
+  }
+
+  static size_t OnWrite(char* aData, size_t aSize, size_t aCount, void* aSelf) {
+    auto* t = static_cast<TTransfer*>(aSelf);
+    const size_t n = aSize * aCount;
+    t->Touch();
+    if (t->DiscardBody) return n;
+    if (t->Client->FSink) {
+      if (!t->Client->FSink(aData, n)) {
+        t->SinkRefused = true;
+        return 0;
+      }
+    } else {
+      t->Response->Body.append(aData, n);
+    }
+    t->Progress.Received += static_cast<std::int64_t>(n);
+    curl_off_t total = -1;
+    if (curl_easy_getinfo(t->Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total) == CURLE_OK)
+      t->Progress.ReceiveTotal = total >= 0 ? static_cast<std::int64_t>(total) : -1;
+    return t->Report() ? n : 0;
+  }
+
+  static int OnXferInfo(void* aSelf, curl_off_t, curl_off_t, curl_off_t aUlTotal, curl_off_t aUlNow) {
+    auto* t = static_cast<TTransfer*>(aSelf);
+    if (aUlNow != t->Progress.Sent) {
+      t->Touch();
+      t->Progress.Sent = aUlNow;
+      t->Progress.SendTotal = aUlTotal > 0 ? aUlTotal : -1;
+      if (!t->Report()) return 1;
+    }
+    return t->Client->IsCancelled() ? 1 : 0;
+  }
+
+  // A new socket is being opened: until it is ready, the connect time-out rules.
+  static int OnSockOpt(void* aSelf, curl_socket_t, curlsocktype) {
+    static_cast<TTransfer*>(aSelf)->Connected = false;
+    return CURL_SOCKOPT_OK;
+  }
+
+  // The connection is up (new or reused) and the request is about to go out.
+  static int OnPrereq(void* aSelf, char*, char*, int, int) {
+    auto* t = static_cast<TTransfer*>(aSelf);
+    t->Connected = true;
+    t->Touch();
+    return CURL_PREREQFUNC_OK;
+  }
+};
+
+namespace {
+
+// A multipart part read from a caller's stream, from the position it had
+// when the request began.
+struct TStreamPart {
+  std::istream* Stream;
+  std::streamoff Start;
+
+  static size_t Read(char* aBuffer, size_t aSize, size_t aCount, void* aArg) {
+    std::istream* in = static_cast<TStreamPart*>(aArg)->Stream;
+    in->read(aBuffer, static_cast<std::streamsize>(aSize * aCount));
+    if (in->bad()) return CURL_READFUNC_ABORT;
+    return static_cast<size_t>(in->gcount());
+  }
+
+  // libcurl rewinds a part (offset 0 from the part's start) to send it again.
+  static int Seek(void* aArg, curl_off_t aOffset, int aOrigin) {
+    auto* part = static_cast<TStreamPart*>(aArg);
+    if (aOrigin != SEEK_SET || part->Start < 0) return CURL_SEEKFUNC_CANTSEEK;
+    part->Stream->clear();
+    part->Stream->seekg(part->Start + aOffset);
+    return part->Stream->fail() ? CURL_SEEKFUNC_CANTSEEK : CURL_SEEKFUNC_OK;
+  }
+};
+
+}  // namespace
+
+THttpClient::THttpClient() { GlobalInit(); }
+THttpClient::~THttpClient() = default;
+
+void THttpClient::SetHeader(std::string aName, std::string aValue) {
+  for (auto& [name, value] : FHeaders)
+    if (SameText(name, aName)) {
+      value = std::move(aValue);
+      return;
+    }
+  FHeaders.emplace_back(std::move(aName), std::move(aValue));
+}
+
+THttpResponse THttpClient::Get(std::string_view aUrl) {
+  TRequest r;
+  r.Url = aUrl;
+  return Perform(r);
+}
+
+THttpResponse THttpClient::Post(std::string_view aUrl, std::string aBody, std::string aContentType) {
+  TRequest r;
+  r.Url = aUrl;
+  r.IsPost = r.SendsBody = true;
+  r.Body = std::move(aBody);
+  r.ContentType = std::move(aContentType);
+  return Perform(r);
+}
+
+THttpResponse THttpClient::PostMultipart(std::string_view aUrl, std::vector<THttpFormPart> aParts) {
+  TRequest r;
+  r.Url = aUrl;
+  r.IsPost = r.SendsBody = true;
+  r.Parts = std::move(aParts);
+  return Perform(r);
+}
+
+THttpResponse THttpClient::Perform(TRequest& aRequest) {
+  THttpResponse response;
+  auto fail = [&](THttpOutcome aOutcome, std::string aMessage) {
+    response.Outcome = aOutcome;
+    response.ErrorMessage = std::move(aMessage);
+    return std::move(response);
+  };
+
+  TUrlHandle url;
+  if (!ParseUrl(aRequest.Url, url)) return fail(THttpOutcome::Failed, "malformed URL");
+  if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
+    return fail(THttpOutcome::Failed, "only http and https URLs are fetched");
+  const TOrigin origin = OriginOf(url.get());
+
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
+  if (!easy) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
+  CURL* h = easy.get();
+
+  // Stream parts are read from where they stand now, also when a redirect
+  // sends them again.
+  std::vector<std::unique_ptr<TStreamPart>> streamParts;
+  std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(nullptr, &curl_mime_free);
+  if (!aRequest.Parts.empty()) {
+    mime.reset(curl_mime_init(h));
+    for (const THttpFormPart& p : aRequest.Parts) {
+      curl_mimepart* part = curl_mime_addpart(mime.get());
+      curl_mime_name(part, p.Name.c_str());
+      if (!p.FilePath.empty()) {
+        if (curl_mime_filedata(part, p.FilePath.string().c_str()) != CURLE_OK)
+          return fail(THttpOutcome::Failed, "cannot read the file to upload");
+      } else if (p.Stream) {
+        curl_off_t size = -1;
+        std::streamoff start = p.Stream->tellg();
+        if (start >= 0 && p.Stream->seekg(0, std::ios_base::end)) {
+          size = p.Stream->tellg() - start;
+          p.Stream->seekg(start);
+        }
+        p.Stream->clear();
+        streamParts.push_back(std::make_unique<TStreamPart>(TStreamPart{p.Stream, start}));
+        curl_mime_data_cb(part, size, &TStreamPart::Read, &TStreamPart::Seek, nullptr,
+                          streamParts.back().get());
+      } else {
+        curl_mime_data(part, p.Data.data(), p.Data.size());
+      }
+      // A file part is named after its file unless a name is given.
+      if (!p.FileName.empty()) curl_mime_filename(part, p.FileName.c_str());
+      if (!p.ContentType.empty()) curl_mime_type(part, p.ContentType.c_str());
+    }
+  }
+
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  TTransfer t;
+  t.Client = this;
+  t.Easy = h;
+  t.Response = &response;
+  t.Following = FFollowRedirects;
+
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are checked here, hop by hop
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  // HTTP/1.1 keeps the reason phrase that callers show.
+  curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FConnectTimeOut.count()));
+  curl_easy_setopt(h, CURLOPT_USERAGENT, FUserAgent.c_str());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &TTransfer::OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &TTransfer::OnWrite);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TTransfer::OnXferInfo);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+  curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &TTransfer::OnSockOpt);
+  curl_easy_setopt(h, CURLOPT_SOCKOPTDATA, &t);
+  curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, &TTransfer::OnPrereq);
+  curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
+
+  for (int hop = 0;; ++hop) {
+    // Method and headers of this hop.
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+    auto addHeader = [&](const std::string& aLine) {
+      headers.reset(curl_slist_append(headers.release(), aLine.c_str()));
+    };
+    for (const auto& [name, value] : FHeaders) addHeader(name + ": " + value);
+    if (aRequest.SendsBody && mime) {
+      curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
+    } else if (aRequest.SendsBody) {
+      curl_easy_setopt(h, CURLOPT_POST, 1L);
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aRequest.Body.size()));
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, aRequest.Body.data());
+      if (!aRequest.ContentType.empty()) addHeader("Content-Type: " + aRequest.ContentType);
+    } else {
+      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    if (aRequest.SendsBody) addHeader("Expect:");  // no 100-continue round trip
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_URL, aRequest.Url.c_str());
+
+    response.Status = 0;
+    response.StatusText.clear();
+    response.Headers.clear();
+    t.Connected = false;
+    t.DiscardBody = false;
+    t.Progress = {};
+    t.Touch();
+    errorBuffer[0] = 0;
+
+    if (IsCancelled()) return fail(THttpOutcome::Cancelled, "cancelled");
+
+    // The transfer runs in slices so that the cancel flag and the read
+    // watchdog are looked at while the peer is silent.
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
+    curl_multi_add_handle(multi.get(), h);
+    THttpOutcome stopped = THttpOutcome::Completed;
+    CURLcode code = CURLE_OK;
+    for (;;) {
+      int running = 0;
+      if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        code = CURLE_FAILED_INIT;
+        break;
+      }
+      if (!running) {
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+          if (msg->msg == CURLMSG_DONE) code = msg->data.result;
+        break;
+      }
+      if (IsCancelled()) {
+        stopped = THttpOutcome::Cancelled;
+        break;
+      }
+      int wait = kPollSliceMs;
+      if (t.Connected) {
+        auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t.LastActivity);
+        if (idle >= FReadTimeOut) {
+          stopped = THttpOutcome::ReadTimeOut;
+          break;
+        }
+        wait = static_cast<int>(std::min<std::int64_t>(wait, (FReadTimeOut - idle).count() + 1));
+      }
+      curl_multi_poll(multi.get(), nullptr, 0, wait, nullptr);
+    }
+    curl_multi_remove_handle(multi.get(), h);
+
+    if (stopped == THttpOutcome::Cancelled) return fail(stopped, "cancelled");
+    if (stopped == THttpOutcome::ReadTimeOut) return fail(stopped, "read time-out: no data from the server");
+    if (code != CURLE_OK) {
+      if (t.ProgressCancelled || code == CURLE_ABORTED_BY_CALLBACK) return fail(THttpOutcome::Cancelled, "cancelled");
+      if (t.SinkRefused) return fail(THttpOutcome::Failed, "the receiver of the body refused it");
+      std::string message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+      if (code == CURLE_OPERATION_TIMEDOUT)
+        return fail(t.Connected ? THttpOutcome::ReadTimeOut : THttpOutcome::ConnectTimeOut, message);
+      return fail(THttpOutcome::Failed, message);
+    }
+
+    response.EffectiveUrl = aRequest.Url;
+    const std::string location = response.Header("Location");
+    if (!FFollowRedirects || !IsRedirectStatus(response.Status) || location.empty()) {
+      response.Outcome = THttpOutcome::Completed;
+      return response;
+    }
+
+    // Follow the redirect, if the rules allow it.
+    if (hop >= FMaxRedirects) return fail(THttpOutcome::Failed, "too many redirects");
+    if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
+                     CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) != CURLUE_OK)
+      return fail(THttpOutcome::Failed, "malformed redirect target");
+    if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
+      return fail(THttpOutcome::Failed, "redirect to a scheme other than http or https refused");
+    if (aRequest.IsPost && !(OriginOf(url.get()) == origin))
+      return fail(THttpOutcome::Failed, "redirect of a POST to another scheme, host or port refused");
+    aRequest.Url = UrlPart(url.get(), CURLUPART_URL);
+    // 301, 302 and 303 turn a POST into a GET, as browsers do; 307 and 308 repeat it.
+    if (response.Status != 307 && response.Status != 308) aRequest.SendsBody = false;
+    ++response.Redirects;
+  }
+}
+
+}  // namespace vostra

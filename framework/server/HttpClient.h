@@ -1,0 +1,141 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vostra {
+
+// The one HTTP client of the program (libcurl underneath). Every caller that
+// talks HTTP goes through it: the business transport, file uploads and
+// downloads, the updater.
+//
+// Rules that hold for every request:
+// - only http and https URLs are fetched, and redirects are followed only to
+//   http and https;
+// - https verifies the peer's certificate and host name;
+// - a POST (form or multipart) follows a redirect only when the target keeps
+//   the original scheme, host and port;
+// - the read time-out counts time without any data, so a long download that
+//   keeps moving never times out.
+//
+// A client runs one request at a time on the calling thread. Cancel() is the
+// only call that may come from another thread.
+
+using THttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+enum class THttpOutcome {
+  Completed,       // a reply arrived (whatever its status)
+  ConnectTimeOut,  // no connection within the connect time-out
+  ReadTimeOut,     // connected, then no data for the read time-out
+  Cancelled,       // Cancel() or the progress callback stopped it
+  Failed,          // anything else: refused, DNS, TLS, protocol, policy, sink
+};
+
+// One part of a multipart/form-data body. The content comes from Data, or
+// from FilePath when it is set, or from Stream when it is set (read from its
+// current position; it must stay alive during the request).
+struct THttpFormPart {
+  std::string Name;
+  std::string FileName;     // empty: a plain field without a file name
+  std::string ContentType;  // empty: the client's default
+  std::string Data;
+  std::filesystem::path FilePath;
+  std::istream* Stream = nullptr;
+};
+
+// Byte counts of the running request. A total is -1 when it is not known
+// (no Content-Length).
+struct THttpProgress {
+  std::int64_t Received = 0;
+  std::int64_t ReceiveTotal = -1;
+  std::int64_t Sent = 0;
+  std::int64_t SendTotal = -1;
+};
+
+struct THttpResponse {
+  THttpOutcome Outcome = THttpOutcome::Failed;
+  long Status = 0;          // status of the final reply, 0 when none came
+  std::string StatusText;   // its reason phrase ("Not Found")
+  THttpHeaders Headers;     // headers of the final reply, in order
+  std::string Body;         // the body, unless a sink took it
+  std::string EffectiveUrl; // the URL that gave the final reply (may hold a query: do not log)
+  std::string ErrorMessage; // what went wrong when Outcome is not Completed
+  int Redirects = 0;
+
+  bool IsCompleted() const { return Outcome == THttpOutcome::Completed; }
+  bool IsTimeOut() const {
+    return Outcome == THttpOutcome::ConnectTimeOut || Outcome == THttpOutcome::ReadTimeOut;
+  }
+  // The first header of that name (case-insensitive), empty when absent.
+  std::string Header(std::string_view aName) const;
+};
+
+const char* HttpOutcomeName(THttpOutcome aOutcome);
+
+class THttpClient {
+ public:
+  // Receives the body piece by piece; false stops the request (Failed).
+  using TSink = std::function<bool(const char* aData, std::size_t aSize)>;
+  // Reports progress; false cancels the request.
+  using TProgressProc = std::function<bool(const THttpProgress& aProgress)>;
+
+  static constexpr std::chrono::milliseconds DefaultConnectTimeOut{60'000};
+  static constexpr std::chrono::milliseconds DefaultReadTimeOut{20'000};
+  static constexpr int DefaultMaxRedirects = 15;
+  static constexpr const char* DefaultUserAgent = "Mozilla/5.0 (compatible; Vostra HTTP)";
+
+  THttpClient();
+  ~THttpClient();
+  THttpClient(const THttpClient&) = delete;
+  THttpClient& operator=(const THttpClient&) = delete;
+
+  void SetConnectTimeOut(std::chrono::milliseconds aTimeOut) { FConnectTimeOut = aTimeOut; }
+  void SetReadTimeOut(std::chrono::milliseconds aTimeOut) { FReadTimeOut = aTimeOut; }
+  void SetUserAgent(std::string aUserAgent) { FUserAgent = std::move(aUserAgent); }
+  // Sets a request header, replacing one of the same name.
+  void SetHeader(std::string aName, std::string aValue);
+  void SetFollowRedirects(bool aFollow) { FFollowRedirects = aFollow; }
+  void SetMaxRedirects(int aMax) { FMaxRedirects = aMax; }
+  // Without a sink the body is collected in THttpResponse::Body. Bodies of
+  // redirects that are followed never reach the sink.
+  void SetSink(TSink aSink) { FSink = std::move(aSink); }
+  void SetProgress(TProgressProc aProgress) { FProgress = std::move(aProgress); }
+
+  // Stops the running request soon (within about 50 ms) and every later one
+  // of this client. Safe from any thread.
+  void Cancel() { FCancelled.store(true, std::memory_order_release); }
+  bool IsCancelled() const { return FCancelled.load(std::memory_order_acquire); }
+
+  THttpResponse Get(std::string_view aUrl);
+  // A POST of aBody as it stands, with the given Content-Type.
+  THttpResponse Post(std::string_view aUrl, std::string aBody, std::string aContentType);
+  // A POST of a multipart/form-data body.
+  THttpResponse PostMultipart(std::string_view aUrl, std::vector<THttpFormPart> aParts);
+
+ private:
+  struct TRequest;
+  struct TTransfer;
+  THttpResponse Perform(TRequest& aRequest);
+
+  std::chrono::milliseconds FConnectTimeOut = DefaultConnectTimeOut;
+  std::chrono::milliseconds FReadTimeOut = DefaultReadTimeOut;
+  std::string FUserAgent = DefaultUserAgent;
+  THttpHeaders FHeaders;
+  bool FFollowRedirects = true;
+  int FMaxRedirects = DefaultMaxRedirects;
+  TSink FSink;
+  TProgressProc FProgress;
+  std::atomic<bool> FCancelled{false};
+};
+
+}  // namespace vostra

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sstream>
+#include <thread>
+
+#include "framework/server/HttpClient.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/TestEnv.h"
+
+using namespace vostra;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+std::string Pattern(size_t aSize) {
+  std::string s(aSize, '\0');
+  for (size_t i = 0; i < aSize; ++i) s[i] = static_cast<char>('a' + i * 7 % 26);
+  return s;
+}
+
+}  // namespace
+
+TEST(HttpClient, GetGivesStatusReasonHeadersAndBodyAndSendsTheSetHeaders) {
+  FakeHttpServer server;
+  server.On("/info", FakeReply::Json(R"({"a":1})", 201).WithHeader("X-Reply", "yes"));
+  THttpClient client;
+  client.SetUserAgent("TestAgent/2");
+  client.SetHeader("Cache-Control", "no-cache");
+  client.SetHeader("cache-control", "max-age=0");  // same name: replaced
+
+  THttpResponse r = client.Get(server.Url("/info?q=1"));
+
+  ASSERT_EQ(r.Outcome, THttpOutcome::Completed) << r.ErrorMessage;
+  EXPECT_EQ(r.Status, 201);
+  EXPECT_EQ(r.StatusText, "Created");
+  EXPECT_EQ(r.Header("x-reply"), "yes");
+  EXPECT_EQ(r.Body, R"({"a":1})");
+  ASSERT_EQ(server.Count("/info"), 1u);
+  FakeRequest seen = server.Requests("/info")[0];
+  EXPECT_EQ(seen.Method, "GET");
+  EXPECT_EQ(seen.Query, "q=1");
+  EXPECT_EQ(seen.Header("User-Agent"), "TestAgent/2");
+  EXPECT_EQ(seen.Header("Cache-Control"), "max-age=0");
+}
+
+TEST(HttpClient, ErrorStatusesAreRepliesWithTheirReasonPhrase) {
+  FakeHttpServer server;
+  server.On("/gone", FakeReply::Text(404, "nothing here"));
+  server.On("/down", FakeReply::Text(503));
+  THttpClient client;
+  THttpResponse notFound = client.Get(server.Url("/gone"));
+  EXPECT_EQ(notFound.Outcome, THttpOutcome::Completed);
+  EXPECT_EQ(notFound.Status, 404);
+  EXPECT_EQ(notFound.StatusText, "Not Found");
+  EXPECT_EQ(notFound.Body, "nothing here");
+  THttpResponse down = client.Get(server.Url("/down"));
+  EXPECT_EQ(down.Status, 503);
+  EXPECT_EQ(down.StatusText, "Service Unavailable");
+}
+
+TEST(HttpClient, PostSendsTheBodyAsItStandsWithItsContentType) {
+  FakeHttpServer server;
+  server.On("/act", FakeReply::Json("{}"));
+  THttpClient client;
+  for (std::string body : {std::string(), std::string("a=1&b=%E4%B8%AD"), Pattern(3 << 20)}) {
+    THttpResponse r = client.Post(server.Url("/act"), body, "application/x-www-form-urlencoded");
+    ASSERT_EQ(r.Outcome, THttpOutcome::Completed) << r.ErrorMessage;
+    FakeRequest seen = server.Requests().back();
+    EXPECT_EQ(seen.Method, "POST");
+    EXPECT_EQ(seen.Body, body);
+    EXPECT_EQ(seen.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.Header("Content-Length"), std::to_string(body.size()));
+    EXPECT_FALSE(seen.HasHeader("Expect"));
+  }
+}
+
+TEST(HttpClient, MultipartSendsDataStreamAndFilePartsWithProgress) {
+  FakeHttpServer server;
+  server.On("/up", FakeReply::Json(R"({"fileID":"7"})"));
+  TempDir dir;
+  const std::string fileContent = Pattern(200'000);
+  WriteFile(dir / "report.pdf", fileContent);
+  std::stringstream stream;
+  stream << "skip:" << "stream content";
+  stream.seekg(5);  // parts are read from where the stream stands
+
+  std::vector<THttpFormPart> parts(3);
+  parts[0].Name = "folder";
+  parts[0].Data = "mail";
+  parts[1].Name = "file";
+  parts[1].FileName = "中文 名.txt";
+  parts[1].ContentType = "text/plain";
+  parts[1].Stream = &stream;
+  parts[2].Name = "attach";
+  parts[2].FilePath = dir / "report.pdf";
+
+  THttpProgress last;
+  THttpClient client;
+  client.SetProgress([&](const THttpProgress& p) {
+    last = p;
+    return true;
+  });
+  THttpResponse r = client.PostMultipart(server.Url("/up"), parts);
+
+  ASSERT_EQ(r.Outcome, THttpOutcome::Completed) << r.ErrorMessage;
+  EXPECT_EQ(r.Body, R"({"fileID":"7"})");
+  FakeRequest seen = server.Requests("/up").at(0);
+  EXPECT_EQ(seen.Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u);
+  ASSERT_EQ(seen.Parts.size(), 3u);
+  EXPECT_EQ(seen.Parts[0].Name, "folder");
+  EXPECT_EQ(seen.Parts[0].FileName, "");
+  EXPECT_EQ(seen.Parts[0].Content, "mail");
+  EXPECT_EQ(seen.Parts[1].Name, "file");
+  EXPECT_EQ(seen.Parts[1].FileName, "中文 名.txt");
+  EXPECT_EQ(seen.Parts[1].ContentType, "text/plain");
+  EXPECT_EQ(seen.Parts[1].Content, "stream content");
+  EXPECT_EQ(seen.Parts[2].FileName, "report.pdf");
+  EXPECT_EQ(seen.Parts[2].Content, fileContent);
+  EXPECT_GT(last.SendTotal, static_cast<std::int64_t>(fileContent.size()));
+  EXPECT_EQ(last.Sent, last.SendTotal);
+}
+
+// A long download: pieces go to the sink in order, with 64-bit counts and
+// the announced total (-1 when the server announces none).
+TEST(HttpClient, DownloadStreamsToTheSinkWithProgress) {
+  const std::string body = Pattern(300'000);
+  struct Case {
+    FakeReply::Framing Frame;
+    std::int64_t Total;
+  } cases[] = {{FakeReply::Framing::Length, static_cast<std::int64_t>(body.size())},
+               {FakeReply::Framing::Chunked, -1},
+               {FakeReply::Framing::UntilClose, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Frame));
+    FakeHttpServer server;
+    server.On("/setup.exe", FakeReply::Bytes(body).Streamed(c.Frame, 64 * 1024, 5ms));
+    std::string sunk;
+    std::vector<THttpProgress> reports;
+    THttpClient client;
+    client.SetSink([&](const char* aData, size_t aSize) {
+      sunk.append(aData, aSize);
+      return true;
+    });
+    client.SetProgress([&](const THttpProgress& p) {
+      reports.push_back(p);
+      return true;
+    });
+    THttpResponse r = client.Get(server.Url("/setup.exe"));
+    ASSERT_EQ(r.Outcome, THttpOutcome::Completed) << r.ErrorMessage;
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_TRUE(r.Body.empty());
+    EXPECT_EQ(sunk, body);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().Received, static_cast<std::int64_t>(body.size()));
+    for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].Received, reports[i - 1].Received);
+    EXPECT_EQ(reports.back().ReceiveTotal, c.Total);
+  }
+}
+
+TEST(HttpClient, ReadTimeOutCountsTimeWithoutData) {
+  FakeHttpServer server;
+  server.On("/stall", FakeReply::Json("{}").WithDelay(3s));
+  // Six pieces 150 ms apart: longer than the time-out in total, never silent that long.
+  server.On("/slow", FakeReply::Bytes(Pattern(6000)).Streamed(FakeReply::Framing::Chunked, 1000, 150ms));
+  THttpClient client;
+  client.SetReadTimeOut(400ms);
+
+  auto start = TClock::now();
+  THttpResponse stalled = client.Get(server.Url("/stall"));
+  auto took = TClock::now() - start;
+  EXPECT_EQ(stalled.Outcome, THttpOutcome::ReadTimeOut);
+  EXPECT_TRUE(stalled.IsTimeOut());
+  EXPECT_GE(took, 400ms);
+  EXPECT_LT(took, 2500ms);
+
+  THttpResponse slow = client.Get(server.Url("/slow"));
+  EXPECT_EQ(slow.Outcome, THttpOutcome::Completed) << slow.ErrorMessage;
+  EXPECT_EQ(slow.Body.size(), 6000u);
+}
+
+TEST(HttpClient, CancelFromAnotherThreadOrByTheProgressAnswer) {
+  FakeHttpServer server;
+  server.On("/stall", FakeReply::Json("{}").WithDelay(3s));
+  server.On("/big", FakeReply::Bytes(Pattern(100'000)).Streamed(FakeReply::Framing::Length, 1000, 20ms));
+
+  THttpClient client;
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(100ms);
+    client.Cancel();
+  });
+  auto start = TClock::now();
+  THttpResponse r = client.Get(server.Url("/stall"));
+  canceller.join();
+  EXPECT_EQ(r.Outcome, THttpOutcome::Cancelled);
+  EXPECT_FALSE(r.IsTimeOut());
+  EXPECT_LT(TClock::now() - start, 2s);
+  // A cancelled client stays cancelled.
+  EXPECT_EQ(client.Get(server.Url("/big")).Outcome, THttpOutcome::Cancelled);
+
+  THttpClient answering;
+  answering.SetProgress([](const THttpProgress& p) { return p.Received < 3000; });
+  EXPECT_EQ(answering.Get(server.Url("/big")).Outcome, THttpOutcome::Cancelled);
+}
+
+TEST(HttpClient, ConnectionFailuresAreFailedNotTimeOuts) {
+  int port;
+  {
+    FakeHttpServer gone;
+    port = gone.Port();
+  }
+  THttpClient client;
+  THttpResponse refused = client.Get("http://127.0.0.1:" + std::to_string(port) + "/x");
+  EXPECT_EQ(refused.Outcome, THttpOutcome::Failed);
+  EXPECT_FALSE(refused.ErrorMessage.empty());
+
+  FakeHttpServer server;
+  server.On("/cut", FakeReply::Drop(Pattern(5000), 1000));
+  THttpResponse cut = client.Get(server.Url("/cut"));
+  EXPECT_EQ(cut.Outcome, THttpOutcome::Failed);
+
+  THttpClient refusing;
+  refusing.SetSink([](const char*, size_t) { return false; });
+  server.On("/data", FakeReply::Bytes("abc"));
+  EXPECT_EQ(refusing.Get(server.Url("/data")).Outcome, THttpOutcome::Failed);
+}
+
+TEST(HttpClient, OnlyHttpAndHttpsAreFetched) {
+  FakeHttpServer server;
+  server.On("/to-file", FakeReply::Redirect("file:///etc/passwd"));
+  server.On("/to-ftp", FakeReply::Redirect("ftp://127.0.0.1/x", 301));
+  THttpClient client;
+  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
+    THttpResponse r = client.Get(url);
+    EXPECT_EQ(r.Outcome, THttpOutcome::Failed) << url;
+  }
+  for (const char* path : {"/to-file", "/to-ftp"}) {
+    THttpResponse r = client.Get(server.Url(path));
+    EXPECT_EQ(r.Outcome, THttpOutcome::Failed) << path;
+    EXPECT_EQ(r.Body, "") << path;
+  }
+}
+
+TEST(HttpClient, RedirectsAreFollowedWithinTheRules) {
+  FakeHttpServer server;
+  FakeHttpServer other;
+  other.On("/there", FakeReply::Json(R"({"other":true})"));
+  server.On("/final", FakeReply::Json(R"({"ok":true})"));
+  server.On("/moved", FakeReply::Redirect("/final"));
+  server.On("/kept", FakeReply::Redirect("/final", 307));
+  server.On("/away", FakeReply::Redirect(other.Url("/there")));
+  server.On("/loop", FakeReply::Redirect("/loop"));
+
+  std::string sunk;
+  THttpClient client;
+  client.SetSink([&](const char* aData, size_t aSize) {
+    sunk.append(aData, aSize);
+    return true;
+  });
+  // A GET follows a relative redirect; the redirect's own body never reaches the sink.
+  THttpResponse get = client.Get(server.Url("/moved"));
+  ASSERT_EQ(get.Outcome, THttpOutcome::Completed) << get.ErrorMessage;
+  EXPECT_EQ(get.Status, 200);
+  EXPECT_EQ(get.Redirects, 1);
+  EXPECT_EQ(get.EffectiveUrl, server.Url("/final"));
+  EXPECT_EQ(sunk, R"({"ok":true})");
+
+  THttpClient poster;
+  // 302 turns the POST into a GET on the same origin.
+  THttpResponse post302 = poster.Post(server.Url("/moved"), "a=1", "application/x-www-form-urlencoded");
+  ASSERT_EQ(post302.Outcome, THttpOutcome::Completed) << post302.ErrorMessage;
+  EXPECT_EQ(server.Requests("/final").back().Method, "GET");
+  // 307 repeats the POST with its body.
+  THttpResponse post307 = poster.Post(server.Url("/kept"), "a=2", "application/x-www-form-urlencoded");
+  ASSERT_EQ(post307.Outcome, THttpOutcome::Completed) << post307.ErrorMessage;
+  EXPECT_EQ(server.Requests("/final").back().Method, "POST");
+  EXPECT_EQ(server.Requests("/final").back().Body, "a=2");
+
+  // A POST never leaves its origin; a GET may.
+  THttpResponse postAway = poster.Post(server.Url("/away"), "secret=1", "application/x-www-form-urlencoded");
+  EXPECT_EQ(postAway.Outcome, THttpOutcome::Failed);
+  EXPECT_EQ(other.Count("/there"), 0u);
+  THttpResponse getAway = poster.Get(server.Url("/away"));
+  EXPECT_EQ(getAway.Outcome, THttpOutcome::Completed);
+  EXPECT_EQ(getAway.Body, R"({"other":true})");
+
+  THttpResponse loop = poster.Get(server.Url("/loop"));
+  EXPECT_EQ(loop.Outcome, THttpOutcome::Failed);
+
+  THttpClient notFollowing;
+  notFollowing.SetFollowRedirects(false);
+  THttpResponse raw = notFollowing.Get(server.Url("/moved"));
+  EXPECT_EQ(raw.Outcome, THttpOutcome::Completed);
+  EXPECT_EQ(raw.Status, 302);
+  EXPECT_EQ(raw.Header("Location"), "/final");
+}

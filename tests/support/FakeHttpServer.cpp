@@ -1,0 +1,342 @@
+#include "tests/support/FakeHttpServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace orvane::test {
+
+namespace {
+
+bool SameAscii(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string DecodeFormText(std::string_view aText) {
+  std::string out;
+  for (size_t i = 0; i < aText.size(); ++i) {
+    char c = aText[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 && HexValue(aText[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(aText[i + 1]) * 16 + HexValue(aText[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+FakeHeaders DecodeForm(std::string_view aBody) {
+  FakeHeaders fields;
+  if (aBody.empty()) return fields;
+  size_t start = 0;
+  while (start <= aBody.size()) {
+    size_t end = aBody.find('&', start);
+    if (end == std::string_view::npos) end = aBody.size();
+    std::string_view pair = aBody.substr(start, end - start);
+    size_t eq = pair.find('=');
+    if (eq == std::string_view::npos)
+      fields.emplace_back(DecodeFormText(pair), std::string());
+    else
+      fields.emplace_back(DecodeFormText(pair.substr(0, eq)), DecodeFormText(pair.substr(eq + 1)));
+    start = end + 1;
+  }
+  return fields;
+}
+
+FakeReply FakeReply::Json(std::string aBody, int aStatus) {
+  FakeReply r;
+  r.Status = aStatus;
+  r.Body = std::move(aBody);
+  return r;
+}
+
+FakeReply FakeReply::Html(std::string aBody, int aStatus) {
+  FakeReply r;
+  r.Status = aStatus;
+  r.ContentType = "text/html; charset=utf-8";
+  r.Body = std::move(aBody);
+  return r;
+}
+
+FakeReply FakeReply::Text(int aStatus, std::string aBody) {
+  FakeReply r;
+  r.Status = aStatus;
+  r.ContentType = "text/plain; charset=utf-8";
+  r.Body = std::move(aBody);
+  return r;
+}
+
+FakeReply FakeReply::Bytes(std::string aBody, std::string aContentType) {
+  FakeReply r;
+  r.ContentType = std::move(aContentType);
+  r.Body = std::move(aBody);
+  return r;
+}
+
+FakeReply FakeReply::Redirect(std::string aLocation, int aStatus) {
+  FakeReply r = Text(aStatus, "moved");
+  r.Headers.emplace_back("Location", std::move(aLocation));
+  return r;
+}
+
+FakeReply FakeReply::Drop(std::string aBody, std::size_t aAfterBytes) {
+  FakeReply r = Bytes(std::move(aBody));
+  r.DropAfter = aAfterBytes;
+  return r;
+}
+
+std::string FakeRequest::Header(std::string_view aName) const {
+  for (const auto& [name, value] : Headers)
+    if (SameAscii(name, aName)) return value;
+  return {};
+}
+
+bool FakeRequest::HasHeader(std::string_view aName) const {
+  return std::any_of(Headers.begin(), Headers.end(),
+                     [&](const auto& h) { return SameAscii(h.first, aName); });
+}
+
+struct FakeHttpServer::Impl {
+  httplib::Server Server;
+  std::thread Thread;
+  int Port = -1;
+
+  mutable std::mutex Lock;
+  std::condition_variable StopSignal;
+  bool Stopping = false;
+  std::map<std::string, FakeReply> Defaults;
+  std::map<std::string, std::deque<FakeReply>> Queued;
+  std::map<std::string, Responder> Responders;
+  std::vector<FakeRequest> Received;
+
+  // Waits aTime unless the server stops first; false when it stops.
+  bool Pause(std::chrono::milliseconds aTime) {
+    std::unique_lock lock(Lock);
+    return !StopSignal.wait_for(lock, aTime, [this] { return Stopping; });
+  }
+
+  FakeReply Record(const FakeRequest& aRequest) {
+    Responder responder;
+    {
+      std::lock_guard lock(Lock);
+      Received.push_back(aRequest);
+      const std::string& path = aRequest.Path;
+      if (auto q = Queued.find(path); q != Queued.end() && !q->second.empty()) {
+        FakeReply reply = std::move(q->second.front());
+        q->second.pop_front();
+        return reply;
+      }
+      if (auto r = Responders.find(path); r != Responders.end()) {
+        responder = r->second;
+      } else {
+        if (auto d = Defaults.find(path); d != Defaults.end()) return d->second;
+        return FakeReply::Text(404, "no route");
+      }
+    }
+    // Outside the lock: a responder may script the server itself.
+    return responder(aRequest);
+  }
+
+  static FakeRequest Describe(const httplib::Request& aReq) {
+    FakeRequest r;
+    r.Arrived = std::chrono::steady_clock::now();
+    r.Method = aReq.method;
+    r.Path = aReq.path;
+    if (size_t q = aReq.target.find('?'); q != std::string::npos) r.Query = aReq.target.substr(q + 1);
+    for (const auto& [name, value] : aReq.headers) r.Headers.emplace_back(name, value);
+    return r;
+  }
+
+  void Answer(const FakeRequest& aRequest, httplib::Response& aRes) {
+    auto reply = std::make_shared<FakeReply>(Record(aRequest));
+    if (reply->Delay.count() > 0 && !Pause(reply->Delay)) {
+      aRes.status = 503;
+      return;
+    }
+    aRes.status = reply->Status;
+    for (const auto& [name, value] : reply->Headers) aRes.set_header(name, value);
+
+    const bool plain = reply->Frame == FakeReply::Framing::Length && reply->ChunkSize == 0 &&
+                       !reply->DropAfter;
+    if (plain) {
+      aRes.set_content(reply->Body, reply->ContentType);
+      return;
+    }
+    // The body goes out piece by piece from a provider that can pause and drop.
+    auto piece = [this, reply](size_t aOffset, httplib::DataSink& aSink) {
+      const std::string& body = reply->Body;
+      size_t limit = reply->DropAfter ? std::min(*reply->DropAfter, body.size()) : body.size();
+      if (aOffset >= limit) return false;  // only reached when dropping
+      if (aOffset > 0 && reply->ChunkPause.count() > 0 && !Pause(reply->ChunkPause)) return false;
+      size_t size = reply->ChunkSize ? std::min(reply->ChunkSize, limit - aOffset) : limit - aOffset;
+      return aSink.write(body.data() + aOffset, size);
+    };
+    switch (reply->Frame) {
+      case FakeReply::Framing::Length:
+        aRes.set_content_provider(reply->Body.size(), reply->ContentType,
+                                  [piece](size_t aOffset, size_t, httplib::DataSink& aSink) {
+                                    return piece(aOffset, aSink);
+                                  });
+        break;
+      case FakeReply::Framing::Chunked:
+      case FakeReply::Framing::UntilClose: {
+        auto provider = [piece, reply](size_t aOffset, httplib::DataSink& aSink) {
+          if (!reply->DropAfter && aOffset >= reply->Body.size()) {
+            aSink.done();
+            return true;
+          }
+          return piece(aOffset, aSink);
+        };
+        if (reply->Frame == FakeReply::Framing::Chunked) {
+          aRes.set_chunked_content_provider(reply->ContentType, provider);
+        } else {
+          aRes.set_content_provider(reply->ContentType, provider);
+        }
+        break;
+      }
+    }
+  }
+
+  void Plain(const httplib::Request& aReq, httplib::Response& aRes) {
+    FakeRequest r = Describe(aReq);
+    r.Body = aReq.body;
+    if (SameAscii(r.Header("Content-Type").substr(0, 33), "application/x-www-form-urlencoded"))
+      r.Form = DecodeForm(r.Body);
+    Answer(r, aRes);
+  }
+
+  void WithReader(const httplib::Request& aReq, httplib::Response& aRes,
+                  const httplib::ContentReader& aReader) {
+    FakeRequest r = Describe(aReq);
+    if (aReq.is_multipart_form_data()) {
+      aReader(
+          [&](const httplib::MultipartFormData& aPart) {
+            r.Parts.push_back({aPart.name, aPart.filename, aPart.content_type, {}});
+            return true;
+          },
+          [&](const char* aData, size_t aSize) {
+            r.Parts.back().Content.append(aData, aSize);
+            return true;
+          });
+    } else {
+      aReader([&](const char* aData, size_t aSize) {
+        r.Body.append(aData, aSize);
+        return true;
+      });
+      if (SameAscii(r.Header("Content-Type").substr(0, 33), "application/x-www-form-urlencoded"))
+        r.Form = DecodeForm(r.Body);
+    }
+    Answer(r, aRes);
+  }
+};
+
+FakeHttpServer::FakeHttpServer() : FImpl(std::make_unique<Impl>()) {
+  Impl& s = *FImpl;
+  const std::string any = ".*";
+  httplib::Server::Handler plain = [&s](const httplib::Request& aReq, httplib::Response& aRes) {
+    s.Plain(aReq, aRes);
+  };
+  httplib::Server::HandlerWithContentReader reader =
+      [&s](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader) {
+        s.WithReader(aReq, aRes, aReader);
+      };
+  s.Server.Get(any, plain);
+  s.Server.Options(any, plain);
+  s.Server.Post(any, reader);
+  s.Server.Post(any, plain);
+  s.Server.Put(any, reader);
+  s.Server.Put(any, plain);
+  s.Server.Patch(any, reader);
+  s.Server.Patch(any, plain);
+  s.Server.Delete(any, reader);
+  s.Server.Delete(any, plain);
+  // One request per connection: a body without length ends with the close
+  // right after it, and no idle connection holds Stop().
+  s.Server.set_keep_alive_max_count(1);
+  s.Server.set_keep_alive_timeout(1);
+
+  s.Port = s.Server.bind_to_any_port("127.0.0.1");
+  if (s.Port <= 0) throw std::runtime_error("fake HTTP server: cannot bind 127.0.0.1");
+  s.Thread = std::thread([&s] { s.Server.listen_after_bind(); });
+  // The socket already queues connections; wait until the accept loop runs
+  // so that Stop() always reaches it.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!s.Server.is_running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!s.Server.is_running()) {
+    s.Server.stop();
+    s.Thread.join();
+    throw std::runtime_error("fake HTTP server: did not start");
+  }
+}
+
+FakeHttpServer::~FakeHttpServer() { Stop(); }
+
+void FakeHttpServer::Stop() {
+  if (!FImpl->Thread.joinable()) return;
+  {
+    std::lock_guard lock(FImpl->Lock);
+    FImpl->Stopping = true;
+  }
+  FImpl->StopSignal.notify_all();
+  FImpl->Server.stop();
+  FImpl->Thread.join();
+}
+
+int FakeHttpServer::Port() const { return FImpl->Port; }
+
+std::string FakeHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(FImpl->Port); }
+
+std::string FakeHttpServer::Url(std::string_view aPath) const { return BaseUrl() + std::string(aPath); }
+
+void FakeHttpServer::On(std::string aPath, FakeReply aReply) {
+  std::lock_guard lock(FImpl->Lock);
+  FImpl->Defaults[std::move(aPath)] = std::move(aReply);
+}
+
+void FakeHttpServer::Then(std::string aPath, FakeReply aReply) {
+  std::lock_guard lock(FImpl->Lock);
+  FImpl->Queued[std::move(aPath)].push_back(std::move(aReply));
+}
+
+void FakeHttpServer::OnCall(std::string aPath, Responder aResponder) {
+  std::lock_guard lock(FImpl->Lock);
+  FImpl->Responders[std::move(aPath)] = std::move(aResponder);
+}
+
+std::vector<FakeRequest> FakeHttpServer::Requests() const {
+  std::lock_guard lock(FImpl->Lock);
+  return FImpl->Received;
+}
+
+std::vector<FakeRequest> FakeHttpServer::Requests(std::string_view aPath) const {
+  std::lock_guard lock(FImpl->Lock);
+  std::vector<FakeRequest> out;
+  for (const auto& r : FImpl->Received)
+    if (r.Path == aPath) out.push_back(r);
+  return out;
+}
+
+std::size_t FakeHttpServer::Count(std::string_view aPath) const { return Requests(aPath).size(); }
+
+}  // namespace orvane::test
