@@ -15,6 +15,8 @@
 #include "framework/platform/Paths.h"
 #include "framework/singleton/Singleton.h"
 #include "ui/FormMain.h"
+#include "ui/InquiryAllManager.h"
+#include "ui/UiManager.h"
 #include "ui/Program.h"
 #include "ui/utils/MessageBoxPresenter.h"
 
@@ -108,7 +110,7 @@ int RunChildProgram(int argc, char** argv) {
   std::snprintf(gRecordFile, sizeof gRecordFile, "%s", argv[3]);
   gInitRaises = gScenario == "init-raises";
   std::deque<int> answers;
-  if (gScenario == "close-yes") answers = {ui::mrYes};
+  if (gScenario == "close-yes" || gScenario == "close-yes-real-ends") answers = {ui::mrYes};
   if (gScenario == "close-no-yes") answers = {ui::mrNo, ui::mrYes};
   ui::SetMessageBoxPresenter(std::make_shared<TRecordingPresenter>(answers));
   qAddPreRoutine(DriveScenario);
@@ -116,11 +118,17 @@ int RunChildProgram(int argc, char** argv) {
   vostra::platform::OverrideProgramFolder(std::filesystem::path(gRecordFile).parent_path(), "Orvane");
 
   int childArgc = 1;
-  std::vector<std::string> args{"-LogToMode", "File", "-LogOutLevel", "Debug"};
+  std::vector<std::string> args{"Orvane", "-LogToMode", "File", "-LogOutLevel", "Debug"};
   vostra::TLog::Start(args);
-  int code = ui::RunProgram(childArgc, argv,
-                            {&TRecordingSingleton<0>::SingletonFactory(), &TRecordingSingleton<1>::SingletonFactory(),
-                             &TRecordingSingleton<2>::SingletonFactory(), &TRecordingSingleton<3>::SingletonFactory()});
+  std::vector<vostra::ISingletonFactory*> batch = {
+      &TRecordingSingleton<0>::SingletonFactory(), &TRecordingSingleton<1>::SingletonFactory(),
+      &TRecordingSingleton<2>::SingletonFactory(), &TRecordingSingleton<3>::SingletonFactory()};
+  if (gScenario == "close-yes-real-ends") {
+    // The real first and last members around recording middle ones.
+    batch.front() = &ui::TInquiryAllManager::SingletonFactory();
+    batch.back() = &ui::TUiManager::SingletonFactory();
+  }
+  int code = ui::RunProgram(childArgc, argv, batch);
   vostra::TLog::Stop();
   Record("EXIT " + std::to_string(code));
   return code;
@@ -148,6 +156,18 @@ ChildProgram::~ChildProgram() {
     FProcess.kill();
     FProcess.waitForFinished(10000);
   }
+}
+
+std::vector<std::string> ChildProgram::LogLines() const { return LogLinesIn(FRecord.parent_path()); }
+
+std::vector<std::string> LogLinesIn(const std::filesystem::path& aProgramFolder) {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(aProgramFolder / "Log", ec)) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  return lines;
 }
 
 std::vector<std::string> ChildProgram::Record() const {

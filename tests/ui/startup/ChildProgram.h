@@ -17,8 +17,14 @@ namespace orvane::test {
 //   question was answered No), "EXIT <code>".
 // Scenarios: "stay" (runs until killed), "close-yes" (closes at once),
 // "close-no-yes" (answers No, then Yes), "init-raises" (TDataManager's
-// stand-in raises in Init).
+// stand-in raises in Init), "close-yes-real-ends" (like close-yes with the
+// real TInquiryAllManager and TUiManager first and last in the batch).
+// The child logs at debug level into Log/ beside the record file, where it
+// also has its program folder.
 int RunChildProgram(int argc, char** argv);
+
+// The lines of the log files that a program with this program folder wrote.
+std::vector<std::string> LogLinesIn(const std::filesystem::path& aProgramFolder);
 
 // Names of the recording singletons, in batch order.
 inline const std::vector<std::string> kBatchNames = {"TInquiryAllManager", "TDataManager", "TBusinessManager",
@@ -38,6 +44,8 @@ class ChildProgram {
   int WaitForExit(int aMilliseconds = 20000);
   void Kill();
   std::vector<std::string> Record() const;
+  // The lines of the child's log files.
+  std::vector<std::string> LogLines() const;
 
  private:
   std::filesystem::path FRecord;

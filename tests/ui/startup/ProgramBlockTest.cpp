@@ -45,6 +45,49 @@ TEST(ProgramBlock, StartsInOrderAsksBeforeClosingAndStopsInReverse) {
                                     Steps("Uninit", true), Steps("Release", true), {"EXIT 0"}}));
 }
 
+namespace {
+
+// Index of the first log line that ends with aText; -1 when none does.
+int LogIndex(const Lines& aLog, const std::string& aText) {
+  for (std::size_t i = 0; i < aLog.size(); ++i)
+    if (aLog[i].size() >= aText.size() && aLog[i].compare(aLog[i].size() - aText.size(), aText.size(), aText) == 0)
+      return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
+  TempDir home;
+  ChildProgram child("close-yes-real-ends", home.Path(), home / "record.txt");
+  ASSERT_EQ(child.WaitForExit(), 0);
+  Lines log = child.LogLines();
+  // The presentation root starts with the top singleton, before the data and
+  // business managers, and stops after them.
+  Lines expected = {"Log 启动",
+                    "TDataManager.Build",
+                    "TBusinessManager.Build",
+                    std::string(">> ") + ui::kTextUiInit,
+                    std::string("<< ") + ui::kTextUiInit,
+                    "TDataManager.Init",
+                    "TBusinessManager.Init",
+                    "TBusinessManager.Uninit",
+                    "TDataManager.Uninit",
+                    std::string(">> ") + ui::kTextUiUninit,
+                    std::string("<< ") + ui::kTextUiUninit,
+                    "TBusinessManager.Release",
+                    "TDataManager.Release",
+                    "Log 结束"};
+  std::vector<int> positions;
+  for (const auto& text : expected) positions.push_back(LogIndex(log, text));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_GE(positions[i], 0) << expected[i] << " is not in the log";
+    if (i > 0) {
+      EXPECT_LT(positions[i - 1], positions[i]) << expected[i - 1] << " comes after " << expected[i];
+    }
+  }
+}
+
 TEST(ProgramBlock, AnsweringNoKeepsTheWindow) {
   TempDir home;
   ChildProgram child("close-no-yes", home.Path(), home / "record.txt");

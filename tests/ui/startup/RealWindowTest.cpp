@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ChildProgram.h"
 #include "biz/BusinessManager.h"
 #include "biz/dal/DataManager.h"
 #include "framework/log/Log.h"
@@ -86,7 +87,7 @@ TEST(RealWindow, TheProgramRunsItsWindowAndStopsAfterTheCloseQuestion) {
   int argc = 1;
   char arg0[] = "Orvane";
   char* argv[] = {arg0, nullptr};
-  vostra::TLog::Start({"-LogToMode", "File", "-LogOutLevel", "Debug"});
+  vostra::TLog::Start({"Orvane", "-LogToMode", "File", "-LogOutLevel", "Debug"});
   int code = ui::RunProgram(argc, argv);
   vostra::TLog::Stop();
 
@@ -103,5 +104,18 @@ TEST(RealWindow, TheProgramRunsItsWindowAndStopsAfterTheCloseQuestion) {
   EXPECT_FALSE(biz::TBusinessManager::SingletonFactory().IsBuilt());
   EXPECT_FALSE(ui::TUiManager::SingletonFactory().IsBuilt());
   EXPECT_TRUE(std::filesystem::is_directory(home / "data" / "Orvane"));
+
+  // The presentation root's guards, in start and stop order.
+  std::vector<std::string> seen;
+  for (const auto& line : orvane::test::LogLinesIn(home / "program"))
+    for (std::string text : {std::string("Log 启动"), std::string(">> ") + ui::kTextUiInit,
+                             std::string("<< ") + ui::kTextUiInit, std::string(">> ") + ui::kTextUiUninit,
+                             std::string("<< ") + ui::kTextUiUninit, std::string("Log 结束")})
+      if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+        seen.push_back(text);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Log 启动", std::string(">> ") + ui::kTextUiInit,
+                                            std::string("<< ") + ui::kTextUiInit,
+                                            std::string(">> ") + ui::kTextUiUninit,
+                                            std::string("<< ") + ui::kTextUiUninit, "Log 结束"}));
   vostra::platform::OverrideProgramFolder({});
 }
