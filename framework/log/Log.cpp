@@ -40,15 +40,24 @@ struct TOutput {
   spdlog::sink_ptr FileSink;
   spdlog::sink_ptr ViewSink;
 };
-std::mutex gOutputLock;
-TOutput gOutput;
+// Never destroyed, so that records written from static destructors at exit
+// find it intact; every record is flushed when written, nothing is lost.
+struct TOutputState {
+  std::mutex Lock;
+  TOutput Output;
+};
+TOutputState& State() {
+  static auto* state = new TOutputState;
+  return *state;
+}
 
 thread_local std::string tThreadName;
 thread_local int tDepth = 0;
 
 std::shared_ptr<spdlog::logger> CurrentLogger() {
-  std::lock_guard lock(gOutputLock);
-  return gOutput.Logger;
+  auto& state = State();
+  std::lock_guard lock(state.Lock);
+  return state.Output.Logger;
 }
 
 std::string ThreadLabel(std::string_view aName) {
@@ -292,32 +301,34 @@ void TLog::Stop() {
 }
 
 void SetLogToMode(TLogToMode aMode) {
-  std::lock_guard lock(gOutputLock);
+  auto& state = State();
+  std::lock_guard lock(state.Lock);
+  TOutput& output = state.Output;
   if (aMode != lmFile && aMode != lmFileAndView) {
     gMode.store(lmNull);
-    gOutput = TOutput{};
+    output = TOutput{};
     return;
   }
   // One file per run: switching between File and FileAndView keeps it.
-  if (!gOutput.FileSink) gOutput.FileSink = OpenLogFile();
-  if (aMode == lmFileAndView && !gOutput.ViewSink) {
+  if (!output.FileSink) output.FileSink = OpenLogFile();
+  if (aMode == lmFileAndView && !output.ViewSink) {
     try {
-      gOutput.ViewSink = OpenView();
+      output.ViewSink = OpenView();
     } catch (...) {
     }
   }
-  if (aMode == lmFile) gOutput.ViewSink.reset();
+  if (aMode == lmFile) output.ViewSink.reset();
 
   std::vector<spdlog::sink_ptr> sinks;
-  if (gOutput.FileSink) sinks.push_back(gOutput.FileSink);
-  if (gOutput.ViewSink) sinks.push_back(gOutput.ViewSink);
+  if (output.FileSink) sinks.push_back(output.FileSink);
+  if (output.ViewSink) sinks.push_back(output.ViewSink);
   auto logger = std::make_shared<spdlog::logger>("Orvane", sinks.begin(), sinks.end());
   logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
   logger->set_level(spdlog::level::trace);
   // Every record reaches the disk at once: the last lines before a crash count.
   logger->flush_on(spdlog::level::trace);
   logger->set_error_handler([](const std::string&) {});
-  gOutput.Logger = std::move(logger);
+  output.Logger = std::move(logger);
   gMode.store(aMode);
 }
 
