@@ -5,6 +5,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 
 #ifdef _WIN32
@@ -109,7 +110,11 @@ bool IsFirstInstance(std::string_view aName) {
   std::lock_guard guard(lock);
   if (held.find(aName) != held.end()) return true;
   auto candidate = std::make_unique<TSingleInstanceLock>(aName);
-  if (!candidate->Held()) return false;
+  if (!candidate->Held()) {
+    if (!candidate->Failure().empty())
+      TLog::OFmt(lolError, "single-instance lock %s cannot be made: %s", std::string(aName), candidate->Failure());
+    return false;
+  }
   held.emplace(std::string(aName), std::move(candidate));
   return true;
 }
