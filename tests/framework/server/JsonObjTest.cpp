@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/Exception.h"
+#include "framework/server/JsonObj.h"
+
+using namespace vostra;
+
+namespace {
+
+TJSONValue Parse(const char* aText) { return TJSONValue::parse(aText); }
+
+// A member "v" holding the JSON text aValue.
+TJSONValue Holder(const std::string& aValue) { return TJSONValue::parse(R"({"v":)" + aValue + "}"); }
+
+TDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+  return TDateTime::Encode({y, mo, d, h, mi, s, ms});
+}
+
+}  // namespace
+
+TEST(JsonObj, OptStringAndOptAsString) {
+  struct Case {
+    const char* Json;
+    const char* Expected;
+  } cases[] = {
+      {R"("text")", "text"},     {R"("中文")", "中文"},   {"12", "12"},  {"-3", "-3"},
+      {"1.5", "1.5"},            {"true", "true"},        {"false", "false"},
+      {"null", "null"},          {R"({"a":[1,2]})", R"({"a":[1,2]})"},
+      {"[]", "[]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TJsonObj::OptString(Holder(c.Json), "v"), c.Expected) << c.Json;
+    EXPECT_EQ(TJsonObj::OptAsString(Parse(c.Json)), c.Expected) << c.Json;
+  }
+  EXPECT_EQ(TJsonObj::OptString(Parse("{}"), "v"), "");
+  EXPECT_EQ(TJsonObj::OptString(Parse("[1]"), "v"), "");
+}
+
+TEST(JsonObj, IntegerReadersTakeNumbersIntegerStringsAndTrueAndGiveZeroOutOfRange) {
+  struct Case {
+    const char* Json;
+    std::int32_t Int;
+    std::int64_t Int64;
+  } cases[] = {
+      {"42", 42, 42},
+      {R"("42")", 42, 42},
+      {R"("-7")", -7, -7},
+      {R"("+7")", 7, 7},
+      {R"("4x")", 0, 0},
+      {R"(" 4")", 0, 0},
+      {R"("")", 0, 0},
+      {R"("+-4")", 0, 0},
+      {"3.9", 3, 3},
+      {"-3.9", -3, -3},
+      {"1e12", 0, 1'000'000'000'000},
+      {"2147483647", 2147483647, 2147483647},
+      {"2147483648", 0, 2147483648},
+      {"-2147483648", -2147483647 - 1, -2147483648},
+      {R"("9999999999")", 0, 9'999'999'999},
+      {"9223372036854775807", 0, 9'223'372'036'854'775'807},
+      {"9223372036854775808", 0, 0},
+      {"18446744073709551615", 0, 0},
+      {"1e300", 0, 0},
+      {"-1e300", 0, 0},
+      {"true", 1, 1},
+      {"false", 0, 0},
+      {"null", 0, 0},
+      {"[1]", 0, 0},
+      {R"({"a":1})", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TJsonObj::OptInt(Holder(c.Json), "v"), c.Int) << c.Json;
+    EXPECT_EQ(TJsonObj::OptInt64(Holder(c.Json), "v"), c.Int64) << c.Json;
+  }
+  EXPECT_EQ(TJsonObj::OptInt(Parse("{}"), "v"), 0);
+  EXPECT_EQ(TJsonObj::OptInt64(Parse("7"), "v"), 0);
+}
+
+TEST(JsonObj, OptDoubleAndOptBoolean) {
+  struct Case {
+    const char* Json;
+    double Double;
+    bool Boolean;
+  } cases[] = {
+      {"1.25", 1.25, true},     {"0.5", 0.5, false},       {"-2", -2, true},
+      {"0", 0, false},          {"2", 2, true},            {"1e300", 1e300, true},
+      {R"("3.5")", 3.5, false}, {R"("3.5x")", 0, false},   {R"("nan")", 0, false},
+      {R"("TRUE")", 0, true},   {R"("True")", 0, true},    {R"("1")", 1, false},
+      {R"("yes")", 0, false},   {"true", 0, true},         {"false", 0, false},
+      {"null", 0, false},       {"[true]", 0, false},      {R"({"a":true})", 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TJsonObj::OptDouble(Holder(c.Json), "v"), c.Double) << c.Json;
+    EXPECT_EQ(TJsonObj::OptBoolean(Holder(c.Json), "v"), c.Boolean) << c.Json;
+  }
+  EXPECT_FALSE(TJsonObj::OptBoolean(Parse("{}"), "v"));
+}
+
+TEST(JsonObj, OptDateReadsUnixSecondsAndIso8601InUtc) {
+  struct Case {
+    const char* Json;
+    TDateTime Expected;
+  } cases[] = {
+      {"0", Utc(1970, 1, 1)},
+      {"1700000000", Utc(2023, 11, 14, 22, 13, 20)},
+      {"-86400", Utc(1969, 12, 31)},
+      {"1.5", Utc(1970, 1, 1, 0, 0, 1, 500)},
+      {R"("2024-02-29")", Utc(2024, 2, 29)},
+      {R"("2024-05-01T12:30")", Utc(2024, 5, 1, 12, 30)},
+      {R"("2024-05-01T12:30:15Z")", Utc(2024, 5, 1, 12, 30, 15)},
+      {R"("2024-05-01T12:30:15.25Z")", Utc(2024, 5, 1, 12, 30, 15, 250)},
+      {R"("2024-05-01T12:30:15+08:00")", Utc(2024, 5, 1, 4, 30, 15)},
+      {R"("2024-05-01T00:30:00-0130")", Utc(2024, 5, 1, 2, 0, 0)},
+      {R"("2024-05-01T12:30:15+08")", Utc(2024, 5, 1, 4, 30, 15)},
+      // Not dates: 0.
+      {R"("2023-02-29")", TDateTime{}},
+      {R"("2024-13-01")", TDateTime{}},
+      {R"("2024-05-01T24:00")", TDateTime{}},
+      {R"("2024-05-01 12:30")", TDateTime{}},
+      {R"("2024-05-01T12:30Zjunk")", TDateTime{}},
+      {R"("yesterday")", TDateTime{}},
+      {R"("")", TDateTime{}},
+      {"1e300", TDateTime{}},
+      {"true", TDateTime{}},
+      {"null", TDateTime{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TJsonObj::OptDate(Holder(c.Json), "v"), c.Expected) << c.Json;
+  EXPECT_EQ(TJsonObj::OptDate(Parse("{}"), "v"), TDateTime{});
+}
+
+TEST(JsonObj, ArrayReaders) {
+  TJSONValue json = Parse(R"({"objs":[{"a":1},{"a":2}],"mixed":[{"a":1},2,{"a":3}],
+                              "texts":["x",1,true,null,{"k":"v"}],"empty":[],"no":"array"})");
+  EXPECT_EQ(TJsonObj::OptArray(json, "objs"), &json["objs"]);
+  EXPECT_EQ(TJsonObj::OptArray(json, "no"), nullptr);
+  EXPECT_EQ(TJsonObj::OptArray(json, "missing"), nullptr);
+
+  std::vector<int> seen;
+  auto collect = [&](const TJSONObject& aItem) { seen.push_back(TJsonObj::OptInt(aItem, "a")); };
+  EXPECT_TRUE(TJsonObj::OptObjectArray(json, "objs", collect));
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  seen.clear();
+  // Elements before the first non-object are passed on.
+  EXPECT_FALSE(TJsonObj::OptObjectArray(json, "mixed", collect));
+  EXPECT_EQ(seen, (std::vector<int>{1}));
+  EXPECT_TRUE(TJsonObj::OptObjectArray(json, "empty", collect));
+  EXPECT_FALSE(TJsonObj::OptObjectArray(json, "no", collect));
+  EXPECT_FALSE(TJsonObj::OptObjectArray(json, "missing", collect));
+
+  std::vector<std::string> texts;
+  EXPECT_TRUE(TJsonObj::OptStringArray(json, "texts", [&](const std::string& s) { texts.push_back(s); }));
+  const std::vector<std::string> expected{"x", "1", "true", "null", R"({"k":"v"})"};
+  EXPECT_EQ(texts, expected);
+  EXPECT_FALSE(TJsonObj::OptStringArray(json, "no", [&](const std::string&) { FAIL(); }));
+
+  auto strings = TJsonObj::OptStrings(json, "texts");
+  ASSERT_TRUE(strings);
+  EXPECT_EQ(strings->Obj(), expected);
+  ASSERT_TRUE(TJsonObj::OptStrings(json, "empty"));
+  EXPECT_TRUE(TJsonObj::OptStrings(json, "empty")->Obj().empty());
+  EXPECT_FALSE(TJsonObj::OptStrings(json, "no"));
+  EXPECT_FALSE(TJsonObj::OptStrings(json, "missing"));
+}
+
+namespace {
+
+struct TProbeBase {
+  std::string Name;
+  VOSTRA_CLASS_INFO(TProbeBase)
+};
+VOSTRA_BEGIN_CLASS_INFO(TProbeBase)
+  VOSTRA_PROPERTY(Name)
+VOSTRA_END_CLASS_INFO()
+
+struct TProbeEntity : TProbeBase {
+  std::int32_t Count = -1;
+  double Price = -1;
+  std::int64_t Size = -1;
+  bool Active = false;
+  TDateTime Created{-1};
+  TCurrency Money;
+  TStringList Tags;
+  VOSTRA_CLASS_INFO(TProbeEntity)
+};
+VOSTRA_BEGIN_CLASS_INFO(TProbeEntity)
+  VOSTRA_PARENT(TProbeBase)
+  VOSTRA_PROPERTY(Count)
+  VOSTRA_PROPERTY(Price)
+  VOSTRA_PROPERTY(Size)
+  VOSTRA_PROPERTY(Active)
+  VOSTRA_PROPERTY(Created)
+  VOSTRA_PROPERTY(Money)
+  VOSTRA_PROPERTY(Tags)
+  VOSTRA_GETTER("Double", [](const TProbeEntity& e) { return e.Count * 2; })
+VOSTRA_END_CLASS_INFO()
+
+}  // namespace
+
+TEST(JsonObj, OptPropertySetsByThePropertysType) {
+  TJSONValue json = Parse(R"({"name":"Ann","n":"12","price":"9.5","size":5000000000,
+                              "on":"TRUE","at":0,"money":3})");
+  TProbeEntity e;
+  TJsonObj::OptProperty(json, "name", "Name", e);  // declared by the parent
+  TJsonObj::OptProperty(json, "n", "Count", e);
+  TJsonObj::OptProperty(json, "price", "Price", e);
+  TJsonObj::OptProperty(json, "size", "Size", e);
+  TJsonObj::OptProperty(json, "on", "Active", e);
+  TJsonObj::OptProperty(json, "at", "Created", e);
+  EXPECT_EQ(e.Name, "Ann");
+  EXPECT_EQ(e.Count, 12);
+  EXPECT_EQ(e.Price, 9.5);
+  EXPECT_EQ(e.Size, 5'000'000'000);
+  EXPECT_TRUE(e.Active);
+  EXPECT_EQ(e.Created, Utc(1970, 1, 1));
+  // A missing member sets the reader's empty result.
+  TJsonObj::OptProperty(json, "absent", "Count", e);
+  EXPECT_EQ(e.Count, 0);
+
+  auto raises = [&](const char* aProperty, const char* aText) {
+    try {
+      TJsonObj::OptProperty(json, "money", aProperty, e);
+      ADD_FAILURE() << aProperty << " did not raise";
+    } catch (const Exception& ex) {
+      EXPECT_EQ(ex.Message(), aText) << aProperty;
+    }
+  };
+  raises("NoSuchProperty", kTextJsonPropertyMissing);
+  raises("Money", kTextJsonPropertyUnsupported);
+  raises("Tags", kTextJsonPropertyUnsupported);
+  raises("Double", kTextJsonPropertyUnsupported);  // read-only
+}
