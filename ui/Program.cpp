@@ -77,7 +77,7 @@ void UpdateLocalRuleLibrary() {
     if (sourceTime <= targetTime) return;
   }
   if (!CopyRuleLibrary(source, target))
-    TLog::OFmt(lolWorn, "规则库没有复制：程序目录不可写 (%s)", vostra::platform::PathToUtf8(target.parent_path()));
+    TLog::OFmt(lolWorn, "rule library not copied: the program folder %s cannot be written", vostra::platform::PathToUtf8(target.parent_path()));
 }
 
 std::vector<vostra::ISingletonFactory*> ProgramFactories() {

@@ -20,6 +20,13 @@ fs::path TDataManager::DataDirectory() {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
   if (!fs::is_directory(folder, ec)) throw vostra::Exception(kTextDataDirectoryMissing);
+#ifndef _WIN32
+  // The user's data is for the user only (the application-data folder is
+  // per user on Windows already).
+  auto perms = fs::status(folder, ec).permissions();
+  if (!ec && (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none)
+    fs::permissions(folder, fs::perms::owner_all, ec);
+#endif
   return folder;
 }
 

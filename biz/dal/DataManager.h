@@ -18,8 +18,9 @@ class TDataManager : public vostra::TSingleton {
 
   // The folder of the running program file.
   static std::filesystem::path AppDirectory();
-  // The user's application-data folder plus "Orvane". Made with all missing
-  // parents on every call; raises "数据目录不存在！" when it still is missing.
+  // The user's application-data folder plus "Orvane", readable by the user
+  // only. Made with all missing parents on every call; raises "数据目录不存在！"
+  // when it still is missing.
   static std::filesystem::path DataDirectory();
   // The system temporary folder; empty when that folder does not exist.
   static std::filesystem::path TempDirectory();

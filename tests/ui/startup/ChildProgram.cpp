@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <memory>

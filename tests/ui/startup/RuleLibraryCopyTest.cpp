@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RuleLibraryCopy, NoDownloadedLibraryLeavesTheProgramFolderAlone) {
   ui::UpdateLocalRuleLibrary();
   EXPECT_TRUE(fs::is_empty(FHome / "program"));
-  EXPECT_TRUE(fs::is_directory(FHome / "data" / "Orvane"));  // the data folder is made all the same
+  // The data folder is made all the same, for the user only.
+  ASSERT_TRUE(fs::is_directory(FHome / "data" / "Orvane"));
+  EXPECT_EQ(fs::status(FHome / "data" / "Orvane").permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 TEST_F(RuleLibraryCopy, ReadOnlyProgramFolderIsSkippedWithoutError) {
