@@ -7,36 +7,34 @@ namespace vostra {
 
 namespace {
 int Capacity(int aCapacity) { return aCapacity > 0 ? aCapacity : 0; }
+
+// A wrapped, empty container with room for aCapacity elements.
+template <class C>
+Ref<IArcWarpper<C>> MakeReserved(int aCapacity) {
+  auto wrapped = TArc::WarpNew<C>();
+  wrapped->Obj().reserve(Capacity(aCapacity));
+  return wrapped;
+}
 }  // namespace
 
 Ref<IArcWarpper<std::vector<std::string>>> TArcMake::MakeListString(int aCapacity) {
-  auto list = TArc::WarpNew<std::vector<std::string>>();
-  list->Obj().reserve(Capacity(aCapacity));
-  return list;
+  return MakeReserved<std::vector<std::string>>(aCapacity);
 }
 
 Ref<IArcWarpper<std::vector<Ref<IArcObject>>>> TArcMake::MakeListObject(int aCapacity) {
-  auto list = TArc::WarpNew<std::vector<Ref<IArcObject>>>();
-  list->Obj().reserve(Capacity(aCapacity));
-  return list;
+  return MakeReserved<std::vector<Ref<IArcObject>>>(aCapacity);
 }
 
 Ref<IArcWarpper<std::vector<Ref<TResId>>>> TArcMake::MakeListResId(int aCapacity) {
-  auto list = TArc::WarpNew<std::vector<Ref<TResId>>>();
-  list->Obj().reserve(Capacity(aCapacity));
-  return list;
+  return MakeReserved<std::vector<Ref<TResId>>>(aCapacity);
 }
 
 Ref<IArcWarpper<std::vector<Ref<TResPath>>>> TArcMake::MakeListResPath(int aCapacity) {
-  auto list = TArc::WarpNew<std::vector<Ref<TResPath>>>();
-  list->Obj().reserve(Capacity(aCapacity));
-  return list;
+  return MakeReserved<std::vector<Ref<TResPath>>>(aCapacity);
 }
 
 Ref<IArcWarpper<std::string>> TArcMake::MakeStringBuilder(int aCapacity) {
-  auto sb = TArc::WarpNew<std::string>();
-  sb->Obj().reserve(Capacity(aCapacity));
-  return sb;
+  return MakeReserved<std::string>(aCapacity);
 }
 
 Ref<IArcWarpper<TJSONObject>> TArcMake::MakeJSONObject() {

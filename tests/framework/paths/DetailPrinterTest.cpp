@@ -8,8 +8,10 @@
 #include "framework/manager/TitlePrintable.h"
 #include "framework/rtti/ClassInfo.h"
 #include "framework/rtti/FieldText.h"
+#include "tests/support/Raised.h"
 
 using namespace vostra;
+using orvane::test::RaisedText;
 
 namespace {
 
@@ -70,15 +72,6 @@ VOSTRA_END_CLASS_INFO()
 
 TValue ValueOf(const TAccount& aAccount) {
   return TValue::Object(&aAccount, &TAccount::StaticClassInfo(), "account");
-}
-
-std::string RaisedText(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
 }
 
 }  // namespace

@@ -8,24 +8,16 @@
 #include "framework/core/Exception.h"
 #include "framework/typ/ResId.h"
 #include "framework/typ/ResType.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestResTypes.h"
 
 using namespace vostra;
+using orvane::test::RaisedText;
 using orvane::test::TestResTypes;
 
 static_assert(!std::is_default_constructible_v<TResTypeUtils>, "TResTypeUtils has class functions only");
 
 namespace {
-
-template <class F>
-std::string RaisedText(F&& aCall) {
-  try {
-    aCall();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 }  // namespace
 

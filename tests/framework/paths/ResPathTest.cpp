@@ -7,9 +7,11 @@
 #include "framework/arc/ArcClasses.h"
 #include "framework/core/Exception.h"
 #include "framework/typ/ResPath.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestResTypes.h"
 
 using namespace vostra;
+using orvane::test::RaisedText;
 using orvane::test::TestResTypes;
 
 namespace {
@@ -29,15 +31,6 @@ class ResPathTest : public ::testing::Test {
   IResPath FTwo = Path({FFolder, FStore});
   IResPath FThree = Path({FFolder, FStore, FProduct});
 };
-
-std::string RaisedText(const std::function<void()>& aCall) {
-  try {
-    aCall();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 }  // namespace
 

@@ -10,9 +10,11 @@
 #include "framework/manager/support/ArrayResVisitor.h"
 #include "framework/manager/utils/ResPathUtils.h"
 #include "framework/manager/utils/ResUtils.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestResTypes.h"
 
 using namespace vostra;
+using orvane::test::RaisedText;
 using orvane::test::TestResTypes;
 
 namespace {
@@ -42,14 +44,6 @@ class VisitorTest : public ::testing::Test {
     for (const auto& path : ObjectOf<TArrayResVisitor>(aVisitor)->PathArray())
       out.push_back(path->Last()->Id());
     return out;
-  }
-  static std::string RaisedText(const std::function<void()>& aCall) {
-    try {
-      aCall();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
   }
 
   TestResTypes FTypes;
