@@ -16,6 +16,7 @@ namespace vostra {
 // bytes of its two surrogates). Cipher text in string form is one character
 // per byte, U+0000..U+00FF, written as UTF-8; deciphered bytes come back the
 // same way. Hence a text of characters below 256 round-trips exactly.
+// Invalid UTF-8 reads as U+FFFD (low byte 0xFD).
 //
 // Key: the first 8 characters of the key text, lengthened with U+0000 when
 // shorter. Plain text is padded with n = length mod 8: 8 - n characters of
