@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/core/Counted.h"
 #include "framework/core/Ref.h"
 #include "framework/core/Value.h"
 #include "framework/rc/RcObject.h"
@@ -15,7 +16,7 @@ struct TClassInfo;
 
 // Root of every interface of the interface-counted model. Every interface
 // derives from it virtually, so a Ref to any interface counts the one object.
-class IArcObject {
+class IArcObject : public TCountedAllocation {
  public:
   virtual int _AddRef() = 0;
   virtual int _Release() = 0;
@@ -26,16 +27,6 @@ class IArcObject {
 
  protected:
   virtual ~IArcObject() = default;
-  // Only the last Ref may free the object: `delete` from outside does not compile.
-  static void operator delete(void* aPtr) { ::operator delete(aPtr); }
-
- public:
-  static void* operator new(std::size_t aSize) { return ::operator new(aSize); }
-
- protected:
-
-  template <class T, class... A>
-  friend Ref<T> MakeRef(A&&... aArgs);
 };
 
 // Base of the interface-counted model: no references at birth, freed with

@@ -6,18 +6,16 @@
 #include <utility>
 
 #include "framework/core/Exception.h"
+#include "framework/core/Counted.h"
 #include "framework/core/Ref.h"
 
 namespace vostra {
 
 class TRcObject;
 
-template <class T, class... A>
-Ref<T> MakeRef(A&&... aArgs);
-
 // The interface of every retain-counted object. Holding it in a Ref counts
 // exactly like Retain/Release.
-class IRcInterface {
+class IRcInterface : public TCountedAllocation {
  public:
   virtual int _AddRef() = 0;
   virtual int _Release() = 0;
@@ -28,16 +26,6 @@ class IRcInterface {
 
  protected:
   virtual ~IRcInterface() = default;
-  // Only Release may free a counted object: `delete` from outside does not compile.
-  static void operator delete(void* aPtr) { ::operator delete(aPtr); }
-
- public:
-  static void* operator new(std::size_t aSize) { return ::operator new(aSize); }
-
- protected:
-
-  template <class T, class... A>
-  friend Ref<T> MakeRef(A&&... aArgs);
 };
 
 // Base of the retain-counted model: count 1 at birth, Retain/Release change
