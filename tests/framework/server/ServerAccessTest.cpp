@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "framework/core/Exception.h"
+#include "framework/server/FormEncoder.h"
+#include "framework/server/ServerAccess.h"
+#include "framework/server/ServerUtils.h"
+#include "tests/support/FakeHttpServer.h"
+#include "tests/support/TestEnv.h"
+
+using namespace vostra;
+using namespace orvane::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+std::uint32_t CodeOf(const Ref<IError>& aError) { return aError ? aError->OError()->Code() : 0; }
+
+std::string ExceptionClassOf(const Ref<IError>& aError) {
+  const TExceptionInfo* info = aError ? aError->OError()->Error() : nullptr;
+  return info ? info->ExceptionClassName() : "";
+}
+
+class ServerAccessTest : public ::testing::Test {
+ protected:
+  ServerAccessTest() { FAccess.SetActionUrl(FServer.Url("/api")); }
+
+  FakeHttpServer FServer;
+  TServerAccess FAccess;
+};
+
+}  // namespace
+
+TEST(FormEncoder, KeepsExactlyItsCharacters) {
+  struct Case {
+    const char* Value;
+    const char* Encoded;
+  } cases[] = {
+      {"", ""},
+      {"a b&c", "a+b%26c"},
+      {"中", "%E4%B8%AD"},
+      {"AZaz09!$'()*-.@_", "AZaz09!$'()*-.@_"},
+      {"~+/=:;,?#%\"<>[]{}|\\^`", "%7E%2B%2F%3D%3A%3B%2C%3F%23%25%22%3C%3E%5B%5D%7B%7D%7C%5C%5E%60"},
+      {"\r\n\t\x7f", "%0D%0A%09%7F"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormEncodeValue(c.Value), c.Encoded) << c.Value;
+  EXPECT_EQ(FormEncodeValue(std::string("a\0b", 3)), "a%00b");
+  EXPECT_EQ(FormBody({}), "");
+  EXPECT_EQ(FormBody({"a", "1", "b c", "x y"}), "a=1&b c=x+y");
+  EXPECT_EQ(FormBody({"a", "1", "lonely"}), "a=1");
+}
+
+TEST(ServerUtils, CommaStringAndNoInstance) {
+  EXPECT_EQ(TServerUtils::CommaStringFromStrings({}), "");
+  EXPECT_EQ(TServerUtils::CommaStringFromStrings({"a"}), "a");
+  EXPECT_EQ(TServerUtils::CommaStringFromStrings({"a", "", "b c"}), "a,,b c");
+  try {
+    TServerUtils utils;
+    FAIL() << "constructed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kTextServerUtilsNoInstance);
+  }
+}
+
+TEST(HttpQueryResult, AsStringAndAsStreamHandOver) {
+  auto result = MakeRef<THttpQueryResult>(200, "中文");
+  EXPECT_EQ(result->ResponseCode(), 200);
+  EXPECT_EQ(result->AsString(), "中文");
+  EXPECT_EQ(result->AsString("utf-8"), "中文");
+  EXPECT_THROW(result->AsString("GBK"), EEncodingError);
+  EXPECT_THROW(MakeRef<THttpQueryResult>(200, "\xff\xfe")->AsString(), EEncodingError);
+
+  result->Stream()->seekg(3);
+  auto stream = result->AsStream();
+  EXPECT_EQ(result->Stream(), nullptr);
+  std::string text((std::istreambuf_iterator<char>(stream->Obj())), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "中文");
+  try {
+    result->AsStream();
+    FAIL() << "second AsStream";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kTextAlreadyAsStream);
+  }
+}
+
+TEST_F(ServerAccessTest, ActionUrlGainsOneTrailingSlash) {
+  TServerAccess access;
+  access.SetActionUrl("http://h/app");
+  EXPECT_EQ(access.ActionUrl(), "http://h/app/");
+  access.SetActionUrl("http://h/app/");
+  EXPECT_EQ(access.ActionUrl(), "http://h/app/");
+  access.SetActionUrl("");
+  EXPECT_EQ(access.ActionUrl(), "");
+}
+
+TEST_F(ServerAccessTest, PostsTheExactFormToTheAction) {
+  FServer.On("/api/user!login.action", FakeReply::Json(R"({"result":true})"));
+  struct Case {
+    TFormParams Params;
+    const char* Body;
+  } cases[] = {
+      {{}, ""},
+      {{"v", "a b&c"}, "v=a+b%26c"},
+      {{"name", "中文", "memo", "x=1;y"}, "name=%E4%B8%AD%E6%96%87&memo=x%3D1%3By"},
+      {{"k[0]", "!$'()*-.@_~"}, "k[0]=!$'()*-.@_%7E"},
+  };
+  for (const Case& c : cases) {
+    Ref<IError> error;
+    auto json = FAccess.JsonHttpQuery("user!login.action", c.Params, 20, &error);
+    ASSERT_TRUE(json) << error->OError()->ToString();
+    EXPECT_FALSE(error);
+    EXPECT_EQ(json->Obj()["result"], true);
+    FakeRequest seen = FServer.Requests().back();
+    EXPECT_EQ(seen.Method, "POST");
+    EXPECT_EQ(seen.Path, "/api/user!login.action");
+    EXPECT_EQ(seen.Body, c.Body);
+    EXPECT_EQ(seen.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.Header("Cache-Control"), "no-cache");
+    ASSERT_EQ(seen.Form.size() * 2, c.Params.size());
+    for (size_t i = 0; i < seen.Form.size(); ++i) {
+      EXPECT_EQ(seen.Form[i].first, c.Params[2 * i]);
+      EXPECT_EQ(seen.Form[i].second, c.Params[2 * i + 1]);
+    }
+  }
+  // An empty action posts to the base URL itself.
+  FServer.On("/api/", FakeReply::Json("{}"));
+  EXPECT_TRUE(FAccess.JsonHttpQuery("", {}, 20));
+  EXPECT_EQ(FServer.Count("/api/"), 1u);
+}
+
+TEST_F(ServerAccessTest, RetriesUpToFourTimes217MsApart) {
+  const std::string path = "/api/flaky.action";
+  for (int i = 0; i < 3; ++i) FServer.Then(path, FakeReply::Text(500, "busy"));
+  FServer.On(path, FakeReply::Json(R"({"result":true})"));
+  Ref<IError> error;
+  auto json = FAccess.JsonHttpQuery("flaky.action", {"a", "1"}, 20, &error);
+  ASSERT_TRUE(json);
+  EXPECT_FALSE(error);
+  auto seen = FServer.Requests(path);
+  ASSERT_EQ(seen.size(), 4u);
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_GE(seen[i].Arrived - seen[i - 1].Arrived, 217ms) << i;
+    EXPECT_EQ(seen[i].Body, "a=1");
+  }
+
+  // Four failures: the last attempt's error.
+  FServer.On("/api/down.action", FakeReply::Text(500));
+  EXPECT_FALSE(FAccess.JsonHttpQuery("down.action", {}, 20, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+  EXPECT_EQ(ExceptionClassOf(error), "EHttpProtocolError");
+  EXPECT_EQ(error->OError()->Error()->ExceptionMessage(), "HTTP/1.1 500 Internal Server Error");
+  EXPECT_EQ(FServer.Count("/api/down.action"), 4u);
+}
+
+TEST_F(ServerAccessTest, ReadTimeOutStopsWithoutFurtherAttempts) {
+  FServer.On("/api/stall.action", FakeReply::Json("{}").WithDelay(3s));
+  Ref<IError> error;
+  auto start = TClock::now();
+  EXPECT_FALSE(FAccess.JsonHttpQuery("stall.action", {}, 1, &error));
+  EXPECT_LT(TClock::now() - start, 2500ms);
+  EXPECT_EQ(CodeOf(error), ecHttpTimeOut);
+  EXPECT_EQ(FServer.Count("/api/stall.action"), 1u);
+
+  // Slow failures: no new attempt once the time-out has passed since the first.
+  FServer.On("/api/slow-fail.action", FakeReply::Text(500).WithDelay(600ms));
+  EXPECT_FALSE(FAccess.JsonHttpQuery("slow-fail.action", {}, 1, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpTimeOut);
+  EXPECT_EQ(FServer.Count("/api/slow-fail.action"), 2u);
+}
+
+TEST_F(ServerAccessTest, ConnectionFailuresAreQueryErrors) {
+  std::string url;
+  {
+    FakeHttpServer gone;
+    url = gone.Url("/x.action");
+  }
+  Ref<IError> error;
+  EXPECT_FALSE(FAccess.JsonHttpQueryByUrl(url, {}, 20, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+  EXPECT_EQ(ExceptionClassOf(error), "EHttpError");
+
+  FServer.On("/api/cut.action", FakeReply::Drop(R"({"result":true})", 4));
+  EXPECT_FALSE(FAccess.JsonHttpQuery("cut.action", {}, 20, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+}
+
+TEST_F(ServerAccessTest, RepliesThatAreNotJsonObjectsAreFormatErrors) {
+  const char* bodies[] = {"",       "<HTML><body>error</body></HTML>", "<html>", "[1,2]", "\"text\"",
+                          "42",     "null", "{\"a\":", "\xff\xfe{}", "{\"a\":\"\xc3\"}"};
+  for (const char* body : bodies) {
+    FServer.On("/api/x.action", FakeReply::Json(body));
+    Ref<IError> error;
+    EXPECT_FALSE(FAccess.JsonHttpQuery("x.action", {}, 20, &error)) << body;
+    EXPECT_EQ(CodeOf(error), ecHttpFormatError) << body;
+  }
+  FServer.On("/api/x.action", FakeReply::Html("<html><body>Login</body></html>"));
+  Ref<IError> error;
+  EXPECT_FALSE(FAccess.JsonHttpQuery("x.action", {}, 20, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpFormatError);
+  // One attempt: a reply that came is not tried again.
+  EXPECT_EQ(FServer.Count("/api/x.action"), std::size(bodies) + 1);
+}
+
+TEST_F(ServerAccessTest, StatusesRedirectsAndSchemes) {
+  FakeHttpServer other;
+  other.On("/steal", FakeReply::Json("{}"));
+  FServer.On("/api/created.action", FakeReply::Json(R"({"a":1})", 201));
+  FServer.On("/api/moved.action", FakeReply::Redirect("/api/new.action"));
+  FServer.On("/api/new.action", FakeReply::Json(R"({"moved":true})"));
+  FServer.On("/api/away.action", FakeReply::Redirect(other.Url("/steal"), 307));
+  FServer.On("/api/file.action", FakeReply::Redirect("file:///etc/passwd"));
+
+  Ref<IError> error;
+  EXPECT_FALSE(FAccess.HttpQueryOnce(FServer.Url("/api/created.action"), {}, 20, false, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+  error = nullptr;
+  IHttpQueryResult created = FAccess.HttpQueryOnce(FServer.Url("/api/created.action"), {}, 20, true, &error);
+  ASSERT_TRUE(created);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(created->ResponseCode(), 201);
+
+  auto moved = FAccess.JsonHttpQuery("moved.action", {}, 20, &error);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->Obj()["moved"], true);
+
+  for (const char* action : {"away.action", "file.action"}) {
+    EXPECT_FALSE(FAccess.JsonHttpQuery(action, {"pwd", "secret"}, 20, &error)) << action;
+    EXPECT_EQ(CodeOf(error), ecHttpQueryError) << action;
+  }
+  EXPECT_EQ(other.Count("/steal"), 0u);
+  EXPECT_FALSE(FAccess.JsonHttpQueryByUrl("file:///etc/passwd", {}, 20, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+}
+
+TEST_F(ServerAccessTest, StringQueryDecodesTheReply) {
+  FServer.On("/api/text", FakeReply::Text(200, "纯文本"));
+  FServer.On("/api/bad", FakeReply::Text(200, "\xff"));
+  std::string text;
+  Ref<IError> error;
+  EXPECT_TRUE(FAccess.StringHttpQueryByUrl(FServer.Url("/api/text"), {}, 20, "", text, &error));
+  EXPECT_EQ(text, "纯文本");
+  EXPECT_FALSE(FAccess.StringHttpQueryByUrl(FServer.Url("/api/bad"), {}, 20, "UTF-8", text, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpFormatError);
+  EXPECT_FALSE(FAccess.StringHttpQueryByUrl(FServer.Url("/api/none"), {}, 20, "", text, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+}
+
+TEST_F(ServerAccessTest, UploadSendsTheFilePart) {
+  const std::string path = "/api/fileAction!uploadFile.action";
+  FServer.On(path, FakeReply::Json(R"({"result":true,"fileID":"F-1"})"));
+  const std::string content("PNG\0\x01\x02\xff data", 13);
+  std::stringstream stream(content);
+
+  Ref<IError> error;
+  auto json = FAccess.JsonUpload("fileAction!uploadFile.action", "aaa.png", stream, 100, &error);
+  ASSERT_TRUE(json) << error->OError()->ToString();
+  EXPECT_EQ(json->Obj()["fileID"], "F-1");
+  FakeRequest seen = FServer.Requests(path).at(0);
+  ASSERT_EQ(seen.Parts.size(), 1u);
+  EXPECT_EQ(seen.Parts[0].Name, "file");
+  EXPECT_EQ(seen.Parts[0].FileName, "aaa.png");
+  EXPECT_EQ(seen.Parts[0].ContentType, "image/png");  // the client guesses by the extension
+  EXPECT_EQ(seen.Parts[0].Content, content);
+
+  TempDir dir;
+  WriteFile(dir / "报价 单.xlsx", "sheet");
+  ASSERT_TRUE(FAccess.JsonUpload("fileAction!uploadFile.action", "", dir / "报价 单.xlsx", 100, &error));
+  seen = FServer.Requests(path).at(1);
+  EXPECT_EQ(seen.Parts.at(0).FileName, "报价 单.xlsx");
+  EXPECT_EQ(seen.Parts.at(0).Content, "sheet");
+
+  EXPECT_FALSE(FAccess.JsonUpload("fileAction!uploadFile.action", "", dir / "missing.txt", 100, &error));
+  EXPECT_EQ(CodeOf(error), ecOtherError);
+  EXPECT_EQ(FServer.Count(path), 2u);
+
+  FServer.On("/api/full.action", FakeReply::Text(500));
+  stream.clear();
+  stream.seekg(0);
+  EXPECT_FALSE(FAccess.JsonUpload("full.action", "a.bin", stream, 100, &error));
+  EXPECT_EQ(CodeOf(error), ecHttpQueryError);
+  EXPECT_EQ(FServer.Count("/api/full.action"), 1u);  // one attempt
+}
+
+TEST_F(ServerAccessTest, DownloadsByGet) {
+  const std::string bytes("\x89PNG\r\n\0rest", 11);
+  FServer.On("/files/a.png", FakeReply::Bytes(bytes, "image/png"));
+  FServer.On("/files/empty", FakeReply::Text(204));
+  FServer.On("/files/moved", FakeReply::Redirect("/files/a.png", 301));
+
+  Ref<IError> error;
+  IHttpQueryResult result = FAccess.Download(FServer.Url("/files/a.png"), 100, &error);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->Stream()->str(), bytes);
+  EXPECT_EQ(FServer.Requests("/files/a.png").at(0).Method, "GET");
+
+  auto stream = FAccess.StreamDownload(FServer.Url("/files/moved"), 100, &error);
+  ASSERT_TRUE(stream);
+  std::string got((std::istreambuf_iterator<char>(stream->Obj())), std::istreambuf_iterator<char>());
+  EXPECT_EQ(got, bytes);
+
+  struct Case {
+    const char* Path;
+    std::uint32_t Code;
+  } cases[] = {{"/files/empty", ecHttpBadStatus}, {"/files/missing", ecHttpQueryError}};
+  for (const Case& c : cases) {
+    EXPECT_FALSE(FAccess.Download(FServer.Url(c.Path), 100, &error)) << c.Path;
+    EXPECT_EQ(CodeOf(error), c.Code) << c.Path;
+    EXPECT_FALSE(FAccess.StreamDownload(FServer.Url(c.Path), 100, &error)) << c.Path;
+    EXPECT_EQ(CodeOf(error), c.Code) << c.Path;
+  }
+  EXPECT_EQ(FServer.Count("/files/missing"), 2u);  // one attempt each
+}
