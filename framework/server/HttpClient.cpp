@@ -391,7 +391,7 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
         break;
       }
       int wait = kPollSliceMs;
-      if (t.Connected) {
+      if (t.Connected && FReadTimeOut.count() > 0) {
         auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t.LastActivity);
         if (idle >= FReadTimeOut) {
           stopped = THttpOutcome::ReadTimeOut;

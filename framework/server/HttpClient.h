@@ -100,14 +100,16 @@ class THttpClient {
   THttpClient& operator=(const THttpClient&) = delete;
 
   void SetConnectTimeOut(std::chrono::milliseconds aTimeOut) { FConnectTimeOut = aTimeOut; }
+  // Time without data after the connection is up; 0 or less: no limit.
   void SetReadTimeOut(std::chrono::milliseconds aTimeOut) { FReadTimeOut = aTimeOut; }
   void SetUserAgent(std::string aUserAgent) { FUserAgent = std::move(aUserAgent); }
   // Sets a request header, replacing one of the same name.
   void SetHeader(std::string aName, std::string aValue);
   void SetFollowRedirects(bool aFollow) { FFollowRedirects = aFollow; }
   void SetMaxRedirects(int aMax) { FMaxRedirects = aMax; }
-  // Without a sink the body is collected in THttpResponse::Body. Bodies of
-  // redirects that are followed never reach the sink.
+  // Without a sink the body is collected in THttpResponse::Body. The sink gets
+  // the final reply's body whatever its status (check it before keeping the
+  // data); bodies of redirects that are followed never reach it.
   void SetSink(TSink aSink) { FSink = std::move(aSink); }
   void SetProgress(TProgressProc aProgress) { FProgress = std::move(aProgress); }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <atomic>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -296,4 +301,56 @@ TEST(HttpClient, RedirectsAreFollowedWithinTheRules) {
   EXPECT_EQ(raw.Outcome, THttpOutcome::Completed);
   EXPECT_EQ(raw.Status, 302);
   EXPECT_EQ(raw.Header("Location"), "/final");
+}
+
+namespace {
+
+// Writes a fresh self-signed certificate for 127.0.0.1 and its key as PEM files.
+void WriteSelfSignedCertificate(const std::filesystem::path& aCert, const std::filesystem::path& aKey) {
+  EVP_PKEY* key = EVP_EC_gen("P-256");
+  X509* cert = X509_new();
+  X509_set_version(cert, 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+  X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+  X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+  X509_set_pubkey(cert, key);
+  X509_NAME* name = X509_get_subject_name(cert);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
+  X509_set_issuer_name(cert, name);
+  X509_sign(cert, key, EVP_sha256());
+  FILE* f = std::fopen(aCert.string().c_str(), "wb");
+  PEM_write_X509(f, cert);
+  std::fclose(f);
+  f = std::fopen(aKey.string().c_str(), "wb");
+  PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr);
+  std::fclose(f);
+  X509_free(cert);
+  EVP_PKEY_free(key);
+}
+
+}  // namespace
+
+TEST(HttpClient, HttpsRefusesACertificateItCannotVerify) {
+  TempDir dir;
+  WriteSelfSignedCertificate(dir / "cert.pem", dir / "key.pem");
+  httplib::SSLServer server((dir / "cert.pem").string().c_str(), (dir / "key.pem").string().c_str());
+  ASSERT_TRUE(server.is_valid());
+  std::atomic<int> served{0};
+  server.Get("/", [&](const httplib::Request&, httplib::Response& aRes) {
+    ++served;
+    aRes.set_content("{}", "application/json");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread listener([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+
+  THttpClient client;
+  THttpResponse r = client.Get("https://127.0.0.1:" + std::to_string(port) + "/");
+  server.stop();
+  listener.join();
+  EXPECT_EQ(r.Outcome, THttpOutcome::Failed);
+  EXPECT_NE(r.ErrorMessage.find("certificate"), std::string::npos) << r.ErrorMessage;
+  EXPECT_EQ(served.load(), 0);
 }
