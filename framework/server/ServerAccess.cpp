@@ -84,6 +84,19 @@ Ref<IArcWarpper<TJSONObject>> JsonOf(const IHttpQueryResult& aResult, PtrError a
   }
 }
 
+// The result of one request. A failure of the request or a status of 400 and
+// above gives aFailureCode with the failure kept as exception; another status
+// than 200 gives aStatusCode unless aAnyStatus.
+IHttpQueryResult ResultOf(THttpResponse& aResponse, std::uint32_t aFailureCode, std::uint32_t aStatusCode,
+                          bool aAnyStatus, PtrError aError) {
+  if (!aResponse.IsCompleted() || aResponse.Status >= 400)
+    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError,
+                                                    TError::Make(aFailureCode, "", FailureOf(aResponse)));
+  if (!aAnyStatus && aResponse.Status != 200)
+    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(aStatusCode));
+  return MakeRef<THttpQueryResult>(static_cast<int>(aResponse.Status), std::move(aResponse.Body));
+}
+
 // Hands aError on when one was set, else an error of aCode.
 Ref<IError> ErrorOr(Ref<IError> aError, std::uint32_t aCode) {
   return aError ? std::move(aError) : TError::Make(aCode);
@@ -104,14 +117,8 @@ IHttpQueryResult TServerAccess::HttpQueryOnce(const std::string& aUrl, const TFo
   auto start = TClock::now();
   THttpResponse r = client.Post(aUrl, FormBody(aParams), kFormContentType);
   Log("POST", aUrl, r, start);
-
-  if (!r.IsCompleted() || r.Status >= 400) {
-    std::uint32_t code = r.Outcome == THttpOutcome::ReadTimeOut ? ecHttpTimeOut : ecHttpQueryError;
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(code, "", FailureOf(r)));
-  }
-  if (!aIgnoreResponseCode && r.Status != 200)
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpQueryError));
-  return MakeRef<THttpQueryResult>(static_cast<int>(r.Status), std::move(r.Body));
+  std::uint32_t failure = r.Outcome == THttpOutcome::ReadTimeOut ? ecHttpTimeOut : ecHttpQueryError;
+  return ResultOf(r, failure, ecHttpQueryError, aIgnoreResponseCode, aError);
 }
 
 IHttpQueryResult TServerAccess::HttpQuery(const std::string& aUrl, const TFormParams& aParams, int aTimeOut,
@@ -172,13 +179,7 @@ IHttpQueryResult TServerAccess::Upload(const std::string& aUrl, const std::strin
   auto start = TClock::now();
   THttpResponse r = client.PostMultipart(aUrl, {part});
   Log("POST multipart", aUrl, r, start);
-
-  if (!r.IsCompleted() || r.Status >= 400)
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError,
-                                                    TError::Make(ecHttpQueryError, "", FailureOf(r)));
-  if (r.Status != 200)
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpQueryError));
-  return MakeRef<THttpQueryResult>(static_cast<int>(r.Status), std::move(r.Body));
+  return ResultOf(r, ecHttpQueryError, ecHttpQueryError, false, aError);
 }
 
 Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aAction, const std::string& aFileName,
@@ -210,13 +211,7 @@ IHttpQueryResult TServerAccess::Download(const std::string& aUrl, int aTimeOut, 
   auto start = TClock::now();
   THttpResponse r = client.Get(aUrl);
   Log("GET", aUrl, r, start);
-
-  if (!r.IsCompleted() || r.Status >= 400)
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError,
-                                                    TError::Make(ecHttpQueryError, "", FailureOf(r)));
-  if (r.Status != 200)
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpBadStatus));
-  return MakeRef<THttpQueryResult>(static_cast<int>(r.Status), std::move(r.Body));
+  return ResultOf(r, ecHttpQueryError, ecHttpBadStatus, false, aError);
 }
 
 Ref<IArcWarpper<std::iostream>> TServerAccess::StreamDownload(const std::string& aUrl, int aTimeOut,
