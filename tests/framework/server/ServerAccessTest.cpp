@@ -6,6 +6,7 @@
 #include "framework/server/FormEncoder.h"
 #include "framework/server/ServerAccess.h"
 #include "framework/server/ServerUtils.h"
+#include "tests/framework/log/LogFixture.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -312,4 +313,29 @@ TEST_F(ServerAccessTest, DownloadsByGet) {
     EXPECT_EQ(CodeOf(error), c.Code) << c.Path;
   }
   EXPECT_EQ(FServer.Count("/files/missing"), 2u);  // one attempt each
+}
+
+namespace {
+
+class ServerAccessLogTest : public LogFixture {};
+
+}  // namespace
+
+TEST_F(ServerAccessLogTest, TheLogShowsActionStatusAndTimeButNoFormQueryOrCredentials) {
+  FakeHttpServer server;
+  server.On("/api/user!login.action", FakeReply::Json(R"({"result":true})"));
+  TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
+  TServerAccess access;
+  access.SetActionUrl(server.Url("/api"));
+  EXPECT_TRUE(access.JsonHttpQuery("user!login.action", {"userName", "ann", "pwd", "DES-token-1234"}, 20));
+  std::string withSecrets = "http://someone:pw-in-url@127.0.0.1:" + std::to_string(server.Port()) +
+                            "/api/user!login.action?sessionKey=key-in-query#frag";
+  EXPECT_TRUE(access.Download(withSecrets, 20));
+  TLog::Stop();
+
+  std::string text = LogText();
+  EXPECT_NE(text.find("POST " + server.Url("/api/user!login.action") + " -> 200 ("), std::string::npos) << text;
+  EXPECT_NE(text.find("GET " + server.Url("/api/user!login.action") + " -> 200 ("), std::string::npos) << text;
+  for (const char* secret : {"DES-token-1234", "pwd=", "pw-in-url", "someone", "sessionKey", "key-in-query"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
