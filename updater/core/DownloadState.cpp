@@ -2,12 +2,6 @@
 
 namespace tarsel {
 
-void TDownloadState::Begin(std::int64_t aTotal) {
-  FTotal.store(aTotal < 0 ? -1 : aTotal);
-  FReceived.store(0);
-  FPhase.store(TDownloadPhase::Running);
-}
-
 void TDownloadState::Progress(std::int64_t aReceived, std::int64_t aTotal) {
   if (aTotal >= 0) FTotal.store(aTotal);
   FReceived.store(aReceived);

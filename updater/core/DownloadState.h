@@ -31,7 +31,7 @@ struct TDownloadSnapshot {
 // Shared between the download worker (writer) and the main thread (reader).
 class TDownloadState {
  public:
-  void Begin(std::int64_t aTotal);
+  // aTotal below 0 keeps the total known so far.
   void Progress(std::int64_t aReceived, std::int64_t aTotal);
   void Finish(TDownloadPhase aPhase, std::string aMessage = {});
   TDownloadSnapshot Snapshot() const;
