@@ -82,6 +82,13 @@ TEST_F(UpgradeDownloader, SavesOverAnOldFileAndOpensTheVerifiedSetup) {
   EXPECT_EQ(request.Header("Cache-Control"), "no-cache");
 }
 
+TEST_F(UpgradeDownloader, TargetIsTheSaveFolderAndTheNameFromTheUrl) {
+  auto job = Job();
+  job.SavePath = (FDir / "Install").string() + "/";
+  TUpgradeDownloader d(job, FLauncher, nullptr);
+  EXPECT_EQ(d.TargetFile(), FDir / "Install" / "Setup.bin");
+}
+
 TEST_F(UpgradeDownloader, WithoutALengthCompletesWhenTheTransferEnds) {
   FServer.On(kPath, FakeReply::Bytes(kSetup).Streamed(FakeReply::Framing::UntilClose, 16'384, 1ms));
   auto s = Run(Job());
