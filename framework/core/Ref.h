@@ -75,8 +75,8 @@ class Ref {
   T* FPtr = nullptr;
 };
 
-// Checked conversion between interfaces of one object (the QueryInterface of
-// the Delphi model): nil when the object does not implement U.
+// Checked conversion between interfaces of one object: nil when the object
+// does not implement U.
 template <class U, class T>
 Ref<U> RefCast(const Ref<T>& aRef) noexcept {
   return Ref<U>(dynamic_cast<U*>(aRef.get()));

@@ -35,6 +35,17 @@ std::string Trim(std::string_view t) {
   return std::string(t.substr(b, e - b));
 }
 
+void AppendHexByte(std::string& aOut, unsigned char aByte, bool aLowerCase) {
+  const char* digits = aLowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+  aOut.push_back(digits[aByte >> 4]);
+  aOut.push_back(digits[aByte & 0x0F]);
+}
+
+void AppendPercentHex(std::string& aOut, unsigned char aByte) {
+  aOut.push_back('%');
+  AppendHexByte(aOut, aByte);
+}
+
 namespace {
 
 // Decodes one code point at i; returns 0xFFFD and advances one byte on bad input.

@@ -22,6 +22,11 @@ std::size_t Utf16Length(std::string_view aUtf8);
 // The longest prefix of at most aUnits UTF-16 code units, never splitting a code point.
 std::string Utf16Left(std::string_view aUtf8, std::size_t aUnits);
 
+// Appends a byte as two hexadecimal digits (upper-case unless asked otherwise).
+void AppendHexByte(std::string& aOut, unsigned char aByte, bool aLowerCase = false);
+// Appends "%" and the byte's two upper-case hexadecimal digits.
+void AppendPercentHex(std::string& aOut, unsigned char aByte);
+
 // UTF-8 <-> UTF-16 (invalid input is replaced by U+FFFD).
 std::u16string Utf8ToUtf16(std::string_view aUtf8);
 std::string Utf16ToUtf8(std::u16string_view aUtf16);

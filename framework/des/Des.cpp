@@ -193,13 +193,9 @@ TBlockBytes DecipherAndStrip(const TBlockBytes& aCipher, std::uint64_t aKey) {
 }
 
 std::string HexOf(const TBlockBytes& aBytes) {
-  static constexpr char cDigits[] = "0123456789ABCDEF";
   std::string hex;
   hex.reserve(aBytes.size() * 2);
-  for (std::uint8_t b : aBytes) {
-    hex += cDigits[b >> 4];
-    hex += cDigits[b & 0x0F];
-  }
+  for (std::uint8_t b : aBytes) AppendHexByte(hex, b);
   return hex;
 }
 

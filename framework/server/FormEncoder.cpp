@@ -1,5 +1,7 @@
 #include "framework/server/FormEncoder.h"
 
+#include "framework/core/Text.h"
+
 namespace vostra {
 
 namespace {
@@ -17,7 +19,6 @@ bool IsKept(unsigned char c) {
 }  // namespace
 
 std::string FormEncodeValue(std::string_view aValue) {
-  static const char hex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(aValue.size() * 3);
   for (char ch : aValue) {
@@ -27,9 +28,7 @@ std::string FormEncodeValue(std::string_view aValue) {
     } else if (c == ' ') {
       out += '+';
     } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 0x0F];
+      vostra::AppendPercentHex(out, c);
     }
   }
   return out;

@@ -174,7 +174,6 @@ std::int32_t TResPath::GetHashCode() const {
 }
 
 std::string TResPath::EscapeItem(std::string_view aItem) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(aItem.size());
   // Bytes of multi-byte UTF-8 sequences are all >= 0x80, so working on bytes
@@ -184,9 +183,7 @@ std::string TResPath::EscapeItem(std::string_view aItem) {
     if (c == '%') {
       out += "%%";
     } else if (c == '\\' || u < 31) {
-      out.push_back('%');
-      out.push_back(kHex[u >> 4]);
-      out.push_back(kHex[u & 0x0F]);
+      AppendPercentHex(out, u);
     } else {
       out.push_back(c);
     }

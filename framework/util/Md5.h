@@ -4,14 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "framework/error/Error.h"
+#include "framework/util/Digest.h"
 
 namespace vostra {
 
 // MD5 digests as 32 lower-case hexadecimal digits.
-std::string Md5Hex(std::string_view aBytes);
+inline std::string Md5Hex(std::string_view aBytes) { return TDigest::HexOf(TDigestKind::Md5, aBytes); }
 // The digest of a file's bytes; empty text when the file cannot be read
 // (the error, when asked for, says why).
-std::string Md5HexOfFile(const std::filesystem::path& aFile, PtrError aError = nullptr);
+inline std::string Md5HexOfFile(const std::filesystem::path& aFile, PtrError aError = nullptr) {
+  return TDigest::HexOfFile(TDigestKind::Md5, aFile, aError);
+}
 
 }  // namespace vostra

@@ -1,29 +1,19 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
-struct evp_md_ctx_st;
+#include "framework/util/Digest.h"
 
 namespace tarsel {
 
-// SHA-256 over data fed in pieces (OpenSSL EVP).
-class TSha256 {
+// SHA-256 over data fed in pieces.
+class TSha256 : public vostra::TDigest {
  public:
-  TSha256();
-  ~TSha256();
-  TSha256(const TSha256&) = delete;
-  TSha256& operator=(const TSha256&) = delete;
-
-  void Update(const void* aData, std::size_t aSize);
-  // The digest as 64 lower-case hexadecimal digits; the object is spent afterwards.
-  std::string FinalHex();
-
-  static std::string HexOf(std::string_view aData);
-
- private:
-  evp_md_ctx_st* FCtx;
+  TSha256() : TDigest(vostra::TDigestKind::Sha256) {}
+  static std::string HexOf(std::string_view aData) {
+    return TDigest::HexOf(vostra::TDigestKind::Sha256, aData);
+  }
 };
 
 // Whether aExpected (hexadecimal, any letter case, blanks around ignored) names

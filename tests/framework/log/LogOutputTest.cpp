@@ -143,12 +143,12 @@ TEST_F(LogOutputTest, FormatsNeverRaise) {
   StartAt("Debug");
   TLog::OFmt(lolInfo, "%d of %s at %.2f", 3, "seven", 1.5);
   EXPECT_NO_THROW(TLog::OFmt(lolInfo, "missing %s and %d", "one"));
-  EXPECT_NO_THROW(TLog::OFmt(lolInfo, "%z bad spec", 1));
+  EXPECT_NO_THROW(TLog::OFmt(lolInfo, "%z bad format", 1));
   TLog::Stop();
   auto text = LogText();
   EXPECT_TRUE(Has(text, "3 of seven at 1.50"));
   EXPECT_TRUE(Has(text, "missing %s and %d"));
-  EXPECT_TRUE(Has(text, "%z bad spec"));
+  EXPECT_TRUE(Has(text, "%z bad format"));
 }
 
 TEST_F(LogOutputTest, OutsideTextCannotBreakLinesOrEncoding) {

@@ -16,22 +16,14 @@
 #include "framework/manager/support/ArrayResVisitor.h"
 #include "framework/manager/support/ElementManagerSupportBase.h"
 #include "framework/manager/utils/ResPathUtils.h"
+#include "tests/support/TestPageOption.h"
 #include "tests/support/TestResTypes.h"
 
 namespace manager_test {
 
 using namespace vostra;
 
-// A listing option that may carry a page size.
-class TPageOption : public TArcObject, public virtual IListOption, public virtual IListCountOption {
- public:
-  explicit TPageOption(int aCount) : FCount(aCount) {}
-  Ref<IListOption> Clone() override { return MakeRef<TPageOption>(FCount); }
-  int CountPerPage() override { return FCount; }
-
- private:
-  int FCount;
-};
+using orvane::test::TPageOption;
 
 // A listing option without a page size.
 class TPlainOption : public TArcObject, public virtual IListOption {

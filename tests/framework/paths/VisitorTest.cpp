@@ -11,6 +11,7 @@
 #include "framework/manager/utils/ResPathUtils.h"
 #include "framework/manager/utils/ResUtils.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestPageOption.h"
 #include "tests/support/TestResTypes.h"
 
 using namespace vostra;
@@ -19,15 +20,7 @@ using orvane::test::TestResTypes;
 
 namespace {
 
-class TPageOption : public TArcObject, public virtual IListOption, public virtual IListCountOption {
- public:
-  explicit TPageOption(int aCount) : FCount(aCount) {}
-  Ref<IListOption> Clone() override { return MakeRef<TPageOption>(FCount); }
-  int CountPerPage() override { return FCount; }
-
- private:
-  int FCount;
-};
+using orvane::test::TPageOption;
 
 class VisitorTest : public ::testing::Test {
  protected:
