@@ -48,23 +48,26 @@ TSingleInstanceLock::~TSingleInstanceLock() {
 
 namespace {
 
-// The folder for our lock files: the session's runtime folder when there is
-// one, else a folder of our own in the temporary folder that only this user
-// owns and reads (a folder planted by someone else is refused).
+// A folder (not a link to one) that this user owns and nobody else may use.
+bool IsPrivateFolder(const std::filesystem::path& aFolder) {
+  struct stat st {};
+  return ::lstat(aFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 0077) == 0;
+}
+
+// The folder for our lock files: the session's runtime folder when it is
+// private to this user, else a folder of our own in the temporary folder
+// (a folder planted by someone else is refused). In a folder others may
+// write, anyone could hold our lock or plant the lock file.
 std::filesystem::path LockFolder(std::string* aFailure) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime && *runtime) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(runtime, ec)) return PathFromUtf8(runtime);
-  }
+  if (runtime && *runtime && IsPrivateFolder(PathFromUtf8(runtime))) return PathFromUtf8(runtime);
   auto folder = TempFolder() / ("vostra-" + std::to_string(::getuid()));
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     *aFailure = std::strerror(errno);
     return {};
   }
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 0077) != 0) {
+  if (!IsPrivateFolder(folder)) {
     *aFailure = "the lock folder " + folder.string() + " is not private to this user";
     return {};
   }

@@ -7,9 +7,10 @@
 namespace vostra::platform {
 
 // A lock that at most one process of the user holds under a given name.
-// Windows: a named mutex. Elsewhere: flock on a lock file in $XDG_RUNTIME_DIR,
-// or else in a private per-user folder of the temporary folder. The system
-// drops the lock with the process, so a crashed holder never blocks a new one.
+// Windows: a named mutex. Elsewhere: flock on a lock file in $XDG_RUNTIME_DIR
+// when only this user may use that folder, or else in a private per-user
+// folder of the temporary folder. The system drops the lock with the
+// process, so a crashed holder never blocks a new one.
 class TSingleInstanceLock {
  public:
   explicit TSingleInstanceLock(std::string_view aName);

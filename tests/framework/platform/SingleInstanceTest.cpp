@@ -17,6 +17,7 @@ class SingleInstance : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(FDir / "run");
+    fs::permissions(FDir / "run", fs::perms::owner_all);  // as the session makes it
     fs::create_directories(FDir / "tmp");
     setenv("XDG_RUNTIME_DIR", (FDir / "run").c_str(), 1);
     setenv("TMPDIR", (FDir / "tmp").c_str(), 1);
@@ -64,6 +65,16 @@ TEST_F(SingleInstance, ATempFolderOpenToOthersIsRefused) {
   TSingleInstanceLock lock(kName);
   EXPECT_FALSE(lock.Held());
   EXPECT_NE(lock.Failure(), "");
+}
+
+TEST_F(SingleInstance, ARuntimeFolderOpenToOthersIsNotUsed) {
+  // Anyone could plant or hold the lock file there.
+  fs::permissions(FDir / "run", fs::perms::all);
+  TSingleInstanceLock lock(kName);
+  ASSERT_TRUE(lock.Held()) << lock.Failure();
+  fs::path folder = TSingleInstanceLock::LockFile(kName).parent_path();
+  EXPECT_EQ(folder.parent_path(), FDir / "tmp");
+  EXPECT_FALSE(fs::exists(FDir / "run" / (std::string(kName) + ".lock")));
 }
 
 TEST_F(SingleInstance, IsFirstInstanceKeepsTheLockForTheProcess) {
