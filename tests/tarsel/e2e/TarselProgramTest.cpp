@@ -65,12 +65,13 @@ TEST(TarselProgram, DownloadsVerifiesAndStartsTheSetup) {
   EXPECT_EQ(tarsel.exitCode(), 0) << tarsel.readAllStandardError().toStdString();
 
   EXPECT_EQ(ReadFile(install / "Setup.sh"), kSetup);
-  // The setup program runs detached: give it a moment to write its marker.
+  // The setup program runs detached: wait until it has written its whole
+  // marker (the file exists before the text is in it).
   auto until = std::chrono::steady_clock::now() + 20s;
-  while (!std::filesystem::exists(install / "marker") && std::chrono::steady_clock::now() < until)
+  auto marker = [&] { return ReadFile(install / "marker"); };
+  while (marker() != "installed\n" && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(20ms);
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(ReadFile(install / "marker"), "installed\n");
+  EXPECT_EQ(marker(), "installed\n");
   // Nothing else in the folder: no temporary file was left behind.
   EXPECT_EQ(FilesIn(install), (std::vector<std::string>{"Setup.sh", "marker"}));
   EXPECT_EQ(server.Count("/Update/Install/Setup.sh"), 1u);

@@ -126,7 +126,8 @@ TEST_F(TarselWindow, DigestMismatchSaysSoAndRunsNothing) {
 }
 
 TEST_F(TarselWindow, ShowsProgressAndClosingMidwayLeavesNoFile) {
-  FServer.On(kPath, FakeReply::Bytes(kSetup).Streamed(FakeReply::Framing::Length, 1'000, 30ms));
+  // Long pauses between pieces: the download cannot end before the window is closed.
+  FServer.On(kPath, FakeReply::Bytes(kSetup).Streamed(FakeReply::Framing::Length, 1'000, 2s));
   WriteJob(kPath, TSha256::HexOf(kSetup));
   auto form = MakeForm();
   form->show();
