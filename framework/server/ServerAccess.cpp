@@ -6,6 +6,7 @@
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
+#include "framework/platform/Paths.h"
 #include "framework/server/HttpClient.h"
 
 namespace vostra {
@@ -197,11 +198,11 @@ Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aActi
                                                         int aTimeOut, PtrError aError) {
   std::ifstream file(aLocalFileName, std::ios::binary);
   if (!file) {
-    Exception e("Cannot open file \"" + aLocalFileName.string() + "\"", "EFOpenError");
+    Exception e("Cannot open file \"" + platform::PathToUtf8(aLocalFileName) + "\"", "EFOpenError");
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                  TError::Make(ecOtherError, "", e));
   }
-  std::string name = aFileName.empty() ? aLocalFileName.filename().string() : aFileName;
+  std::string name = aFileName.empty() ? platform::PathToUtf8(aLocalFileName.filename()) : aFileName;
   return JsonUpload(aAction, name, file, aTimeOut, aError);
 }
 
