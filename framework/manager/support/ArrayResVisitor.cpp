@@ -1,5 +1,7 @@
 #include "framework/manager/support/ArrayResVisitor.h"
 
+#include <cstdint>
+
 #include "framework/core/Exception.h"
 
 namespace vostra {
@@ -14,7 +16,9 @@ TArrayResVisitor::TArrayResVisitor(const IResPath& aPath, const Ref<IResType>& a
       FCurrPage(aCurrPage),
       FTotalPage(aTotalPage) {
   if (!FPath || !FType) throw Exception(kTextVisitorParamError);
-  if (FCurrPage != -1 && FTotalPage != -1) FHasMore = FCurrPage + 1 < FTotalPage;
+  // Page numbers may come from a server: compare without overflowing.
+  if (FCurrPage != -1 && FTotalPage != -1)
+    FHasMore = static_cast<std::int64_t>(FCurrPage) + 1 < FTotalPage;
   FPathArray.reserve(aIds.size());
   for (const auto& id : aIds) {
     if (!TResId::Match(id, FType)) throw Exception(kTextVisitorParamError);

@@ -1,6 +1,7 @@
 #include "framework/manager/support/ElementManagerSupportBase.h"
 
 #include <exception>
+#include <limits>
 
 #include "framework/arc/ArcClasses.h"
 #include "framework/core/Exception.h"
@@ -147,7 +148,10 @@ Ref<IResVisitor> TElementManagerSupportBase::ListNew(const IVisitorInfo& aInfo, 
 Ref<IResVisitor> TElementManagerSupportBase::ListMore(const IVisitorInfo& aInfo, PtrError aError) {
   if (!FSupportMore) {
     if (!FSupportPage) return Failed(aError, ecInnerError);
-    return ListPage(aInfo, aInfo ? aInfo->CurrPage() + 1 : 0, aError);
+    if (!aInfo) return ListPage(aInfo, 0, aError);
+    // The page number came from a server; past the largest there is no next page.
+    if (aInfo->CurrPage() == std::numeric_limits<int>::max()) return Failed(aError, ecParamError);
+    return ListPage(aInfo, aInfo->CurrPage() + 1, aError);
   }
   if (!CheckInfo(aInfo, aError) || !IsListPath(aInfo->Path())) return nullptr;
   return Fetch(aInfo->Path(), aInfo->Option(), TListMode::More, TResPath::Last(aInfo->Last()), 0,

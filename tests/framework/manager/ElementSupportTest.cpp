@@ -1,3 +1,4 @@
+#include <climits>
 #include <optional>
 
 #include "tests/framework/manager/ManagerFixture.h"
@@ -222,4 +223,14 @@ TEST_F(ElementSupportTest, PreloadValidityAndTitleOnlyForOwnElements) {
   EXPECT_EQ(intf->Title(element), "") << "an element without a title";
   support->FElement = nullptr;
   EXPECT_EQ(intf->Title(element), "");
+}
+
+TEST_F(ElementSupportTest, MoreAfterTheLastRepresentablePageIsRefused) {
+  auto support = MakeRef<TScriptedSupport>(FTypes, false, false, true, 10);
+  const IVisitorInfo last = MakeRef<TVisitorInfo>(MakeRef<TArrayResVisitor>(
+      StorePath(), FTypes.Product, nullptr, true, INT_MAX, -1, std::vector<IResId>{}));
+  Ref<IError> error;
+  EXPECT_FALSE(Ref<IManagerSupport>(support)->ListMore(last, &error));
+  EXPECT_EQ(CodeOf(error), ecParamError);
+  EXPECT_TRUE(support->Calls().empty()) << "no page after it to ask for";
 }

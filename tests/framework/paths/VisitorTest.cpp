@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ TEST_F(VisitorTest, HasMoreFollowsThePagesWhenBothAreKnown) {
   } cases[] = {
       {1, 3, false, true},  {2, 3, true, false}, {0, 1, true, false}, {0, 0, true, false},
       {-1, 3, true, true},  {1, -1, false, false}, {-1, -1, true, true},
+      // Page numbers come from servers: the last representable page has no next one.
+      {INT_MAX, INT_MAX, true, false},
   };
   for (const auto& c : cases) {
     Ref<IResVisitor> v = MakeRef<TArrayResVisitor>(FParent, FTypes.Product, nullptr, c.passed,
