@@ -7,6 +7,18 @@
 
 namespace tarsel {
 
+namespace {
+
+// The whole percentage done with halves rounded up, like the byte sizes
+// (printf alone would turn 12.5 into the even 12); in integers, so that no
+// half depends on floating-point error.
+std::int64_t RoundedPercent(const TDownloadSnapshot& aSnapshot) {
+  if (aSnapshot.Total <= 0 || aSnapshot.Received >= aSnapshot.Total) return 100;
+  return (aSnapshot.Received * 200 + aSnapshot.Total) / (aSnapshot.Total * 2);
+}
+
+}  // namespace
+
 TProgressView ProgressView(const TDownloadSnapshot& aSnapshot) {
   TProgressView v;
   bool knownTotal = aSnapshot.Total >= 0;
@@ -22,7 +34,8 @@ TProgressView ProgressView(const TDownloadSnapshot& aSnapshot) {
     if (fraction > 1.0) fraction = 1.0;
     v.BarMaximum = kBarScale;
     v.BarPosition = static_cast<int>(fraction * kBarScale);
-    v.Text2 = fmt::sprintf(texts::kDonePercentFormat, fraction * 100.0) + texts::kPercentSign;
+    v.Text2 = fmt::sprintf(texts::kDonePercentFormat, static_cast<double>(RoundedPercent(aSnapshot))) +
+              texts::kPercentSign;
   } else if (aSnapshot.Finished()) {
     // The bar stops moving once nothing more will arrive.
     v.BarMaximum = kBarScale;
