@@ -4,10 +4,14 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <fmt/format.h>
+
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "framework/core/Text.h"
@@ -38,6 +42,17 @@ std::vector<std::string> SortedNames(CSimpleIniA::TNamesDepend& aNames) {
   result.reserve(aNames.size());
   for (const auto& e : aNames) result.emplace_back(e.pItem);
   return result;
+}
+
+// A temporary name for one save: saves that race on one file (from threads
+// sharing an object, or other objects) never write into each other's file,
+// and each replaces the file with a complete text.
+std::filesystem::path TempNameFor(const std::filesystem::path& aFile) {
+  std::random_device random;
+  std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) | random();
+  auto temp = aFile;
+  temp += fmt::format(".{:016x}.tmp", tag);
+  return temp;
 }
 
 }  // namespace
@@ -174,8 +189,7 @@ bool TIniFile::UpdateFile(PtrError aError) {
   };
   std::error_code ec;
   if (FFileName.has_parent_path()) std::filesystem::create_directories(FFileName.parent_path(), ec);
-  auto temp = FFileName;
-  temp += ".tmp";
+  const auto temp = TempNameFor(FFileName);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return fail("cannot write INI file");

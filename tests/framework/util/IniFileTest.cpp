@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "framework/util/IniFile.h"
 #include "tests/support/TestEnv.h"
 
@@ -30,7 +34,31 @@ TEST(IniFileTest, MissingFileReadsDefaultsAndIsCreatedOnSave) {
   EXPECT_EQ(again.ReadString("preferset", "bexilskinfile", ""), "默认皮肤");
   EXPECT_EQ(again.ReadInteger("PreferSet", "Count", 0), -12);
   EXPECT_TRUE(again.ReadBool("PreferSet", "StatusBarVisible", false));
-  EXPECT_FALSE(std::filesystem::exists(dir / "sub" / "Client.cfg.tmp"));
+  // No temporary file is left beside it.
+  std::vector<std::filesystem::path> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "sub")) left.push_back(e.path());
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{file});
+}
+
+TEST(IniFileTest, ThreadsSavingOneObjectAllSucceed) {
+  TempDir dir;
+  auto file = dir / "shared.cfg";
+  TIniFile ini(file);
+  ini.WriteString("PreferSet", "Long", std::string(20000, 'x'));
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i)
+        if (!ini.UpdateFile()) ++failures;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(TIniFile(file).ReadString("PreferSet", "Long", ""), std::string(20000, 'x'));
+  std::vector<std::filesystem::path> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) left.push_back(e.path());
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{file});
 }
 
 TEST(IniFileTest, NamesIgnoreCaseAndValuesKeepUtf8) {
