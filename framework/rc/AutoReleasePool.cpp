@@ -66,7 +66,9 @@ void TRetainCountObjectAutoReleasePool::End() {
   }
   FRcObjectList.shrink_to_fit();
 
-  if (tlsManager->Empty()) {
+  // A destructor above may have opened and ended a pool of its own, which
+  // freed the manager when this pool was the thread's last.
+  if (tlsManager && tlsManager->Empty()) {
     delete tlsManager;
     tlsManager = nullptr;
   }

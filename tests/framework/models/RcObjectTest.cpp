@@ -40,6 +40,21 @@ class TAutoReleasingOnDestroy : public TRcObject {
   TRcProbe** FMade;
 };
 
+// Runs a pool of its own from its destructor, autoreleasing into it.
+class TPoolingOnDestroy : public TRcObject {
+ public:
+  explicit TPoolingOnDestroy(DestructionLog& aLog) : FLog(aLog) {}
+
+ protected:
+  ~TPoolingOnDestroy() override {
+    TRetainCountObjectAutoReleasePool::DoProc(
+        [this] { TRcObject::CreateAndAutoRelease<TRcProbe>(FLog, "made-in-destructor"); });
+  }
+
+ private:
+  DestructionLog& FLog;
+};
+
 }  // namespace
 
 TEST(RcObject, RetainOfNilIsNil) {
@@ -138,6 +153,17 @@ TEST(RcObject, AutoreleaseFromADrainingDestructorGoesToTheOuterPool) {
     EXPECT_EQ(outer.Count(), 1u);
   }
   EXPECT_EQ(log.Order, std::vector<std::string>{"made-in-destructor"});
+}
+
+TEST(RcObject, DestructorRunningItsOwnPoolWhileTheOnlyPoolDrains) {
+  DestructionLog log;
+  {
+    Pool only;
+    NewProbe(log, "first")->AutoRelease();
+    MakeRef<TPoolingOnDestroy>(log).Detach()->AutoRelease();
+  }
+  EXPECT_EQ(log.Order, (std::vector<std::string>{"made-in-destructor", "first"}));
+  EXPECT_EQ(TAutoReleasePoolManager::Current(), nullptr);
 }
 
 TEST(RcObject, AutoreleaseWithoutAPoolRaises) {
