@@ -64,9 +64,9 @@ class TRcObject : public virtual IRcInterface {
   // does not own it.
   template <class T, class... A>
   static T* CreateAndAutoRelease(A&&... aArgs) {
-    T* obj = MakeRef<T>(std::forward<A>(aArgs)...).Detach();
-    obj->AutoRelease();
-    return obj;
+    Ref<T> obj = MakeRef<T>(std::forward<A>(aArgs)...);
+    obj->AutoRelease();  // raises without a pool: the Ref then frees the object
+    return obj.Detach();
   }
 
  protected:

@@ -173,6 +173,10 @@ TEST(RcObject, AutoreleaseWithoutAPoolRaises) {
   EXPECT_EQ(p->RetainCount(), 1);
   p->Release();
   EXPECT_EQ(log.Count, 1);
+
+  // Nobody owns what CreateAndAutoRelease could not hand to a pool.
+  EXPECT_THROW(TRcObject::CreateAndAutoRelease<TRcProbe>(log), EInvalidPointer);
+  EXPECT_EQ(log.Count, 2);
 }
 
 TEST(RcObject, RetainAsChecksTheClass) {
