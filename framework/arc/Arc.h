@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -149,12 +150,9 @@ class TArcBox : public TArcObject, public virtual IArcBox<T> {
  public:
   TArcBox<T>* OBox() override { return this; }
   const T& Value() const override { return FValue; }
-  // Converted once and kept.
+  // Converted once and kept; a box shared by threads converts once for all.
   std::string ToString() const override {
-    if (!FHasText) {
-      FToString = internal::TextOf(FValue);
-      FHasText = true;
-    }
+    std::call_once(FTextOnce, [this] { FToString = internal::TextOf(FValue); });
     return FToString;
   }
   TValue ToValue() override { return TValue::Text(ToString()); }
@@ -168,7 +166,7 @@ class TArcBox : public TArcObject, public virtual IArcBox<T> {
 
   T FValue;
   mutable std::string FToString;
-  mutable bool FHasText = false;
+  mutable std::once_flag FTextOnce;
 };
 
 template <class T>

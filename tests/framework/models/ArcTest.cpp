@@ -92,6 +92,17 @@ TEST(Arc, BoxTextIsConvertedOnceAndKept) {
   EXPECT_EQ(box->ToValue().ToString(), "abc");
 }
 
+TEST(Arc, ABoxSharedByThreadsGivesEveryOneTheSameText) {
+  auto box = TArc::Box<int>(12345);
+  std::vector<std::string> seen(4);
+  {
+    std::vector<std::jthread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t)
+      threads.emplace_back([&, t] { seen[t] = box->OBox()->ToString(); });
+  }
+  for (const std::string& text : seen) EXPECT_EQ(text, "12345");
+}
+
 TEST(Arc, CastChecksTheClass) {
   auto probe = MakeRef<TOtherArc>();
   TArcObject* asBase = probe.get();
