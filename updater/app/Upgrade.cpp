@@ -192,6 +192,8 @@ void TForm1::DownloadFinished() {
 void TForm1::closeEvent(QCloseEvent* aEvent) {
   // Closing in the middle stops the transfer and leaves no partial file.
   if (FDownloader) FDownloader->Cancel();
+  // A result that the worker handed over just before is not shown any more.
+  FFinishHandled = true;
   Timer1.stop();
   aEvent->accept();
 }

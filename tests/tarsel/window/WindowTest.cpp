@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include "framework/platform/Paths.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
@@ -110,6 +113,27 @@ TEST_F(TarselWindow, NotFoundShowsTheNetworkErrorAndStaysOpen) {
   EXPECT_TRUE(FLauncher->Opened().empty());
   form->BtnClose->click();
   EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(TarselWindow, AFailureThatCrossesTheCloseShowsNothingAfterwards) {
+  FServer.On(kPath, FakeReply::Text(404, "missing"));
+  WriteJob(kPath, TSha256::HexOf(kSetup));
+  auto form = MakeForm();
+  form->show();
+  // Only the window's own start runs: no event loop turns from here on until
+  // the close, so the failure cannot be handed over before it.
+  QCoreApplication::sendPostedEvents(form.get(), QEvent::MetaCall);
+  ASSERT_NE(form->Downloader(), nullptr);
+  // The download fails while the main thread is busy; the user closes before
+  // the failure is handed over.
+  auto until = std::chrono::steady_clock::now() + 20s;
+  while (!form->Downloader()->State().Snapshot().Finished() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(form->Downloader()->State().Snapshot().Phase, TDownloadPhase::Failed);
+  form->BtnTopClose->click();  // joins the worker: its hand-over is queued by now
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(FShown.isEmpty()) << FShown.join("|").toStdString();
 }
 
 TEST_F(TarselWindow, DigestMismatchSaysSoAndRunsNothing) {
