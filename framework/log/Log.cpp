@@ -273,7 +273,7 @@ void TLog::I(const std::function<void()>& aProc) {
 void TLog::UpdateCurrentThreadName(std::string_view aName) { tThreadName = ThreadLabel(aName); }
 
 void TLog::Start(const std::vector<std::string>& aArgs) {
-  UpdateCurrentThreadName("主线程");
+  UpdateCurrentThreadName(kTextLogMainThread);
 
   TLogToMode mode = lmNull;
   TLogOutLevel level = lolWorn;
@@ -292,11 +292,11 @@ void TLog::Start(const std::vector<std::string>& aArgs) {
   SetLogToMode(mode);
 
   Write(lolInfo, cResetSeparator, true);
-  Write(lolInfo, "Log 启动", true);
+  Write(lolInfo, kTextLogStarted, true);
 }
 
 void TLog::Stop() {
-  Write(lolInfo, "Log 结束", true);
+  Write(lolInfo, kTextLogEnded, true);
   SetLogToMode(lmNull);
 }
 

@@ -12,6 +12,11 @@
 
 namespace vostra {
 
+// Fixed texts of the log: the main thread's name and the first and last lines.
+inline constexpr const char* kTextLogMainThread = "主线程";
+inline constexpr const char* kTextLogStarted = "Log 启动";
+inline constexpr const char* kTextLogEnded = "Log 结束";
+
 enum TLogOutLevel { lolError = 0, lolWorn = 1, lolInfo = 2, lolDebug = 3 };
 
 // Where the log goes: nowhere, a file, or a file and the live view.
@@ -70,15 +75,15 @@ class TLog {
   static TLogToMode Mode();
   static TLogOutLevel Level();
 
-  // Names the calling thread "主线程", reads [Log] LogToMode and LogOutLevel
+  // Names the calling thread kTextLogMainThread, reads [Log] LogToMode and LogOutLevel
   // of the program's INI file (platform::ProgramIniFile()), lets the switches
   // "LogToMode" and "LogOutLevel" of aArgs override them (aArgs as main gets
   // them: aArgs[0] is the program), applies the mode and writes a reset
-  // separator and "Log 启动". The file is Log/<yyyymmddhhnnss>.csl beside the
+  // separator and kTextLogStarted. The file is Log/<yyyymmddhhnnss>.csl beside the
   // program, else in <AppDataFolder>/Orvane/Log; the live view is standard
   // error (the debugger output on Windows).
   static void Start(const std::vector<std::string>& aArgs);
-  // Writes "Log 结束", closes the file and switches the log off.
+  // Writes kTextLogEnded, closes the file and switches the log off.
   static void Stop();
 
  private:

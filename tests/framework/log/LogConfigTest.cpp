@@ -65,7 +65,7 @@ TEST_P(LogConfigTest, ModeLevelAndFile) {
   EXPECT_EQ(files.size(), c.Mode == lmNull ? 0u : 1u);
   if (!files.empty()) {
     EXPECT_EQ(files.front().parent_path(), ProgramFolder() / "Log");
-    EXPECT_NE(ReadFile(files.front()).find("Log 启动"), std::string::npos);
+    EXPECT_NE(ReadFile(files.front()).find(kTextLogStarted), std::string::npos);
   }
 }
 

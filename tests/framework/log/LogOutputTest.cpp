@@ -63,12 +63,13 @@ TEST_F(LogOutputTest, LinesCarryTimeLevelThreadAndText) {
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, record)) << line;
 
   EXPECT_TRUE(Has(lines[0], std::string(60, '=')));
-  EXPECT_TRUE(Has(lines[1], " 主线程[") && Has(lines[1], "Log 启动")) << lines[1];
-  EXPECT_TRUE(Has(lines.back(), "Log 结束"));
-  EXPECT_TRUE(Has(text, "ERROR 主线程["));
+  const std::string mainThread = std::string(kTextLogMainThread) + "[";
+  EXPECT_TRUE(Has(lines[1], " " + mainThread) && Has(lines[1], kTextLogStarted)) << lines[1];
+  EXPECT_TRUE(Has(lines.back(), kTextLogEnded));
+  EXPECT_TRUE(Has(text, "ERROR " + mainThread));
   EXPECT_TRUE(Has(text, "] an error"));
-  EXPECT_TRUE(Has(text, "WORN  主线程["));
-  EXPECT_TRUE(Has(text, "INFO  主线程["));
+  EXPECT_TRUE(Has(text, "WORN  " + mainThread));
+  EXPECT_TRUE(Has(text, "INFO  " + mainThread));
   EXPECT_FALSE(Has(text, "hidden debug"));
   EXPECT_TRUE(Has(text, "Account = 张三"));
   EXPECT_TRUE(Has(text, "Expires = 2024-02-29 13:05:09.007"));
@@ -174,7 +175,7 @@ TEST_F(LogOutputTest, ViewGoesToStandardErrorAndSwitchingKeepsTheFile) {
   auto view = ::testing::internal::GetCapturedStderr();
   TLog::Stop();
   EXPECT_TRUE(Has(view, "file and view"));
-  EXPECT_TRUE(Has(view, "主线程["));
+  EXPECT_TRUE(Has(view, std::string(kTextLogMainThread) + "["));
   EXPECT_FALSE(Has(view, "file only"));
   auto text = LogText();  // still one file
   EXPECT_TRUE(Has(text, "file only"));
