@@ -58,6 +58,13 @@ template <class T>
 class TArcWarpper;
 template <class T>
 class TArcBox;
+class TArc;
+
+// Only TArc can make one: wrappers and boxes are made through TArc alone.
+class TArcConstructionKey {
+  friend class TArc;
+  TArcConstructionKey() = default;
+};
 
 // An ordinary object owned behind an interface.
 template <class T>
@@ -136,10 +143,9 @@ class TArcWarpper : public TArcObject, public virtual IArcWarpper<T> {
   }
 
  private:
-  friend class TArc;
   template <class U, class... A>
   friend Ref<U> MakeRef(A&&... aArgs);
-  explicit TArcWarpper(T* aObj) : FObj(aObj) {}
+  TArcWarpper(TArcConstructionKey, T* aObj) : FObj(aObj) {}
   ~TArcWarpper() override = default;
 
   std::unique_ptr<T> FObj;
@@ -158,10 +164,9 @@ class TArcBox : public TArcObject, public virtual IArcBox<T> {
   TValue ToValue() override { return TValue::Text(ToString()); }
 
  private:
-  friend class TArc;
   template <class U, class... A>
   friend Ref<U> MakeRef(A&&... aArgs);
-  explicit TArcBox(T aValue) : FValue(std::move(aValue)) {}
+  TArcBox(TArcConstructionKey, T aValue) : FValue(std::move(aValue)) {}
   ~TArcBox() override = default;
 
   T FValue;
@@ -172,12 +177,12 @@ class TArcBox : public TArcObject, public virtual IArcBox<T> {
 template <class T>
 Ref<IArcWarpper<T>> TArc::Warp(T* aObj) {
   if (!aObj) throw Exception(kTextWrapNil);
-  return MakeRef<TArcWarpper<T>>(aObj);
+  return MakeRef<TArcWarpper<T>>(TArcConstructionKey(), aObj);
 }
 
 template <class T>
 Ref<IArcBox<T>> TArc::Box(T aValue) {
-  return MakeRef<TArcBox<T>>(std::move(aValue));
+  return MakeRef<TArcBox<T>>(TArcConstructionKey(), std::move(aValue));
 }
 
 }  // namespace vostra

@@ -17,6 +17,7 @@ static_assert(!orvane::test::Deletable<TArcProbe>, "an interface-counted object 
 static_assert(!orvane::test::Deletable<IArcObject>, "an interface must not be deletable");
 static_assert(!std::is_constructible_v<TArcWarpper<int>, int*>, "wrappers are made only by TArc");
 static_assert(!std::is_constructible_v<TArcBox<int>, int>, "boxes are made only by TArc");
+static_assert(!std::is_default_constructible_v<TArcConstructionKey>, "only TArc makes wrappers and boxes");
 static_assert(!std::is_default_constructible_v<TArc>, "TArc is a class of class functions");
 static_assert(!std::is_default_constructible_v<TArcMake>, "TArcMake is a class of class functions");
 
