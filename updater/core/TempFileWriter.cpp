@@ -28,6 +28,18 @@ std::FILE* OpenExclusive(const std::filesystem::path& aPath) {
 #endif
 }
 
+// The target's name as the start of the temporary name, shortened so that the
+// whole temporary name stays within the 255 bytes a file name may have; a cut
+// never splits a UTF-8 character.
+std::string TempStem(std::string aName) {
+  constexpr std::size_t kMaxStemBytes = 200;
+  if (aName.size() <= kMaxStemBytes) return aName;
+  std::size_t end = kMaxStemBytes;
+  while (end > 0 && (static_cast<unsigned char>(aName[end]) & 0xC0) == 0x80) --end;
+  aName.resize(end);
+  return aName;
+}
+
 }  // namespace
 
 TTempFileWriter::TTempFileWriter(std::filesystem::path aTarget) : FTarget(std::move(aTarget)) {}
@@ -45,7 +57,7 @@ bool TTempFileWriter::Open(std::string* aErrorText) {
   }
   std::random_device rd;
   std::mt19937_64 rng((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
-  auto name = vostra::platform::PathToUtf8(FTarget.filename());
+  auto name = TempStem(vostra::platform::PathToUtf8(FTarget.filename()));
   for (int attempt = 0; attempt < 20; ++attempt) {
     auto candidate = folder / vostra::platform::PathFromUtf8(
                                   fmt::format(".{}.{:016x}.part", name, rng()));

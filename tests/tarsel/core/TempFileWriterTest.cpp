@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
 #include "tests/support/TestEnv.h"
 #include "updater/core/TempFileWriter.h"
 
@@ -52,6 +54,27 @@ TEST(TTempFileWriter, DroppedWithoutCommitLeavesNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(fresh));
   EXPECT_EQ(EntriesIn(dir / "New"), 0u);
+}
+
+TEST(TTempFileWriter, LongestAllowedNamesStillGetATemporaryFile) {
+  TempDir dir;
+  // Names up to 255 bytes are valid; the temporary name must fit as well,
+  // also when shortening it would cut a character in two.
+  std::string wide(199, 'a');
+  for (int i = 0; i < 17; ++i) wide += "安";
+  wide += ".exe";
+  for (const std::string& name : {std::string(255, 'a'), wide}) {
+    ASSERT_LE(name.size(), 255u);
+    auto target = dir / name;
+    TTempFileWriter writer(target);
+    std::string error;
+    ASSERT_TRUE(writer.Open(&error)) << error;
+    EXPECT_TRUE(vostra::IsValidUtf8(vostra::platform::PathToUtf8(writer.TempPath().filename())));
+    ASSERT_TRUE(writer.Write("setup", 5));
+    ASSERT_TRUE(writer.Commit(&error)) << error;
+    EXPECT_EQ(ReadFile(target), "setup");
+  }
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 }
 
 TEST(TTempFileWriter, FolderThatCannotBeMadeFailsWithAReason) {
