@@ -6,6 +6,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <pwd.h>
+#include <unistd.h>
 #endif
 
 namespace vostra::platform {
@@ -32,6 +35,22 @@ std::filesystem::path RealProgramFile() {
 std::string EnvText(const char* aName) {
   const char* v = std::getenv(aName);
   return v ? std::string(v) : std::string();
+}
+
+// The user's home folder: $HOME, else the account's entry.
+std::string HomeFolder() {
+  auto home = EnvText("HOME");
+#ifndef _WIN32
+  if (home.empty()) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::string buffer(16384, '\0');
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir)
+      home = found->pw_dir;
+  }
+#endif
+  return home;
 }
 
 }  // namespace
@@ -66,8 +85,9 @@ std::filesystem::path AppDataFolder() {
 #endif
   auto xdg = EnvText("XDG_DATA_HOME");
   if (!xdg.empty()) return PathFromUtf8(xdg);
-  auto home = EnvText("HOME");
-  if (home.empty()) return TempFolder();
+  // Never a shared folder: without any home the data stays beside the program.
+  auto home = HomeFolder();
+  if (home.empty()) return ProgramFolder();
   return PathFromUtf8(home) / ".local" / "share";
 }
 

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "framework/platform/Paths.h"
+
+using namespace vostra::platform;
+
+namespace {
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* aName) : FName(aName) {
+    const char* v = std::getenv(aName);
+    FHad = v != nullptr;
+    if (v) FValue = v;
+  }
+  ~EnvGuard() {
+    if (FHad)
+      setenv(FName, FValue.c_str(), 1);
+    else
+      unsetenv(FName);
+  }
+
+ private:
+  const char* FName;
+  bool FHad = false;
+  std::string FValue;
+};
+
+}  // namespace
+
+TEST(Paths, AppDataFolderPrefersXdgThenHomeThenTheAccountsHome) {
+  EnvGuard xdg("XDG_DATA_HOME");
+  EnvGuard home("HOME");
+
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  setenv("HOME", "/home/somebody", 1);
+  EXPECT_EQ(AppDataFolder(), std::filesystem::path("/data/xdg"));
+
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(AppDataFolder(), std::filesystem::path("/home/somebody/.local/share"));
+
+  // Without HOME the account's own home folder is used, never a shared folder.
+  unsetenv("HOME");
+  struct passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(AppDataFolder(), std::filesystem::path(entry->pw_dir) / ".local" / "share");
+}
