@@ -12,6 +12,7 @@ namespace {
 
 using TBlockBytes = std::vector<std::uint8_t>;
 
+// clang-format off
 // The tables of FIPS 46; entries number bits from 1, the most significant.
 constexpr std::uint8_t cInitialPermutation[64] = {
     58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28, 20, 12, 4,
@@ -79,6 +80,7 @@ constexpr std::uint8_t cSBoxes[8][64] = {
      1,  15, 13, 8, 10, 3,  7,  4,  12, 5,  6,  11, 0,  14, 9,  2,
      7,  11, 4,  1, 9,  12, 14, 2,  0,  6,  10, 13, 15, 3,  5,  8,
      2,  1,  14, 7, 4,  10, 8,  13, 15, 12, 9,  0,  3,  5,  6,  11}};
+// clang-format on
 
 // Picks bits of aIn (aInBits wide) in table order; the first entry becomes
 // the most significant bit of the result.
