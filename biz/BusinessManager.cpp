@@ -9,7 +9,8 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
 
 void TBusinessManager::Init() {
   TSingleton::Init();
-  if (!FBuildInit) FBuildInit = vostra::MakeRef<vostra::TSingletonBatchBuildInit>(BusinessFactories());
+  if (!FBuildInit)
+    FBuildInit = vostra::MakeRef<vostra::TSingletonBatchBuildInit>(BusinessFactories());
   FBuildInit->OBatch()->BuildAndInit();
 }
 

@@ -5,7 +5,8 @@
 namespace biz {
 
 TBizError::TBizError(std::uint32_t aBizCode, std::string aActionErrCode)
-    : vostra::TError(vostra::ecCustom, aActionErrCode), FBizCode(aBizCode),
+    : vostra::TError(vostra::ecCustom, aActionErrCode),
+      FBizCode(aBizCode),
       FActionErrCode(std::move(aActionErrCode)) {}
 
 vostra::Ref<vostra::IError> TBizError::CreateErrCode(std::string aErrCode) {

@@ -37,7 +37,9 @@ void TMessageDispatcher::Register(TWindowMessageId aId, THandler aHandler) {
 
 void TMessageDispatcher::Unregister(TWindowMessageId aId) { FHandlers.erase(aId); }
 
-bool TMessageDispatcher::IsRegistered(TWindowMessageId aId) const { return FHandlers.count(aId) != 0; }
+bool TMessageDispatcher::IsRegistered(TWindowMessageId aId) const {
+  return FHandlers.count(aId) != 0;
+}
 
 void TMessageDispatcher::Post(TWindowMessage aMessage) {
   QCoreApplication::postEvent(this, new TWindowMessageEvent(std::move(aMessage)));

@@ -32,7 +32,8 @@ TOrvaneApplication* TOrvaneApplication::Instance() {
 }
 
 void TOrvaneApplication::HandleException(const std::exception& aException) {
-  vostra::TLog::OFmt(vostra::lolError, "%s: %s", vostra::ExceptionClassName(aException), aException.what());
+  vostra::TLog::OFmt(vostra::lolError, "%s: %s", vostra::ExceptionClassName(aException),
+                     aException.what());
   if (!FExceptionHandler) return;
   // The handler is copied: it may replace itself while it runs.
   auto handler = FExceptionHandler;

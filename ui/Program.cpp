@@ -77,7 +77,8 @@ void UpdateLocalRuleLibrary() {
     if (sourceTime <= targetTime) return;
   }
   if (!CopyRuleLibrary(source, target))
-    TLog::OFmt(lolWorn, "rule library not copied: the program folder %s cannot be written", vostra::platform::PathToUtf8(target.parent_path()));
+    TLog::OFmt(lolWorn, "rule library not copied: the program folder %s cannot be written",
+               vostra::platform::PathToUtf8(target.parent_path()));
 }
 
 std::vector<vostra::ISingletonFactory*> ProgramFactories() {
@@ -107,7 +108,8 @@ int MainBody(TOrvaneApplication& aApp, const std::vector<vostra::ISingletonFacto
   try {
     aApp.setApplicationDisplayName(QString::fromUtf8(kAppTitle));
     window = std::make_unique<TfrmMain>();
-    QObject::connect(window.get(), &TfrmMain::Closed, &aApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(window.get(), &TfrmMain::Closed, &aApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     window->show();
     exitCode = aApp.exec();
   } catch (...) {

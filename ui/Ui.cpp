@@ -5,7 +5,9 @@
 
 namespace ui {
 
-void TUi::Init() { auto guard = vostra::TLog::MEnterExit(vostra::lolInfo, vostra::lolDebug, kTextUiInit); }
+void TUi::Init() {
+  auto guard = vostra::TLog::MEnterExit(vostra::lolInfo, vostra::lolDebug, kTextUiInit);
+}
 
 void TUi::UnInit() {
   auto guard = vostra::TLog::MEnterExit(vostra::lolInfo, vostra::lolDebug, kTextUiUninit);

@@ -8,7 +8,9 @@ inline constexpr const char* kAppTitle = "Velmora";
 // Name of the lock that lets one copy of the program run per user.
 inline constexpr const char* kSingleInstanceName = "{F9F28972-2B46-403F-84D1-A8D29B3EF259}";
 inline constexpr const char* kTextAnotherInstance =
-    "Velmora正在运行 或 由于意外退出等原因，没有正确退出，您可以在Widows任务管理器中，结束'Orvane.exe'进程，再尝试重启程序。";
+    "Velmora正在运行 或 "
+    "由于意外退出等原因，没有正确退出，您可以在Widows任务管理器中，结束'Orvane.exe'"
+    "进程，再尝试重启程序。";
 inline constexpr const char* kTextAskQuit = "是否退出程序？";
 
 inline constexpr const char* kTextUiInit = "展现层初始化";

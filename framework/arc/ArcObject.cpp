@@ -1,7 +1,7 @@
 #include "framework/arc/ArcObject.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "framework/core/Exception.h"
 

@@ -86,5 +86,7 @@ Ref<U> RefCast(const Ref<T>& aRef) noexcept {
 
 template <class T>
 struct std::hash<vostra::Ref<T>> {
-  size_t operator()(const vostra::Ref<T>& aRef) const noexcept { return std::hash<T*>()(aRef.get()); }
+  size_t operator()(const vostra::Ref<T>& aRef) const noexcept {
+    return std::hash<T*>()(aRef.get());
+  }
 };

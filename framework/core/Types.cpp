@@ -60,8 +60,13 @@ TDateTime TDateTime::Now() {
 #else
   localtime_r(&secs, &local);
 #endif
-  Parts p{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-          local.tm_min,         local.tm_sec,     static_cast<int>(ms - FloorDiv(ms, 1000) * 1000)};
+  Parts p{local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(ms - FloorDiv(ms, 1000) * 1000)};
   return Encode(p);
 }
 

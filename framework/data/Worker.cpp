@@ -28,18 +28,12 @@ std::string ColumnTypeOf(TFieldKind aKind, const std::string& aColumnName) {
     case TFieldKind::Integer:
     case TFieldKind::Int64:
     case TFieldKind::Boolean:
-    case TFieldKind::DateTime:
-      return "integer";
-    case TFieldKind::Double:
-      return "real";
-    case TFieldKind::Currency:
-      return "number";
-    case TFieldKind::String:
-      return aColumnName == kKeyName ? kTypeKey : "nvarchar";
-    case TFieldKind::Bytes:
-      return "blob";
-    default:
-      throw Exception(kTextDbColumnTypeUnsupported);
+    case TFieldKind::DateTime: return "integer";
+    case TFieldKind::Double: return "real";
+    case TFieldKind::Currency: return "number";
+    case TFieldKind::String: return aColumnName == kKeyName ? kTypeKey : "nvarchar";
+    case TFieldKind::Bytes: return "blob";
+    default: throw Exception(kTextDbColumnTypeUnsupported);
   }
 }
 
@@ -116,18 +110,13 @@ void BindArgs(SQLite::Statement& aQuery, const TSqlArgs& aArgs, int aFirst = 1) 
 TFieldValue ReadValue(const SQLite::Column& aColumn, TFieldKind aKind) {
   const bool null = aColumn.isNull();
   switch (aKind) {
-    case TFieldKind::Integer:
-      return TFieldValue(std::int32_t{null ? 0 : aColumn.getInt()});
-    case TFieldKind::Double:
-      return TFieldValue(null ? 0.0 : aColumn.getDouble());
-    case TFieldKind::Int64:
-      return TFieldValue(std::int64_t{null ? 0 : aColumn.getInt64()});
-    case TFieldKind::Boolean:
-      return TFieldValue(!null && aColumn.getInt64() != 0);
+    case TFieldKind::Integer: return TFieldValue(std::int32_t{null ? 0 : aColumn.getInt()});
+    case TFieldKind::Double: return TFieldValue(null ? 0.0 : aColumn.getDouble());
+    case TFieldKind::Int64: return TFieldValue(std::int64_t{null ? 0 : aColumn.getInt64()});
+    case TFieldKind::Boolean: return TFieldValue(!null && aColumn.getInt64() != 0);
     case TFieldKind::Currency:
       return TFieldValue(null ? TCurrency{} : TCurrency::FromDouble(aColumn.getDouble()));
-    case TFieldKind::String:
-      return TFieldValue(null ? std::string() : aColumn.getString());
+    case TFieldKind::String: return TFieldValue(null ? std::string() : aColumn.getString());
     case TFieldKind::DateTime:
       return TFieldValue(null ? TDateTime{} : TDateTime::FromUnixSeconds(aColumn.getInt64()));
     case TFieldKind::Bytes: {
@@ -138,8 +127,7 @@ TFieldValue ReadValue(const SQLite::Column& aColumn, TFieldKind aKind) {
       }
       return TFieldValue(std::move(bytes));
     }
-    default:
-      throw Exception(kTextDbColumnTypeUnsupported);
+    default: throw Exception(kTextDbColumnTypeUnsupported);
   }
 }
 
@@ -248,8 +236,8 @@ void TDbWorker::DowngradeTables(SQLite::Database&, int aOldVersion, int aNewVers
 
 void TDbWorker::CreateTable(SQLite::Database& aConnection, const TTableEntity& aEntity,
                             const std::string& aTableName) {
-  std::string sql = "create table [" + (aTableName.empty() ? aEntity.TableName : aTableName) +
-                    "]\r\n(\r\n";
+  std::string sql =
+      "create table [" + (aTableName.empty() ? aEntity.TableName : aTableName) + "]\r\n(\r\n";
   bool first = true;
   for (const auto& column : aEntity.ColumnFields) {
     if (!first) sql += ",\r\n";
@@ -311,11 +299,12 @@ void TDbWorker::Open() {
     ~TClearOpening() { Flag = false; }
   } clearOpening{FOpening};
 
-  const int flags = FReadOnly ? SQLite::OPEN_READONLY : (SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+  const int flags =
+      FReadOnly ? SQLite::OPEN_READONLY : (SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
   // The connection waits for other processes' locks as long as the usual
   // desktop database components do before it reports the file busy.
-  auto connection = std::make_unique<SQLite::Database>(FDbName.empty() ? ":memory:" : FDbName,
-                                                       flags, 10'000);
+  auto connection =
+      std::make_unique<SQLite::Database>(FDbName.empty() ? ":memory:" : FDbName, flags, 10'000);
   const int version = connection->execAndGet("PRAGMA user_version").getInt();
 
   if (version != FNewVersion) {
@@ -406,8 +395,8 @@ bool TDbWorker::GetEntity(const std::string& aId, const TClassInfo& aEntity, voi
   if (aId.empty() || !entity || !aObj) return false;
   std::vector<std::string> names;
   for (const auto& column : entity->ColumnFields) names.push_back(column->ColumnName);
-  SQLite::Statement query(Db(), "select " + BracketList(names) + " from [" + entity->TableName +
-                                    "] where [Id] = ?");
+  SQLite::Statement query(
+      Db(), "select " + BracketList(names) + " from [" + entity->TableName + "] where [Id] = ?");
   query.bind(1, aId);
   if (!query.executeStep()) return false;
   for (std::size_t i = 0; i < entity->ColumnFields.size(); ++i) {
@@ -453,7 +442,8 @@ bool TDbWorker::Exists(const TClassInfo& aEntity, const std::string& aId) {
   std::lock_guard lock(FLock);
   const TTableEntity* entity = FindEntity(aEntity);
   if (!entity) return false;
-  SQLite::Statement query(Db(), "select count(0) from [" + entity->TableName + "] where [Id] = :P1");
+  SQLite::Statement query(Db(),
+                          "select count(0) from [" + entity->TableName + "] where [Id] = :P1");
   query.bind(1, aId);
   return query.executeStep() && query.getColumn(0).getInt64() > 0;
 }

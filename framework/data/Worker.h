@@ -92,11 +92,11 @@ class TDbWorker : public TArcObject {
    public:
     enum : int { ctColumn = 0, ctKey = 1, ctBadKey = 2 };
 
-    std::string FieldName;            // the entity field's name; empty for the implicit key
+    std::string FieldName;              // the entity field's name; empty for the implicit key
     const TFieldInfo* Field = nullptr;  // nil for the implicit key
     std::string ColumnName;
-    std::string ColumnType;           // the declared type used in "create table"
-    int Typ = ctColumn;               // ctColumn, ctKey ("Id" text primary key) or ctBadKey
+    std::string ColumnType;  // the declared type used in "create table"
+    int Typ = ctColumn;      // ctColumn, ctKey ("Id" text primary key) or ctBadKey
   };
   using IColumnField = Ref<TColumnField>;
 
@@ -185,8 +185,7 @@ class TDbWorker : public TArcObject {
   bool Delete(const TClassInfo& aEntity, const std::string& aId);
   bool Exists(const TClassInfo& aEntity, const std::string& aId);
   bool DeleteAll(const TClassInfo& aEntity, TSqlFragment aCond = {}, const TSqlArgs& aArgs = {});
-  int CountOfEntity(const TClassInfo& aEntity, TSqlFragment aCond = {},
-                    const TSqlArgs& aArgs = {});
+  int CountOfEntity(const TClassInfo& aEntity, TSqlFragment aCond = {}, const TSqlArgs& aArgs = {});
 
   template <class T>
   std::vector<std::string> ListIds(TSqlFragment aCond = {}, const TSqlArgs& aArgs = {},

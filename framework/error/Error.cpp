@@ -46,7 +46,8 @@ Ref<IError> TError::Make(std::uint32_t aCode, std::string aMessage) {
   return MakeRef<TError>(aCode, std::move(aMessage));
 }
 
-Ref<IError> TError::Make(std::uint32_t aCode, std::string aMessage, const std::exception& aException) {
+Ref<IError> TError::Make(std::uint32_t aCode, std::string aMessage,
+                         const std::exception& aException) {
   return MakeRef<TError>(aCode, std::move(aMessage), &aException);
 }
 

@@ -82,7 +82,8 @@ class TError : public TArcObject, public virtual IError {
 
   // Shorthands for the common forms.
   static Ref<IError> Make(std::uint32_t aCode, std::string aMessage = {});
-  static Ref<IError> Make(std::uint32_t aCode, std::string aMessage, const std::exception& aException);
+  static Ref<IError> Make(std::uint32_t aCode, std::string aMessage,
+                          const std::exception& aException);
 
  protected:
   ~TError() override = default;

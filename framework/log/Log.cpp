@@ -144,14 +144,14 @@ spdlog::sink_ptr OpenLogFile() {
   auto p = TDateTime::Now().Decode();
   std::string name = fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}.csl", p.Year, p.Month, p.Day,
                                  p.Hour, p.Minute, p.Second);
-  for (const auto& folder : {platform::ProgramFolder() / "Log",
-                             platform::AppDataFolder() / "Orvane" / "Log"}) {
+  for (const auto& folder :
+       {platform::ProgramFolder() / "Log", platform::AppDataFolder() / "Orvane" / "Log"}) {
     try {
       std::error_code ec;
       std::filesystem::create_directories(folder, ec);
       if (!std::filesystem::is_directory(folder, ec)) continue;
-      return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-          LibraryFileName(folder / name), cMaxFileBytes, cKeptOlderParts);
+      return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(LibraryFileName(folder / name),
+                                                                    cMaxFileBytes, cKeptOlderParts);
     } catch (...) {
       // Not writable: try the next folder.
     }
@@ -170,17 +170,25 @@ spdlog::sink_ptr OpenView() {
 // Mode rule and level rule: texts compared without regard to case; an empty
 // text gives the default; any other text leaves the value as it was.
 void ApplyModeText(std::string_view aText, TLogToMode& aMode) {
-  if (SameText(aText, "File")) aMode = lmFile;
-  else if (SameText(aText, "FileAndView")) aMode = lmFileAndView;
-  else if (SameText(aText, "Null") || aText.empty()) aMode = lmNull;
+  if (SameText(aText, "File"))
+    aMode = lmFile;
+  else if (SameText(aText, "FileAndView"))
+    aMode = lmFileAndView;
+  else if (SameText(aText, "Null") || aText.empty())
+    aMode = lmNull;
 }
 
 void ApplyLevelText(std::string_view aText, TLogOutLevel& aLevel) {
-  if (SameText(aText, "Error")) aLevel = lolError;
-  else if (SameText(aText, "Worn")) aLevel = lolWorn;
-  else if (SameText(aText, "Info")) aLevel = lolInfo;
-  else if (SameText(aText, "Debug")) aLevel = lolDebug;
-  else if (aText.empty()) aLevel = lolWorn;
+  if (SameText(aText, "Error"))
+    aLevel = lolError;
+  else if (SameText(aText, "Worn"))
+    aLevel = lolWorn;
+  else if (SameText(aText, "Info"))
+    aLevel = lolInfo;
+  else if (SameText(aText, "Debug"))
+    aLevel = lolDebug;
+  else if (aText.empty())
+    aLevel = lolWorn;
 }
 
 class TLogMethodEnterExit : public TArcObject, public virtual ILogMethodEnterExit {

@@ -27,7 +27,8 @@ Ref<IManagerSupport> TResourceManager::RequireSupport(const Ref<IResType>& aType
   Ref<IManagerSupport> support = SupportOf(aType);
   if (!support) {
     const std::string typeText = aType ? aType->ToString() : std::string();
-    TError::SetError(aError, TError::Make(ecInnerError, fmt::sprintf(kTextNoSupportForType, typeText)));
+    TError::SetError(aError,
+                     TError::Make(ecInnerError, fmt::sprintf(kTextNoSupportForType, typeText)));
   }
   return support;
 }
@@ -39,20 +40,22 @@ Ref<IResVisitor> TResourceManager::List(const IResPath& aPath, const Ref<IResTyp
 }
 
 Ref<IResVisitor> TResourceManager::ListNew(const IVisitorInfo& aInfo, PtrError aError) {
-  if (!aInfo) return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
+  if (!aInfo)
+    return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
   Ref<IManagerSupport> support = RequireSupport(aInfo->Typ(), aError);
   return support ? support->ListNew(aInfo, aError) : nullptr;
 }
 
 Ref<IResVisitor> TResourceManager::ListMore(const IVisitorInfo& aInfo, PtrError aError) {
-  if (!aInfo) return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
+  if (!aInfo)
+    return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
   Ref<IManagerSupport> support = RequireSupport(aInfo->Typ(), aError);
   return support ? support->ListMore(aInfo, aError) : nullptr;
 }
 
-Ref<IResVisitor> TResourceManager::ListPage(const IVisitorInfo& aInfo, int aPage,
-                                            PtrError aError) {
-  if (!aInfo) return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
+Ref<IResVisitor> TResourceManager::ListPage(const IVisitorInfo& aInfo, int aPage, PtrError aError) {
+  if (!aInfo)
+    return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
   Ref<IManagerSupport> support = RequireSupport(aInfo->Typ(), aError);
   return support ? support->ListPage(aInfo, std::max(aPage, 0), aError) : nullptr;
 }

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -29,9 +29,9 @@ void SetText(std::string* aErrorText, std::string aText) {
 #ifdef _WIN32
 
 bool ShellOpen(const std::filesystem::path& aFile, TShowMode aShow, std::string* aErrorText) {
-  auto rc = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", aFile.c_str(), nullptr,
-                                                    nullptr,
-                                                    aShow == TShowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL));
+  auto rc = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", aFile.c_str(), nullptr, nullptr,
+                    aShow == TShowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL));
   if (rc > 32) return true;
   SetText(aErrorText, std::system_category().message(static_cast<int>(GetLastError())));
   return false;
@@ -172,8 +172,7 @@ bool StartDetached(const std::filesystem::path& aProgram, const std::vector<std:
 #endif
 }
 
-bool OpenWithDesktop(const std::filesystem::path& aFile, TShowMode aShow,
-                     std::string* aErrorText) {
+bool OpenWithDesktop(const std::filesystem::path& aFile, TShowMode aShow, std::string* aErrorText) {
 #ifdef _WIN32
   return ShellOpen(aFile, aShow, aErrorText);
 #else
@@ -187,7 +186,10 @@ bool IsDirectProgram(const std::filesystem::path& aFile) {
   in.read(head.data(), head.size());
   auto n = in.gcount();
   if (n >= 2 && head[0] == '#' && head[1] == '!') return true;
-  return n == 4 && std::memcmp(head.data(), "\x7F" "ELF", 4) == 0;
+  return n == 4 && std::memcmp(head.data(),
+                               "\x7F"
+                               "ELF",
+                               4) == 0;
 }
 
 bool OpenFile(const std::filesystem::path& aFile, TShowMode aShow, std::string* aErrorText) {

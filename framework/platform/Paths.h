@@ -16,7 +16,8 @@ std::filesystem::path ProgramIniFile();
 
 // Tests point the program folder (and name) somewhere else in-process; an
 // empty path restores the real one.
-void OverrideProgramFolder(const std::filesystem::path& aFolder, std::string_view aProgramName = {});
+void OverrideProgramFolder(const std::filesystem::path& aFolder,
+                           std::string_view aProgramName = {});
 
 // The user's application-data folder: %APPDATA% on Windows; elsewhere
 // $XDG_DATA_HOME, else ~/.local/share.

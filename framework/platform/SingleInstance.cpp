@@ -115,7 +115,8 @@ bool IsFirstInstance(std::string_view aName) {
   auto candidate = std::make_unique<TSingleInstanceLock>(aName);
   if (!candidate->Held()) {
     if (!candidate->Failure().empty())
-      TLog::OFmt(lolError, "single-instance lock %s cannot be made: %s", std::string(aName), candidate->Failure());
+      TLog::OFmt(lolError, "single-instance lock %s cannot be made: %s", std::string(aName),
+                 candidate->Failure());
     return false;
   }
   held.emplace(std::string(aName), std::move(candidate));

@@ -41,7 +41,8 @@ TRcObject* TRcObject::AutoRelease() {
 
 std::int32_t TRcObject::HashCode() const {
   auto addr = reinterpret_cast<std::uintptr_t>(this);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(addr ^ (static_cast<std::uint64_t>(addr) >> 32)));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(addr ^ (static_cast<std::uint64_t>(addr) >> 32)));
 }
 
 std::string TRcObject::ClassName() const { return ShortTypeName(typeid(*this)); }

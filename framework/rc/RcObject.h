@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "framework/core/Exception.h"
 #include "framework/core/Counted.h"
+#include "framework/core/Exception.h"
 #include "framework/core/Ref.h"
 
 namespace vostra {

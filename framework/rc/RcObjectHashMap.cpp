@@ -179,9 +179,7 @@ void TRcObjectHashMap::PutValue(TRcObject* aKey, TRcObject* aValue) {
   ++FSize;
 }
 
-void TRcObjectHashMap::Remove(const TRcObject* aKey) {
-  Extract(aKey).reset();
-}
+void TRcObjectHashMap::Remove(const TRcObject* aKey) { Extract(aKey).reset(); }
 
 void TRcObjectHashMap::Pack() {
   CheckWritable();
@@ -198,7 +196,8 @@ void TRcObjectHashMap::Pack() {
 
 void TRcObjectHashMap::SetCapacity(int aValue) {
   CheckWritable();
-  if (FSize != 0) throw EOperationNotSupported("The capacity of a map that holds entries cannot change");
+  if (FSize != 0)
+    throw EOperationNotSupported("The capacity of a map that holds entries cannot change");
   if (aValue < 1) throw EArgumentOutOfRange("A map needs at least one bucket");
   std::vector<std::unique_ptr<TRcObjectBucket>> buckets(static_cast<std::size_t>(aValue));
   FBuckets.swap(buckets);

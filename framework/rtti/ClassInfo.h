@@ -55,21 +55,21 @@ enum class TFieldKind {
   Interface,   // Ref<I> of an interface-counted interface
 };
 
-using TFieldValue = std::variant<std::monostate, std::int32_t, double, std::int64_t, bool, TCurrency,
-                                 std::string, TDateTime, TBytes, TStringList, TStringMap,
-                                 Ref<IArcObject>>;
+using TFieldValue =
+    std::variant<std::monostate, std::int32_t, double, std::int64_t, bool, TCurrency, std::string,
+                 TDateTime, TBytes, TStringList, TStringMap, Ref<IArcObject>>;
 
 // What a field type maps to. Only the specialisations below exist: any other
 // member type fails to compile where it is declared.
 template <class M>
 struct TFieldTraits;
 
-#define VOSTRA_PLAIN_FIELD_TRAITS(Type, KindName, IsColumnType)                          \
-  template <>                                                                              \
-  struct TFieldTraits<Type> {                                                              \
-    static constexpr TFieldKind Kind = TFieldKind::KindName;                               \
-    static constexpr bool Column = IsColumnType;                                           \
-    static TFieldValue Get(const Type& aValue) { return TFieldValue(aValue); }             \
+#define VOSTRA_PLAIN_FIELD_TRAITS(Type, KindName, IsColumnType)                                   \
+  template <>                                                                                     \
+  struct TFieldTraits<Type> {                                                                     \
+    static constexpr TFieldKind Kind = TFieldKind::KindName;                                      \
+    static constexpr bool Column = IsColumnType;                                                  \
+    static TFieldValue Get(const Type& aValue) { return TFieldValue(aValue); }                    \
     static void Set(Type& aField, const TFieldValue& aValue) { aField = std::get<Type>(aValue); } \
   };
 
@@ -97,7 +97,7 @@ struct TFieldTraits<Ref<I>> {
 };
 
 struct TFieldInfo {
-  std::string Name;        // the field's (property's) name as declared
+  std::string Name;  // the field's (property's) name as declared
   TFieldKind Kind{};
   bool IsColumn = false;   // carries the column attribute
   std::string ColumnAttr;  // the attribute's column name, empty when none was given
@@ -109,13 +109,13 @@ struct TFieldInfo {
 };
 
 struct TClassInfo {
-  std::string Name;                 // class name, e.g. "TIndustry"
+  std::string Name;  // class name, e.g. "TIndustry"
   const TClassInfo* Parent = nullptr;
   // Converts a pointer to this class into a pointer to the parent's class.
   const void* (*ToParent)(const void*) = nullptr;
-  bool IsTable = false;             // carries the table attribute
-  std::string TableAttr;            // the attribute's table name, empty when none was given
-  std::vector<TFieldInfo> Fields;   // declared by this class itself, in order
+  bool IsTable = false;            // carries the table attribute
+  std::string TableAttr;           // the attribute's table name, empty when none was given
+  std::vector<TFieldInfo> Fields;  // declared by this class itself, in order
 
   const TFieldInfo* FindField(std::string_view aName) const {
     for (const auto& f : Fields)
@@ -208,18 +208,18 @@ class TClassInfoBuilder {
   static const ::vostra::TClassInfo& StaticClassInfo();
 
 // Inside an interface-counted class: also reports the table through the object.
-#define VOSTRA_ARC_CLASS_INFO(T)                                                            \
- public:                                                                                    \
-  static const ::vostra::TClassInfo& StaticClassInfo();                                     \
-  const ::vostra::TClassInfo* ClassInfo() const override { return &StaticClassInfo(); }     \
-  ::vostra::TValue ToValue() override {                                                     \
+#define VOSTRA_ARC_CLASS_INFO(T)                                                                  \
+ public:                                                                                          \
+  static const ::vostra::TClassInfo& StaticClassInfo();                                           \
+  const ::vostra::TClassInfo* ClassInfo() const override { return &StaticClassInfo(); }           \
+  ::vostra::TValue ToValue() override {                                                           \
     return ::vostra::TValue::Object(static_cast<const T*>(this), &StaticClassInfo(), ToString()); \
   }
 
 // Beside the class (header or source): the table's lines.
-#define VOSTRA_BEGIN_CLASS_INFO(T)                           \
-  inline const ::vostra::TClassInfo& T::StaticClassInfo() {  \
-    using VostraSelf = T;                                    \
+#define VOSTRA_BEGIN_CLASS_INFO(T)                          \
+  inline const ::vostra::TClassInfo& T::StaticClassInfo() { \
+    using VostraSelf = T;                                   \
     static const ::vostra::TClassInfo info = ::vostra::TClassInfoBuilder<VostraSelf>(#T)
 #define VOSTRA_PARENT(P) .Parent<P>()
 #define VOSTRA_TABLE(name) .Table(name)

@@ -89,8 +89,8 @@ std::string THttpResponse::Header(std::string_view aName) const {
 // What one call asks for; the method and body change along redirects.
 struct THttpClient::TRequest {
   std::string Url;
-  bool IsPost = false;        // the request started as a POST
-  bool SendsBody = false;     // this hop sends Body or Parts
+  bool IsPost = false;     // the request started as a POST
+  bool SendsBody = false;  // this hop sends Body or Parts
   std::string Body;
   std::string ContentType;
   std::vector<THttpFormPart> Parts;
@@ -101,10 +101,10 @@ struct THttpClient::TTransfer {
   THttpClient* Client = nullptr;
   CURL* Easy = nullptr;
   THttpResponse* Response = nullptr;
-  bool Following = false;       // redirects of this request are followed
+  bool Following = false;  // redirects of this request are followed
   TClock::time_point LastActivity;
-  bool Connected = false;       // a connection is up for this hop
-  bool DiscardBody = false;     // this hop's body belongs to a redirect
+  bool Connected = false;    // a connection is up for this hop
+  bool DiscardBody = false;  // this hop's body belongs to a redirect
   bool SinkRefused = false;
   bool ProgressCancelled = false;
   THttpProgress Progress;
@@ -135,7 +135,8 @@ struct THttpClient::TTransfer {
       size_t sp = line.find(' ');
       if (sp != std::string::npos) {
         size_t sp2 = line.find(' ', sp + 1);
-        std::string code = line.substr(sp + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp - 1);
+        std::string code =
+            line.substr(sp + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp - 1);
         r.Status = std::strtol(code.c_str(), nullptr, 10);
         if (sp2 != std::string::npos) r.StatusText = line.substr(sp2 + 1);
       }
@@ -167,7 +168,8 @@ struct THttpClient::TTransfer {
     return t->Report() ? n : 0;
   }
 
-  static int OnXferInfo(void* aSelf, curl_off_t, curl_off_t, curl_off_t aUlTotal, curl_off_t aUlNow) {
+  static int OnXferInfo(void* aSelf, curl_off_t, curl_off_t, curl_off_t aUlTotal,
+                        curl_off_t aUlNow) {
     auto* t = static_cast<TTransfer*>(aSelf);
     if (aUlNow != t->Progress.Sent) {
       t->Touch();
@@ -238,7 +240,8 @@ THttpResponse THttpClient::Get(std::string_view aUrl) {
   return Perform(r);
 }
 
-THttpResponse THttpClient::Post(std::string_view aUrl, std::string aBody, std::string aContentType) {
+THttpResponse THttpClient::Post(std::string_view aUrl, std::string aBody,
+                                std::string aContentType) {
   TRequest r;
   r.Url = aUrl;
   r.IsPost = r.SendsBody = true;
@@ -337,7 +340,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
 
   for (int hop = 0;; ++hop) {
     // Method and headers of this hop.
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, &curl_slist_free_all);
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr,
+                                                                        &curl_slist_free_all);
     auto addHeader = [&](const std::string& aLine) {
       headers.reset(curl_slist_append(headers.release(), aLine.c_str()));
     };
@@ -346,7 +350,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
       curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
     } else if (aRequest.SendsBody) {
       curl_easy_setopt(h, CURLOPT_POST, 1L);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aRequest.Body.size()));
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(aRequest.Body.size()));
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, aRequest.Body.data());
       if (!aRequest.ContentType.empty()) addHeader("Content-Type: " + aRequest.ContentType);
     } else {
@@ -369,7 +374,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
 
     // The transfer runs in slices so that the cancel flag and the read
     // watchdog are looked at while the peer is silent.
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                &curl_multi_cleanup);
     if (!multi) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
     curl_multi_add_handle(multi.get(), h);
     THttpOutcome stopped = THttpOutcome::Completed;
@@ -392,7 +398,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
       }
       int wait = kPollSliceMs;
       if (t.Connected && FReadTimeOut.count() > 0) {
-        auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t.LastActivity);
+        auto idle =
+            std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t.LastActivity);
         if (idle >= FReadTimeOut) {
           stopped = THttpOutcome::ReadTimeOut;
           break;
@@ -404,13 +411,16 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     curl_multi_remove_handle(multi.get(), h);
 
     if (stopped == THttpOutcome::Cancelled) return fail(stopped, "cancelled");
-    if (stopped == THttpOutcome::ReadTimeOut) return fail(stopped, "read time-out: no data from the server");
+    if (stopped == THttpOutcome::ReadTimeOut)
+      return fail(stopped, "read time-out: no data from the server");
     if (code != CURLE_OK) {
-      if (t.ProgressCancelled || code == CURLE_ABORTED_BY_CALLBACK) return fail(THttpOutcome::Cancelled, "cancelled");
+      if (t.ProgressCancelled || code == CURLE_ABORTED_BY_CALLBACK)
+        return fail(THttpOutcome::Cancelled, "cancelled");
       if (t.SinkRefused) return fail(THttpOutcome::Failed, "the receiver of the body refused it");
       std::string message = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
       if (code == CURLE_OPERATION_TIMEDOUT)
-        return fail(t.Connected ? THttpOutcome::ReadTimeOut : THttpOutcome::ConnectTimeOut, message);
+        return fail(t.Connected ? THttpOutcome::ReadTimeOut : THttpOutcome::ConnectTimeOut,
+                    message);
       return fail(THttpOutcome::Failed, message);
     }
 
@@ -429,7 +439,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
       return fail(THttpOutcome::Failed, "redirect to a scheme other than http or https refused");
     if (aRequest.IsPost && !(OriginOf(url.get()) == origin))
-      return fail(THttpOutcome::Failed, "redirect of a POST to another scheme, host or port refused");
+      return fail(THttpOutcome::Failed,
+                  "redirect of a POST to another scheme, host or port refused");
     aRequest.Url = UrlPart(url.get(), CURLUPART_URL);
     // 301, 302 and 303 turn a POST into a GET, as browsers do; 307 and 308 repeat it.
     if (response.Status != 307 && response.Status != 308) aRequest.SendsBody = false;

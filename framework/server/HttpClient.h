@@ -64,12 +64,12 @@ struct THttpProgress {
 
 struct THttpResponse {
   THttpOutcome Outcome = THttpOutcome::Failed;
-  long Status = 0;          // status of the final reply, 0 when none came
-  std::string StatusText;   // its reason phrase ("Not Found")
-  THttpHeaders Headers;     // headers of the final reply, in order
-  std::string Body;         // the body, unless a sink took it
-  std::string EffectiveUrl; // the URL that gave the final reply (may hold a query: do not log)
-  std::string ErrorMessage; // what went wrong when Outcome is not Completed
+  long Status = 0;           // status of the final reply, 0 when none came
+  std::string StatusText;    // its reason phrase ("Not Found")
+  THttpHeaders Headers;      // headers of the final reply, in order
+  std::string Body;          // the body, unless a sink took it
+  std::string EffectiveUrl;  // the URL that gave the final reply (may hold a query: do not log)
+  std::string ErrorMessage;  // what went wrong when Outcome is not Completed
   int Redirects = 0;
 
   bool IsCompleted() const { return Outcome == THttpOutcome::Completed; }

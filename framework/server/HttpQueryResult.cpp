@@ -13,8 +13,8 @@ std::string DecodeText(std::string aBytes, std::string_view aEncode) {
 
 THttpQueryResult::THttpQueryResult(int aResponseCode, std::string aBody)
     : FResponseCode(aResponseCode),
-      FStream(std::make_unique<std::stringstream>(std::move(aBody),
-                                                  std::ios::in | std::ios::out | std::ios::binary)) {}
+      FStream(std::make_unique<std::stringstream>(
+          std::move(aBody), std::ios::in | std::ios::out | std::ios::binary)) {}
 
 std::string THttpQueryResult::AsString(std::string_view aEncode) const {
   if (!FStream) throw Exception(kTextAlreadyAsStream);

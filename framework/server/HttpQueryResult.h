@@ -18,7 +18,8 @@ using IHttpQueryResult = Ref<THttpQueryResult>;
 // Raised when a body does not decode with the asked encoding.
 class EEncodingError : public Exception {
  public:
-  explicit EEncodingError(std::string aMessage) : Exception(std::move(aMessage), "EEncodingError") {}
+  explicit EEncodingError(std::string aMessage)
+      : Exception(std::move(aMessage), "EEncodingError") {}
 };
 
 // One raw reply: its status and its body in memory.

@@ -44,7 +44,8 @@ std::optional<I> ParseInteger(std::string_view aText) {
 std::optional<double> ParseDouble(std::string_view aText) {
   double value = 0;
   auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
-  if (ec != std::errc() || end != aText.data() + aText.size() || !std::isfinite(value)) return std::nullopt;
+  if (ec != std::errc() || end != aText.data() + aText.size() || !std::isfinite(value))
+    return std::nullopt;
   return value;
 }
 
@@ -71,10 +72,8 @@ I IntegerOf(const TJSONValue* aValue) {
     }
     case TJSONValue::value_t::string:
       return ParseInteger<I>(aValue->get_ref<const std::string&>()).value_or(0);
-    case TJSONValue::value_t::boolean:
-      return aValue->get<bool>() ? 1 : 0;
-    default:
-      return 0;
+    case TJSONValue::value_t::boolean: return aValue->get<bool>() ? 1 : 0;
+    default: return 0;
   }
 }
 
@@ -114,7 +113,8 @@ std::optional<TDateTime> ParseIso8601(std::string_view s) {
   if (!Digits(s, i, 4, p.Year) || !expect('-') || !Digits(s, i, 2, p.Month) || !expect('-') ||
       !Digits(s, i, 2, p.Day))
     return std::nullopt;
-  if (p.Year < 1 || p.Month < 1 || p.Month > 12 || p.Day < 1 || p.Day > DaysInMonth(p.Year, p.Month))
+  if (p.Year < 1 || p.Month < 1 || p.Month > 12 || p.Day < 1 ||
+      p.Day > DaysInMonth(p.Year, p.Month))
     return std::nullopt;
   std::int64_t offsetMinutes = 0;
   if (expect('T')) {
@@ -163,7 +163,9 @@ std::string TJsonObj::OptString(const TJSONValue& aJson, std::string_view aKey) 
   return v ? OptAsString(*v) : std::string();
 }
 
-std::string TJsonObj::OptAsString(const TJSONValue& aValue) { return TextOf(aValue).value_or(std::string()); }
+std::string TJsonObj::OptAsString(const TJSONValue& aValue) {
+  return TextOf(aValue).value_or(std::string());
+}
 
 std::int32_t TJsonObj::OptInt(const TJSONValue& aJson, std::string_view aKey) {
   return IntegerOf<std::int32_t>(Member(aJson, aKey));
@@ -232,7 +234,7 @@ bool TJsonObj::OptStringArray(const TJSONValue& aJson, std::string_view aKey,
 }
 
 Ref<IArcWarpper<std::vector<std::string>>> TJsonObj::OptStrings(const TJSONValue& aJson,
-                                                               std::string_view aKey) {
+                                                                std::string_view aKey) {
   const TJSONArray* array = OptArray(aJson, aKey);
   if (!array) return nullptr;
   auto list = TArcMake::MakeListString(static_cast<int>(array->size()));
@@ -244,8 +246,8 @@ Ref<IArcWarpper<std::vector<std::string>>> TJsonObj::OptStrings(const TJSONValue
   return list;
 }
 
-void TJsonObj::OptProperty(const TJSONValue& aJson, std::string_view aKey, std::string_view aProperty,
-                           void* aInstance, const TClassInfo& aInfo) {
+void TJsonObj::OptProperty(const TJSONValue& aJson, std::string_view aKey,
+                           std::string_view aProperty, void* aInstance, const TClassInfo& aInfo) {
   // Look the property up in the class and then its parents.
   const TFieldInfo* field = nullptr;
   void* object = aInstance;

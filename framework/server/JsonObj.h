@@ -58,19 +58,19 @@ class TJsonObj : public TArcObject {
                              const TStringArrayProc& aItemProc);
   // The elements' texts; nil when the member is not an array.
   static Ref<IArcWarpper<std::vector<std::string>>> OptStrings(const TJSONValue& aJson,
-                                                              std::string_view aKey);
+                                                               std::string_view aKey);
 
   // Sets the property aProperty of aInstance (an object described by aInfo)
   // from the member aKey, read by the property's type: integer, double,
   // 64-bit integer, boolean, string, date-time. Raises kTextJsonPropertyMissing
   // when the class has no such property, kTextJsonPropertyUnsupported for any
   // other type or when setting fails.
-  static void OptProperty(const TJSONValue& aJson, std::string_view aKey, std::string_view aProperty,
-                          void* aInstance, const TClassInfo& aInfo);
+  static void OptProperty(const TJSONValue& aJson, std::string_view aKey,
+                          std::string_view aProperty, void* aInstance, const TClassInfo& aInfo);
   template <class T>
     requires internal::HasClassInfo<T>
-  static void OptProperty(const TJSONValue& aJson, std::string_view aKey, std::string_view aProperty,
-                          T& aInstance) {
+  static void OptProperty(const TJSONValue& aJson, std::string_view aKey,
+                          std::string_view aProperty, T& aInstance) {
     OptProperty(aJson, aKey, aProperty, &aInstance, T::StaticClassInfo());
   }
 

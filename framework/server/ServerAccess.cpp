@@ -17,7 +17,9 @@ using TClock = std::chrono::steady_clock;
 
 constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
 
-std::chrono::milliseconds Seconds(int aTimeOut) { return std::chrono::milliseconds(std::int64_t{aTimeOut} * 1000); }
+std::chrono::milliseconds Seconds(int aTimeOut) {
+  return std::chrono::milliseconds(std::int64_t{aTimeOut} * 1000);
+}
 
 // The address without credentials, query or fragment: what the log may show.
 std::string LogUrl(std::string_view aUrl) {
@@ -45,7 +47,8 @@ void Log(std::string_view aMethod, std::string_view aUrl, const THttpResponse& a
 Exception FailureOf(const THttpResponse& aResponse) {
   switch (aResponse.Outcome) {
     case THttpOutcome::ReadTimeOut: return Exception(aResponse.ErrorMessage, "EHttpReadTimeout");
-    case THttpOutcome::ConnectTimeOut: return Exception(aResponse.ErrorMessage, "EHttpConnectTimeout");
+    case THttpOutcome::ConnectTimeOut:
+      return Exception(aResponse.ErrorMessage, "EHttpConnectTimeout");
     case THttpOutcome::Cancelled: return Exception(aResponse.ErrorMessage, "EHttpCancelled");
     case THttpOutcome::Completed:
       return Exception("HTTP/1.1 " + std::to_string(aResponse.Status) + " " + aResponse.StatusText,
@@ -88,11 +91,11 @@ Ref<IArcWarpper<TJSONObject>> JsonOf(const IHttpQueryResult& aResult, PtrError a
 // The result of one request. A failure of the request or a status of 400 and
 // above gives aFailureCode with the failure kept as exception; another status
 // than 200 gives aStatusCode unless aAnyStatus.
-IHttpQueryResult ResultOf(THttpResponse& aResponse, std::uint32_t aFailureCode, std::uint32_t aStatusCode,
-                          bool aAnyStatus, PtrError aError) {
+IHttpQueryResult ResultOf(THttpResponse& aResponse, std::uint32_t aFailureCode,
+                          std::uint32_t aStatusCode, bool aAnyStatus, PtrError aError) {
   if (!aResponse.IsCompleted() || aResponse.Status >= 400)
-    return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError,
-                                                    TError::Make(aFailureCode, "", FailureOf(aResponse)));
+    return TError::SetErrorResult<IHttpQueryResult>(
+        nullptr, aError, TError::Make(aFailureCode, "", FailureOf(aResponse)));
   if (!aAnyStatus && aResponse.Status != 200)
     return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(aStatusCode));
   return MakeRef<THttpQueryResult>(static_cast<int>(aResponse.Status), std::move(aResponse.Body));
@@ -111,7 +114,8 @@ void TServerAccess::SetActionUrl(std::string aUrl) {
 }
 
 IHttpQueryResult TServerAccess::HttpQueryOnce(const std::string& aUrl, const TFormParams& aParams,
-                                              int aTimeOut, bool aIgnoreResponseCode, PtrError aError) {
+                                              int aTimeOut, bool aIgnoreResponseCode,
+                                              PtrError aError) {
   THttpClient client;
   Prepare(client, aTimeOut);
   client.SetHeader("Cache-Control", "no-cache");
@@ -122,25 +126,26 @@ IHttpQueryResult TServerAccess::HttpQueryOnce(const std::string& aUrl, const TFo
   return ResultOf(r, failure, ecHttpQueryError, aIgnoreResponseCode, aError);
 }
 
-IHttpQueryResult TServerAccess::HttpQuery(const std::string& aUrl, const TFormParams& aParams, int aTimeOut,
-                                          bool aIgnoreResponseCode, PtrError aError) {
+IHttpQueryResult TServerAccess::HttpQuery(const std::string& aUrl, const TFormParams& aParams,
+                                          int aTimeOut, bool aIgnoreResponseCode, PtrError aError) {
   const auto start = TClock::now();
   for (int attempt = 1;; ++attempt) {
     Ref<IError> attemptError;
-    if (IHttpQueryResult result = HttpQueryOnce(aUrl, aParams, aTimeOut, aIgnoreResponseCode, &attemptError))
+    if (IHttpQueryResult result =
+            HttpQueryOnce(aUrl, aParams, aTimeOut, aIgnoreResponseCode, &attemptError))
       return result;
     if (TClock::now() - start >= Seconds(aTimeOut))
       return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpTimeOut));
     if (attempt >= MaxAttempts)
-      return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError,
-                                                      ErrorOr(std::move(attemptError), ecHttpTimeOut));
+      return TError::SetErrorResult<IHttpQueryResult>(
+          nullptr, aError, ErrorOr(std::move(attemptError), ecHttpTimeOut));
     std::this_thread::sleep_for(AttemptPause);
   }
 }
 
 Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonHttpQueryByUrl(const std::string& aUrl,
-                                                                const TFormParams& aParams, int aTimeOut,
-                                                                PtrError aError) {
+                                                                const TFormParams& aParams,
+                                                                int aTimeOut, PtrError aError) {
   Ref<IError> error;
   IHttpQueryResult result = HttpQuery(aUrl, aParams, aTimeOut, &error);
   if (!result)
@@ -155,11 +160,13 @@ Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonHttpQuery(const std::string& aA
   return JsonHttpQueryByUrl(FActionUrl + aAction, aParams, aTimeOut, aError);
 }
 
-bool TServerAccess::StringHttpQueryByUrl(const std::string& aUrl, const TFormParams& aParams, int aTimeOut,
-                                         std::string_view aEncoding, std::string& aString, PtrError aError) {
+bool TServerAccess::StringHttpQueryByUrl(const std::string& aUrl, const TFormParams& aParams,
+                                         int aTimeOut, std::string_view aEncoding,
+                                         std::string& aString, PtrError aError) {
   Ref<IError> error;
   IHttpQueryResult result = HttpQuery(aUrl, aParams, aTimeOut, &error);
-  if (!result) return TError::SetErrorResult(false, aError, ErrorOr(std::move(error), ecHttpQueryError));
+  if (!result)
+    return TError::SetErrorResult(false, aError, ErrorOr(std::move(error), ecHttpQueryError));
   try {
     aString = result->AsString(aEncoding);
     return true;
@@ -183,17 +190,20 @@ IHttpQueryResult TServerAccess::Upload(const std::string& aUrl, const std::strin
   return ResultOf(r, ecHttpQueryError, ecHttpQueryError, false, aError);
 }
 
-Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aAction, const std::string& aFileName,
-                                                        std::istream& aStream, int aTimeOut, PtrError aError) {
+Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aAction,
+                                                        const std::string& aFileName,
+                                                        std::istream& aStream, int aTimeOut,
+                                                        PtrError aError) {
   Ref<IError> error;
   IHttpQueryResult result = Upload(FActionUrl + aAction, aFileName, aStream, aTimeOut, &error);
   if (!result)
-    return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
-                                                                 ErrorOr(std::move(error), ecHttpNoReply));
+    return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(
+        nullptr, aError, ErrorOr(std::move(error), ecHttpNoReply));
   return JsonOf(result, aError);
 }
 
-Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aAction, const std::string& aFileName,
+Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aAction,
+                                                        const std::string& aFileName,
                                                         const std::filesystem::path& aLocalFileName,
                                                         int aTimeOut, PtrError aError) {
   std::ifstream file(aLocalFileName, std::ios::binary);
@@ -202,7 +212,8 @@ Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aActi
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                  TError::Make(ecOtherError, "", e));
   }
-  std::string name = aFileName.empty() ? platform::PathToUtf8(aLocalFileName.filename()) : aFileName;
+  std::string name =
+      aFileName.empty() ? platform::PathToUtf8(aLocalFileName.filename()) : aFileName;
   return JsonUpload(aAction, name, file, aTimeOut, aError);
 }
 
@@ -220,13 +231,13 @@ Ref<IArcWarpper<std::iostream>> TServerAccess::StreamDownload(const std::string&
   Ref<IError> error;
   IHttpQueryResult result = Download(aUrl, aTimeOut, &error);
   if (!result)
-    return TError::SetErrorResult<Ref<IArcWarpper<std::iostream>>>(nullptr, aError,
-                                                                   ErrorOr(std::move(error), ecHttpNoReply));
+    return TError::SetErrorResult<Ref<IArcWarpper<std::iostream>>>(
+        nullptr, aError, ErrorOr(std::move(error), ecHttpNoReply));
   try {
     return result->AsStream();
   } catch (const std::exception& e) {
-    return TError::SetErrorResult<Ref<IArcWarpper<std::iostream>>>(nullptr, aError,
-                                                                   TError::Make(ecHttpFormatError, "", e));
+    return TError::SetErrorResult<Ref<IArcWarpper<std::iostream>>>(
+        nullptr, aError, TError::Make(ecHttpFormatError, "", e));
   }
 }
 

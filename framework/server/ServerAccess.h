@@ -49,27 +49,31 @@ class TServerAccess {
     return HttpQuery(aUrl, aParams, aTimeOut, false, aError);
   }
   // HttpQuery with the reply read as a JSON object.
-  Ref<IArcWarpper<TJSONObject>> JsonHttpQueryByUrl(const std::string& aUrl, const TFormParams& aParams,
-                                                   int aTimeOut, PtrError aError = nullptr);
+  Ref<IArcWarpper<TJSONObject>> JsonHttpQueryByUrl(const std::string& aUrl,
+                                                   const TFormParams& aParams, int aTimeOut,
+                                                   PtrError aError = nullptr);
   // The same on ActionUrl + aAction (ActionUrl alone for an empty action).
-  Ref<IArcWarpper<TJSONObject>> JsonHttpQuery(const std::string& aAction, const TFormParams& aParams,
-                                              int aTimeOut, PtrError aError = nullptr);
+  Ref<IArcWarpper<TJSONObject>> JsonHttpQuery(const std::string& aAction,
+                                              const TFormParams& aParams, int aTimeOut,
+                                              PtrError aError = nullptr);
   // HttpQuery with the reply decoded with aEncoding ("" means UTF-8).
   bool StringHttpQueryByUrl(const std::string& aUrl, const TFormParams& aParams, int aTimeOut,
-                            std::string_view aEncoding, std::string& aString, PtrError aError = nullptr);
+                            std::string_view aEncoding, std::string& aString,
+                            PtrError aError = nullptr);
 
   // One multipart POST with the part "file" named aFileName, its content read
   // from aStream's position to its end. A status other than 200 fails.
-  IHttpQueryResult Upload(const std::string& aUrl, const std::string& aFileName, std::istream& aStream,
-                          int aTimeOut, PtrError aError = nullptr);
+  IHttpQueryResult Upload(const std::string& aUrl, const std::string& aFileName,
+                          std::istream& aStream, int aTimeOut, PtrError aError = nullptr);
   // Upload to ActionUrl + aAction with the reply read as a JSON object.
   Ref<IArcWarpper<TJSONObject>> JsonUpload(const std::string& aAction, const std::string& aFileName,
-                                           std::istream& aStream, int aTimeOut, PtrError aError = nullptr);
+                                           std::istream& aStream, int aTimeOut,
+                                           PtrError aError = nullptr);
   // The same with the content of a local file; aFileName empty sends the
   // local file's own name.
   Ref<IArcWarpper<TJSONObject>> JsonUpload(const std::string& aAction, const std::string& aFileName,
-                                           const std::filesystem::path& aLocalFileName, int aTimeOut,
-                                           PtrError aError = nullptr);
+                                           const std::filesystem::path& aLocalFileName,
+                                           int aTimeOut, PtrError aError = nullptr);
 
   // One GET; only status 200 gives a result.
   IHttpQueryResult Download(const std::string& aUrl, int aTimeOut, PtrError aError = nullptr);

@@ -58,12 +58,12 @@ class TSingletonFactory final : public ISingletonFactory {
 };
 
 // Declares the class functions SingletonFactory() and Instance() of a singleton class.
-#define VOSTRA_SINGLETON(T)                                              \
- public:                                                                 \
-  static ::vostra::TSingletonFactory<T>& SingletonFactory() {           \
-    static ::vostra::TSingletonFactory<T> factory;                      \
-    return factory;                                                      \
-  }                                                                      \
+#define VOSTRA_SINGLETON(T)                                   \
+ public:                                                      \
+  static ::vostra::TSingletonFactory<T>& SingletonFactory() { \
+    static ::vostra::TSingletonFactory<T> factory;            \
+    return factory;                                           \
+  }                                                           \
   static T* Instance() { return SingletonFactory().Instance(); }
 
 }  // namespace vostra

@@ -215,7 +215,8 @@ std::string TResPath::Encode(const IResPath& aPath) {
 
 IResPath TResPath::Decode(std::string_view aStr) noexcept {
   try {
-    if (aStr.size() < kResPathHeader.size() || aStr.substr(0, kResPathHeader.size()) != kResPathHeader)
+    if (aStr.size() < kResPathHeader.size() ||
+        aStr.substr(0, kResPathHeader.size()) != kResPathHeader)
       return nullptr;
     std::optional<std::string> bytes = Base64Decode(aStr.substr(kResPathHeader.size()));
     if (!bytes) return nullptr;

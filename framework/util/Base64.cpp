@@ -12,7 +12,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
   std::array<std::int8_t, 256> table{};
   for (auto& v : table) v = -1;
-  for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
   return table;
 }
 
@@ -80,13 +81,9 @@ std::optional<std::string> Base64Decode(std::string_view aText) {
   }
   if (padding > 0 && digits + padding != 4) return std::nullopt;
   switch (digits) {
-    case 0:
-      break;
-    case 1:
-      return std::nullopt;
-    case 2:
-      out.push_back(static_cast<char>((acc >> 4) & 0xFF));
-      break;
+    case 0: break;
+    case 1: return std::nullopt;
+    case 2: out.push_back(static_cast<char>((acc >> 4) & 0xFF)); break;
     case 3:
       out.push_back(static_cast<char>((acc >> 10) & 0xFF));
       out.push_back(static_cast<char>((acc >> 2) & 0xFF));

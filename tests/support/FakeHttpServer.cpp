@@ -14,7 +14,9 @@
 // The HTTP library is a shared library built without ThreadSanitizer: its own
 // locking is invisible to the sanitizer, so reports from calls it makes are
 // not about this program.
-extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libcpp-httplib.so\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libcpp-httplib.so\n";
+}
 #endif
 
 namespace orvane::test {
@@ -23,7 +25,8 @@ namespace {
 
 bool SameAscii(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
   });
 }
 
@@ -40,7 +43,8 @@ std::string DecodeFormText(std::string_view aText) {
     char c = aText[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 && HexValue(aText[i + 2]) >= 0) {
+    } else if (c == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 &&
+               HexValue(aText[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(aText[i + 1]) * 16 + HexValue(aText[i + 2]));
       i += 2;
     } else {
@@ -169,7 +173,8 @@ struct FakeHttpServer::Impl {
     r.Arrived = std::chrono::steady_clock::now();
     r.Method = aReq.method;
     r.Path = aReq.path;
-    if (size_t q = aReq.target.find('?'); q != std::string::npos) r.Query = aReq.target.substr(q + 1);
+    if (size_t q = aReq.target.find('?'); q != std::string::npos)
+      r.Query = aReq.target.substr(q + 1);
     for (const auto& [name, value] : aReq.headers) r.Headers.emplace_back(name, value);
     return r;
   }
@@ -183,8 +188,8 @@ struct FakeHttpServer::Impl {
     aRes.status = reply->Status;
     for (const auto& [name, value] : reply->Headers) aRes.set_header(name, value);
 
-    const bool plain = reply->Frame == FakeReply::Framing::Length && reply->ChunkSize == 0 &&
-                       !reply->DropAfter;
+    const bool plain =
+        reply->Frame == FakeReply::Framing::Length && reply->ChunkSize == 0 && !reply->DropAfter;
     if (plain) {
       aRes.set_content(reply->Body, reply->ContentType);
       return;
@@ -195,7 +200,8 @@ struct FakeHttpServer::Impl {
       size_t limit = reply->DropAfter ? std::min(*reply->DropAfter, body.size()) : body.size();
       if (aOffset >= limit) return false;  // only reached when dropping
       if (aOffset > 0 && reply->ChunkPause.count() > 0 && !Pause(reply->ChunkPause)) return false;
-      size_t size = reply->ChunkSize ? std::min(reply->ChunkSize, limit - aOffset) : limit - aOffset;
+      size_t size =
+          reply->ChunkSize ? std::min(reply->ChunkSize, limit - aOffset) : limit - aOffset;
       return aSink.write(body.data() + aOffset, size);
     };
     switch (reply->Frame) {
@@ -264,9 +270,8 @@ FakeHttpServer::FakeHttpServer() : FImpl(std::make_unique<Impl>()) {
     s.Plain(aReq, aRes);
   };
   httplib::Server::HandlerWithContentReader reader =
-      [&s](const httplib::Request& aReq, httplib::Response& aRes, const httplib::ContentReader& aReader) {
-        s.WithReader(aReq, aRes, aReader);
-      };
+      [&s](const httplib::Request& aReq, httplib::Response& aRes,
+           const httplib::ContentReader& aReader) { s.WithReader(aReq, aRes, aReader); };
   s.Server.Get(any, plain);
   s.Server.Options(any, plain);
   s.Server.Post(any, reader);
@@ -312,9 +317,13 @@ void FakeHttpServer::Stop() {
 
 int FakeHttpServer::Port() const { return FImpl->Port; }
 
-std::string FakeHttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(FImpl->Port); }
+std::string FakeHttpServer::BaseUrl() const {
+  return "http://127.0.0.1:" + std::to_string(FImpl->Port);
+}
 
-std::string FakeHttpServer::Url(std::string_view aPath) const { return BaseUrl() + std::string(aPath); }
+std::string FakeHttpServer::Url(std::string_view aPath) const {
+  return BaseUrl() + std::string(aPath);
+}
 
 void FakeHttpServer::On(std::string aPath, FakeReply aReply) {
   std::lock_guard lock(FImpl->Lock);

@@ -10,7 +10,8 @@ namespace ui {
 namespace {
 
 std::shared_ptr<IMessageBoxPresenter>& CurrentPresenter() {
-  static std::shared_ptr<IMessageBoxPresenter> presenter = std::make_shared<TQtMessageBoxPresenter>();
+  static std::shared_ptr<IMessageBoxPresenter> presenter =
+      std::make_shared<TQtMessageBoxPresenter>();
   return presenter;
 }
 
@@ -62,7 +63,8 @@ int TQtMessageBoxPresenter::Show(const TMessageBoxRequest& aRequest) {
 IMessageBoxPresenter& MessageBoxPresenter() { return *CurrentPresenter(); }
 
 void SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> aPresenter) {
-  CurrentPresenter() = aPresenter ? std::move(aPresenter) : std::make_shared<TQtMessageBoxPresenter>();
+  CurrentPresenter() =
+      aPresenter ? std::move(aPresenter) : std::make_shared<TQtMessageBoxPresenter>();
 }
 
 }  // namespace ui

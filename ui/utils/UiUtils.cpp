@@ -26,9 +26,13 @@ TMsgDlgButtons ButtonsOf(TMsgButtonType aButton) {
 
 }  // namespace
 
-void TUiUtils::AlertErrorMsgDlg(const std::string& aMsg) { ShowBox(kTitleError, aMsg, mtError, mbsOK); }
+void TUiUtils::AlertErrorMsgDlg(const std::string& aMsg) {
+  ShowBox(kTitleError, aMsg, mtError, mbsOK);
+}
 
-void TUiUtils::AlertWarnMsgDlg(const std::string& aMsg) { ShowBox(kTitleWarning, aMsg, mtWarning, mbsOK); }
+void TUiUtils::AlertWarnMsgDlg(const std::string& aMsg) {
+  ShowBox(kTitleWarning, aMsg, mtWarning, mbsOK);
+}
 
 void TUiUtils::AlertInformationMsgDlg(const std::string& aMsg) {
   ShowBox(kTitleInformation, aMsg, mtInformation, mbsOK);
@@ -44,14 +48,13 @@ void TUiUtils::AlertConfirmationMsgDlg(const std::string& aMsg, TMsgButtonType a
   if ((result == mrYes || result == mrOk) && aProc) aProc();
 }
 
-int TUiUtils::AlertCustomMsgDlg(const std::string& aTitle, const std::string& aMsg, TMsgDlgType aMsgType,
-                                TMsgButtonType aButton, TMsgDlgBtn aDefaultButton) {
+int TUiUtils::AlertCustomMsgDlg(const std::string& aTitle, const std::string& aMsg,
+                                TMsgDlgType aMsgType, TMsgButtonType aButton,
+                                TMsgDlgBtn aDefaultButton) {
   return MessageBoxPresenter().Show({aTitle, aMsg, aMsgType, ButtonsOf(aButton), aDefaultButton});
 }
 
-bool TUiUtils::IsFirstInstance() {
-  return vostra::platform::IsFirstInstance(kSingleInstanceName);
-}
+bool TUiUtils::IsFirstInstance() { return vostra::platform::IsFirstInstance(kSingleInstanceName); }
 
 std::string TUiUtils::FileToMd5(const std::filesystem::path& aFileName) {
   std::error_code ec;

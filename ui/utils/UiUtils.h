@@ -24,8 +24,9 @@ class TUiUtils {
   // The same; runs aProc when the answer is Yes or OK.
   static void AlertConfirmationMsgDlg(const std::string& aMsg, TMsgButtonType aButton,
                                       const std::function<void()>& aProc);
-  static int AlertCustomMsgDlg(const std::string& aTitle, const std::string& aMsg, TMsgDlgType aMsgType,
-                               TMsgButtonType aButton, TMsgDlgBtn aDefaultButton);
+  static int AlertCustomMsgDlg(const std::string& aTitle, const std::string& aMsg,
+                               TMsgDlgType aMsgType, TMsgButtonType aButton,
+                               TMsgDlgBtn aDefaultButton);
 
   // Takes the program's single-instance lock for the life of the process;
   // true when no other copy holds it.

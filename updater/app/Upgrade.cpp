@@ -51,7 +51,8 @@ TForm1::TForm1(std::unique_ptr<IMessagePresenter> aPresenter, vostra::Ref<ISetup
                QWidget* aParent)
     : QWidget(aParent, Qt::Window | Qt::FramelessWindowHint),
       FPresenter(aPresenter ? std::move(aPresenter) : std::make_unique<TMessageBoxPresenter>()),
-      FLauncher(aLauncher ? aLauncher : vostra::Ref<ISetupLauncher>(vostra::MakeRef<TShellSetupLauncher>())) {
+      FLauncher(aLauncher ? aLauncher
+                          : vostra::Ref<ISetupLauncher>(vostra::MakeRef<TShellSetupLauncher>())) {
   setObjectName("TForm1");
   setWindowTitle(Q(texts::kCaption));
   setFixedSize(kWidth, kHeight);
@@ -90,8 +91,8 @@ TForm1::TForm1(std::unique_ptr<IMessagePresenter> aPresenter, vostra::Ref<ISetup
 
   Text1 = PlainLabel(this);
   QFont text1Font = Text1->font();
-  text1Font.setFamilies({Q("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-                         QStringLiteral("WenQuanYi Micro Hei")});
+  text1Font.setFamilies(
+      {Q("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei")});
   Text1->setFont(text1Font);
 
   Text2 = PlainLabel(this);
@@ -139,7 +140,8 @@ void TForm1::showEvent(QShowEvent* aEvent) {
   if (FShown) return;
   FShown = true;
   // Closing from inside the show event would leave the window half shown.
-  QMetaObject::invokeMethod(this, [this] { FormShow(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { FormShow(); }, Qt::QueuedConnection);
 }
 
 void TForm1::FormShow() {
@@ -151,7 +153,8 @@ void TForm1::FormShow() {
   FDownloader = std::make_unique<TUpgradeDownloader>(std::move(*job), FLauncher, [this] {
     // Called on the worker: hand over to the main thread. A window already
     // gone drops the call with the object.
-    QMetaObject::invokeMethod(this, [this] { DownloadFinished(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { DownloadFinished(); }, Qt::QueuedConnection);
   });
   FDownloader->Start();
 }
@@ -175,17 +178,14 @@ void TForm1::DownloadFinished() {
   FFinishHandled = true;
   ShowProgress(snapshot);
   switch (snapshot.Phase) {
-    case TDownloadPhase::Done:
-      close();
-      break;
+    case TDownloadPhase::Done: close(); break;
     case TDownloadPhase::Failed:
       FPresenter->ShowMessage(this, Q(texts::kNetworkError) + Q(snapshot.Message));
       break;
     case TDownloadPhase::NotVerified:
       FPresenter->ShowMessage(this, Q(fmt::sprintf(texts::kNotVerifiedFormat, snapshot.Message)));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -215,11 +215,8 @@ bool TForm1::eventFilter(QObject* aWatched, QEvent* aEvent) {
         return true;
       }
       break;
-    case QEvent::MouseButtonRelease:
-      FDragging = false;
-      break;
-    default:
-      break;
+    case QEvent::MouseButtonRelease: FDragging = false; break;
+    default: break;
   }
   return QWidget::eventFilter(aWatched, aEvent);
 }

@@ -25,7 +25,9 @@ struct TDownloadSnapshot {
   std::int64_t Total = -1;
   std::string Message;
 
-  bool Finished() const { return Phase != TDownloadPhase::Waiting && Phase != TDownloadPhase::Running; }
+  bool Finished() const {
+    return Phase != TDownloadPhase::Waiting && Phase != TDownloadPhase::Running;
+  }
 };
 
 // Shared between the download worker (writer) and the main thread (reader).

@@ -34,8 +34,9 @@ TProgressView ProgressView(const TDownloadSnapshot& aSnapshot) {
     if (fraction > 1.0) fraction = 1.0;
     v.BarMaximum = kBarScale;
     v.BarPosition = static_cast<int>(fraction * kBarScale);
-    v.Text2 = fmt::sprintf(texts::kDonePercentFormat, static_cast<double>(RoundedPercent(aSnapshot))) +
-              texts::kPercentSign;
+    v.Text2 =
+        fmt::sprintf(texts::kDonePercentFormat, static_cast<double>(RoundedPercent(aSnapshot))) +
+        texts::kPercentSign;
   } else if (aSnapshot.Finished()) {
     // The bar stops moving once nothing more will arrive.
     v.BarMaximum = kBarScale;

@@ -59,8 +59,8 @@ bool TTempFileWriter::Open(std::string* aErrorText) {
   std::mt19937_64 rng((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
   auto name = TempStem(vostra::platform::PathToUtf8(FTarget.filename()));
   for (int attempt = 0; attempt < 20; ++attempt) {
-    auto candidate = folder / vostra::platform::PathFromUtf8(
-                                  fmt::format(".{}.{:016x}.part", name, rng()));
+    auto candidate =
+        folder / vostra::platform::PathFromUtf8(fmt::format(".{}.{:016x}.part", name, rng()));
     errno = 0;
     FFile = OpenExclusive(candidate);
     if (FFile) {

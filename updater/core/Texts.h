@@ -26,6 +26,7 @@ inline constexpr const char* kIncomplete = "下载不完整";
 inline constexpr const char* kSaveFailed = "保存文件失败";
 
 // Shown when the downloaded setup program could not be verified; %s is where it was saved.
-inline constexpr const char* kNotVerifiedFormat = "无法校验下载的安装程序，未打开。文件已保存在：%s";
+inline constexpr const char* kNotVerifiedFormat =
+    "无法校验下载的安装程序，未打开。文件已保存在：%s";
 
 }  // namespace tarsel::texts

@@ -24,8 +24,9 @@ constexpr const char* kAccept = "text/html,application/xhtml+xml,application/xml
 // The text after "网络出错:": the server's status, else the transport's reason.
 std::string FailureText(const vostra::THttpResponse& aResponse) {
   if (aResponse.IsCompleted())
-    return aResponse.StatusText.empty() ? std::to_string(aResponse.Status)
-                                        : std::to_string(aResponse.Status) + " " + aResponse.StatusText;
+    return aResponse.StatusText.empty()
+               ? std::to_string(aResponse.Status)
+               : std::to_string(aResponse.Status) + " " + aResponse.StatusText;
   return aResponse.ErrorMessage;
 }
 
@@ -34,7 +35,8 @@ std::string FailureText(const vostra::THttpResponse& aResponse) {
 // the way could have pointed it elsewhere, so a redirected reply does not count.
 bool CameOverVerifiedTls(const std::string& aJobUrl, const vostra::THttpResponse& aResponse) {
   return aResponse.IsCompleted() && aResponse.Redirects == 0 &&
-         vostra::StartsText("https://", aJobUrl) && vostra::StartsText("https://", aResponse.EffectiveUrl);
+         vostra::StartsText("https://", aJobUrl) &&
+         vostra::StartsText("https://", aResponse.EffectiveUrl);
 }
 
 // The reply's Content-Length, -1 when it has none.

@@ -15,7 +15,8 @@ inline constexpr const char* kTextSupportNotRegistered = "\"管理器支持\" �
 class IInnerRegister : public virtual IArcObject {
  public:
   // Raises kTextSupportRegisteredTwice when aType already has a support.
-  virtual void RegisterSupport(const Ref<IResType>& aType, const Ref<IManagerSupport>& aSupport) = 0;
+  virtual void RegisterSupport(const Ref<IResType>& aType,
+                               const Ref<IManagerSupport>& aSupport) = 0;
   // Removes aType's entry; raises kTextSupportNotRegistered when there is none.
   virtual void UnRegisterSupport(const Ref<IResType>& aType) = 0;
   // The support registered for aType; nil when none.

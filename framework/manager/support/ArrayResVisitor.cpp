@@ -7,8 +7,8 @@
 namespace vostra {
 
 TArrayResVisitor::TArrayResVisitor(const IResPath& aPath, const Ref<IResType>& aType,
-                                   const Ref<IListOption>& aOption, bool aHasMore,
-                                   int aCurrPage, int aTotalPage, std::span<const IResId> aIds)
+                                   const Ref<IListOption>& aOption, bool aHasMore, int aCurrPage,
+                                   int aTotalPage, std::span<const IResId> aIds)
     : FPath(aPath),
       FType(aType),
       FOption(aOption),
@@ -27,8 +27,8 @@ TArrayResVisitor::TArrayResVisitor(const IResPath& aPath, const Ref<IResType>& a
 }
 
 TArrayResVisitor::TArrayResVisitor(const IResPath& aPath, const Ref<IResType>& aType,
-                                   const Ref<IListOption>& aOption, bool aHasMore,
-                                   int aCurrPage, int aTotalPage, const IListResId& aIds)
+                                   const Ref<IListOption>& aOption, bool aHasMore, int aCurrPage,
+                                   int aTotalPage, const IListResId& aIds)
     : TArrayResVisitor(aPath, aType, aOption, aHasMore, aCurrPage, aTotalPage,
                        aIds ? std::span<const IResId>(aIds->Obj()) : std::span<const IResId>()) {}
 

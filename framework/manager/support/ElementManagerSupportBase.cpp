@@ -72,9 +72,9 @@ Ref<IResVisitor> Failed(PtrError aError, std::uint32_t aCode) {
 
 }  // namespace
 
-TElementManagerSupportBase::TElementManagerSupportBase(const Ref<IResType>& aType,
-                                                       bool aSupportNew, bool aSupportMore,
-                                                       bool aSupportPage, int aCount)
+TElementManagerSupportBase::TElementManagerSupportBase(const Ref<IResType>& aType, bool aSupportNew,
+                                                       bool aSupportMore, bool aSupportPage,
+                                                       int aCount)
     : FType(aType),
       FSupportNew(aSupportNew),
       FSupportMore(aSupportMore),
@@ -101,9 +101,9 @@ bool TElementManagerSupportBase::CheckInfo(const IVisitorInfo& aInfo, PtrError a
 }
 
 Ref<IResVisitor> TElementManagerSupportBase::Fetch(const IResPath& aPath,
-                                                   const Ref<IListOption>& aOption,
-                                                   TListMode aMode, const IResId& aAnchor,
-                                                   int aPage, PtrError aError) {
+                                                   const Ref<IListOption>& aOption, TListMode aMode,
+                                                   const IResId& aAnchor, int aPage,
+                                                   PtrError aError) {
   // The hook reports into our own error so that we know whether it did,
   // even when the caller asked for none.
   Ref<IError> error;
@@ -194,10 +194,9 @@ std::string TElementManagerSupportBase::Detail(const IResPath& aPath) {
   return {};
 }
 
-int TElementManagerSupportBase::ListElements(const IResPath&, TArcObject*, TListMode,
-                                             const IResId&, int, int, bool& aHasMore,
-                                             int& aCurrPage, int& aTotalPage, IListResId& aIds,
-                                             PtrError) {
+int TElementManagerSupportBase::ListElements(const IResPath&, TArcObject*, TListMode, const IResId&,
+                                             int, int, bool& aHasMore, int& aCurrPage,
+                                             int& aTotalPage, IListResId& aIds, PtrError) {
   aHasMore = false;
   aCurrPage = 0;
   aTotalPage = 0;

@@ -34,8 +34,7 @@ TFolderManagerSupportBase::TFolderManagerSupportBase(const Ref<IResType>& aType,
 Ref<IResType> TFolderManagerSupportBase::Typ() { return FIds.front()->Typ(); }
 
 Ref<IResVisitor> TFolderManagerSupportBase::List(const IResPath& aPath,
-                                                 const Ref<IListOption>& aOption,
-                                                 PtrError aError) {
+                                                 const Ref<IListOption>& aOption, PtrError aError) {
   if (!aPath)
     return TError::SetErrorResult<Ref<IResVisitor>>(nullptr, aError, TError::Make(ecParamError));
   if (!IsListPath(aPath)) return nullptr;

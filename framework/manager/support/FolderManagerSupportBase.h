@@ -11,8 +11,7 @@ namespace vostra {
 // The support of a folder that exists exactly once under its parent (such
 // as the product folder under a store): listing the parent gives the one
 // folder, titled by its display text.
-class TFolderManagerSupportBase : public TManagerSupportBase,
-                                  public virtual IManagerSupportType {
+class TFolderManagerSupportBase : public TManagerSupportBase, public virtual IManagerSupportType {
  public:
   // Raises kTextSupportParamError for a nil id.
   TFolderManagerSupportBase(const IResId& aId, const std::string& aInfo);

@@ -193,9 +193,8 @@ TEST(RcList, SortOrdersBySignedHashCodeOrByAGivenComparer) {
   for (TRcProbe* item : *list) hashes.push_back(item->HashCode());
   EXPECT_EQ(hashes, (std::vector<std::int32_t>{INT32_MIN, -3, -3, 0, 5}));
 
-  list->Sort([](TRcProbe* aLeft, TRcProbe* aRight) {
-    return TProbeList::DefaultCompare(aRight, aLeft);
-  });
+  list->Sort(
+      [](TRcProbe* aLeft, TRcProbe* aRight) { return TProbeList::DefaultCompare(aRight, aLeft); });
   hashes.clear();
   for (TRcProbe* item : *list) hashes.push_back(item->HashCode());
   EXPECT_EQ(hashes, (std::vector<std::int32_t>{5, 0, -3, -3, INT32_MIN}));

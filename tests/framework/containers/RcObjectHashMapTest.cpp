@@ -28,7 +28,8 @@ Ref<TValueProbe> Value(DestructionLog& aLog, std::int32_t aHash) {
 }
 
 // Puts key h -> value h for each h; the map holds the only references.
-void PutAll(TRcObjectHashMap& aMap, DestructionLog& aLog, const std::vector<std::int32_t>& aHashes) {
+void PutAll(TRcObjectHashMap& aMap, DestructionLog& aLog,
+            const std::vector<std::int32_t>& aHashes) {
   for (std::int32_t h : aHashes) aMap.PutValue(Key(aLog, h).get(), Value(aLog, h).get());
 }
 
@@ -43,10 +44,9 @@ TEST(RcObjectHashMap, BucketIsTheGoldenRatioFractionInExtendedPrecision) {
   // Worked out with exact decimal arithmetic. The last three differ from a
   // computation in double, which lands one bucket higher.
   const Case cases[] = {
-      {0, 16, 0},           {1, 16, 9},           {-1, 16, 9},         {2, 16, 3},
-      {3, 16, 13},          {-100, 16, 12},       {123456789, 16, 11}, {INT32_MAX, 16, 0},
-      {INT32_MIN, 16, 10},  {5, 1, 0},            {1, 7, 4},           {2146358069, 16, 8},
-      {2146274350, 16, 5},  {2146106912, 10, 9},
+      {0, 16, 0},     {1, 16, 9},          {-1, 16, 9},         {2, 16, 3},          {3, 16, 13},
+      {-100, 16, 12}, {123456789, 16, 11}, {INT32_MAX, 16, 0},  {INT32_MIN, 16, 10}, {5, 1, 0},
+      {1, 7, 4},      {2146358069, 16, 8}, {2146274350, 16, 5}, {2146106912, 10, 9},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TRcObjectHashMap::BucketIndex(c.hash, c.capacity), c.bucket)

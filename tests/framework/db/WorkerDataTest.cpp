@@ -159,15 +159,14 @@ TEST_F(DbWorkerData, ArgumentsConvertLikeFields) {
   row.Flag = true;
   row.Money = TCurrency::FromRaw(25'000);
   FWorker->Replace("r", row);
-  EXPECT_EQ(FWorker->CountOfEntity<TAllTypes>("[When] = ? and [Flag] = ? and [Money] = ?",
-                                              {TDateTime::FromUnixSeconds(100), true,
-                                               TCurrency::FromRaw(25'000)}),
+  EXPECT_EQ(FWorker->CountOfEntity<TAllTypes>(
+                "[When] = ? and [Flag] = ? and [Money] = ?",
+                {TDateTime::FromUnixSeconds(100), true, TCurrency::FromRaw(25'000)}),
             1);
   EXPECT_EQ(FWorker->CountOfEntity<TAllTypes>("[Payload] is ?", {std::monostate{}}), 0);
-  EXPECT_EQ(RaisedText([&] {
-              FWorker->CountOfEntity<TAllTypes>("[Text] = ?", {TStringList{"a"}});
-            }),
-            kTextDbColumnTypeUnsupported);
+  EXPECT_EQ(
+      RaisedText([&] { FWorker->CountOfEntity<TAllTypes>("[Text] = ?", {TStringList{"a"}}); }),
+      kTextDbColumnTypeUnsupported);
 }
 
 TEST_F(DbWorkerData, TransactionsCommitOrRollBack) {
@@ -204,12 +203,11 @@ TEST_F(DbWorkerData, ThreadsTakeTurnsUnderTheLock) {
       for (int i = 0; i < kRows; ++i) {
         TIndustry row;
         row.Name = std::to_string(aThread);
-        FWorker->Replace(std::to_string(aThread) + "-" + std::to_string(round) + "-" + std::to_string(i),
-                         row);
+        FWorker->Replace(
+            std::to_string(aThread) + "-" + std::to_string(round) + "-" + std::to_string(i), row);
       }
       // Nobody else's rows appear inside our transaction.
-      EXPECT_EQ(FWorker->CountOfEntity<TIndustry>("[Name] <> ?", {std::to_string(aThread)}) %
-                    kRows,
+      EXPECT_EQ(FWorker->CountOfEntity<TIndustry>("[Name] <> ?", {std::to_string(aThread)}) % kRows,
                 0);
       transaction.Commit();
     }
@@ -227,7 +225,7 @@ TEST(DbWorkerStreams, BytesFromStream) {
   auto text = [](const TBytes& b) { return std::string(b.begin(), b.end()); };
   stream.seekg(2);
   EXPECT_EQ(text(TDbWorker::BytesFromStream(&stream, 3)), "cde");
-  EXPECT_EQ(text(TDbWorker::BytesFromStream(&stream, 10)), "f");  // cut to what is left
+  EXPECT_EQ(text(TDbWorker::BytesFromStream(&stream, 10)), "f");      // cut to what is left
   EXPECT_EQ(text(TDbWorker::BytesFromStream(&stream, 0)), "abcdef");  // whole, from the start
   stream.seekg(4);
   EXPECT_EQ(text(TDbWorker::BytesFromStream(&stream, -1)), "abcdef");

@@ -46,10 +46,10 @@ TEST(DbWorkerSchema, TableNames) {
     const char* Attr;
     const char* Table;
   } cases[] = {
-      {"TIndustry", "", "Industry"},      {"TIndustry", "Trade", "Trade"},
-      {"Tindustry", "", "Tindustry"},     {"T", "", "T"},
-      {"Industry", "", "Industry"},       {"uDal.TAppDbWorker.TDict", "", "Dict"},
-      {"biz::TAccount", "", "Account"},   {"TT", "", "T"},
+      {"TIndustry", "", "Industry"},    {"TIndustry", "Trade", "Trade"},
+      {"Tindustry", "", "Tindustry"},   {"T", "", "T"},
+      {"Industry", "", "Industry"},     {"uDal.TAppDbWorker.TDict", "", "Dict"},
+      {"biz::TAccount", "", "Account"}, {"TT", "", "T"},
   };
   for (const auto& c : cases) {
     TClassInfo info;
@@ -116,10 +116,12 @@ TEST(DbWorkerSchema, RefusedDeclarations) {
        kTextDbColumnTypeUnsupported},
       {"lower-case id key", HandMade({HandField("Code", TFieldKind::String, "id")}),
        kTextDbBadEntity},
-      {"two keys", HandMade({HandField("id", TFieldKind::String), HandField("Id", TFieldKind::String)}),
+      {"two keys",
+       HandMade({HandField("id", TFieldKind::String), HandField("Id", TFieldKind::String)}),
        kTextDbBadEntity},
-      {"same column twice", HandMade({HandField("A", TFieldKind::String, "Name"),
-                                      HandField("B", TFieldKind::String, "NAME")}),
+      {"same column twice",
+       HandMade({HandField("A", TFieldKind::String, "Name"),
+                 HandField("B", TFieldKind::String, "NAME")}),
        kTextDbBadEntity},
   };
   for (const auto& c : cases)

@@ -44,7 +44,9 @@ std::string Hex(std::uint64_t aValue) {
 // Known answers for the block cipher: FIPS 81's ECB example, NIST SP 800-17
 // variable-plaintext and variable-key entries, and two textbook vectors.
 TEST(DesBlockTest, KnownAnswers) {
-  struct Vector { std::uint64_t Key, Plain, Cipher; };
+  struct Vector {
+    std::uint64_t Key, Plain, Cipher;
+  };
   const Vector vectors[] = {
       {0x0123456789ABCDEF, 0x4E6F772069732074, 0x3FA40E8A984D4815},  // "Now is t"
       {0x0123456789ABCDEF, 0x68652074696D6520, 0x6A271787AB8883F9},  // "he time "
@@ -114,7 +116,8 @@ TEST(DesTextTest, KeyTakesEightLowBytes) {
   EXPECT_EQ(DesEncryptStr(plain, "abcdefghX"), DesEncryptStr(plain, "abcdefghYZ"));
   EXPECT_EQ(DesEncryptStr(plain, ""), DesEncryptStr(plain, std::string(8, '\0')));
   EXPECT_EQ(DesEncryptStr(plain, "中bcdefgh"), DesEncryptStr(plain, "-bcdefgh"));
-  EXPECT_NE(DesEncryptStr(plain, "abcdefgh"), DesEncryptStr(plain, "abcdefgj"));  // h/i differ only in parity
+  EXPECT_NE(DesEncryptStr(plain, "abcdefgh"),
+            DesEncryptStr(plain, "abcdefgj"));  // h/i differ only in parity
   // A wrong key gives other text, not an error.
   EXPECT_NE(DesDecryptStr(DesEncryptStr(plain, "right"), "wrong"), plain);
 }
@@ -129,7 +132,11 @@ TEST(DesTextTest, DecipheringIgnoresPartialBlocksAndOddDigits) {
 }
 
 TEST(DesTextTest, Errors) {
-  struct ErrorCase { std::string Name; std::function<void()> Call; std::string_view Text; };
+  struct ErrorCase {
+    std::string Name;
+    std::function<void()> Call;
+    std::string_view Text;
+  };
   const ErrorCase cases[] = {
       {"NUL last", [] { DesEncryptStr(std::string("abc\0", 4), "key"); }, cDesLastCharNullError},
       {"NUL only", [] { DesEncryptHex(std::string(1, '\0'), "key"); }, cDesLastCharNullError},
@@ -233,7 +240,8 @@ TEST(DesCrossCheckTest, AgreesWithOpenSsl) {
     ASSERT_EQ(cipherText, Latin1(expected)) << "round " << round;
     ASSERT_EQ(DesEncryptHex(plainText, keyText), HexOf(expected)) << "round " << round;
     std::string stripped = plainBytes;
-    while (!stripped.empty() && static_cast<unsigned char>(stripped.back()) <= 8) stripped.pop_back();
+    while (!stripped.empty() && static_cast<unsigned char>(stripped.back()) <= 8)
+      stripped.pop_back();
     ASSERT_EQ(DesDecryptStr(cipherText, keyText), Latin1(stripped)) << "round " << round;
     std::stringstream stream;
     DesEncryptToStream(plainBytes, keyBytes, stream);

@@ -21,8 +21,8 @@ bool Has(const std::string& aText, const std::string& aPart) {
 class LogOutputTest : public LogFixture {
  protected:
   void StartAt(const char* aLevel, const char* aMode = "File") {
-    TLog::Start({"Orvane", std::string("-LogToMode:") + aMode,
-                 std::string("-LogOutLevel:") + aLevel});
+    TLog::Start(
+        {"Orvane", std::string("-LogToMode:") + aMode, std::string("-LogOutLevel:") + aLevel});
   }
 };
 
@@ -59,7 +59,8 @@ TEST_F(LogOutputTest, LinesCarryTimeLevelThreadAndText) {
   ASSERT_TRUE(IsValidUtf8(text));
   auto lines = Lines(text);
   ASSERT_GE(lines.size(), 4u);
-  std::regex record(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (ERROR|WORN |INFO |DEBUG) \S*\[\d+\] .*$)");
+  std::regex record(
+      R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (ERROR|WORN |INFO |DEBUG) \S*\[\d+\] .*$)");
   for (const auto& line : lines) EXPECT_TRUE(std::regex_match(line, record)) << line;
 
   EXPECT_TRUE(Has(lines[0], std::string(60, '=')));

@@ -12,7 +12,7 @@ class TContactBase : public TArcObject {
   VOSTRA_ARC_CLASS_INFO(TContactBase)
 };
 VOSTRA_BEGIN_CLASS_INFO(TContactBase)
-  VOSTRA_PROPERTY(Inherited)
+VOSTRA_PROPERTY(Inherited)
 VOSTRA_END_CLASS_INFO()
 
 class TContact : public TContactBase {
@@ -29,17 +29,17 @@ class TContact : public TContactBase {
   VOSTRA_ARC_CLASS_INFO(TContact)
 };
 VOSTRA_BEGIN_CLASS_INFO(TContact)
-  VOSTRA_PARENT(TContactBase)
-  VOSTRA_PROPERTY(Name)
-  VOSTRA_PROPERTY(Orders)
-  VOSTRA_PROPERTY(Tags)
-  VOSTRA_PROPERTY(NoTags)
-  VOSTRA_PROPERTY(Mails)
-  VOSTRA_PROPERTY(NoMails)
-  VOSTRA_PROPERTY(Active)
-  VOSTRA_PROPERTY(MailPassword)
-  VOSTRA_PROPERTY(Owner)
-  VOSTRA_GETTER("Broken", [](const TContact&) -> std::string { throw std::runtime_error("x"); })
+VOSTRA_PARENT(TContactBase)
+VOSTRA_PROPERTY(Name)
+VOSTRA_PROPERTY(Orders)
+VOSTRA_PROPERTY(Tags)
+VOSTRA_PROPERTY(NoTags)
+VOSTRA_PROPERTY(Mails)
+VOSTRA_PROPERTY(NoMails)
+VOSTRA_PROPERTY(Active)
+VOSTRA_PROPERTY(MailPassword)
+VOSTRA_PROPERTY(Owner)
+VOSTRA_GETTER("Broken", [](const TContact&) -> std::string { throw std::runtime_error("x"); })
 VOSTRA_END_CLASS_INFO()
 
 class TOwnDetail : public TArcObject, public virtual IDetailPrintable {

@@ -136,7 +136,9 @@ class ManagerTest : public ::testing::Test {
     return MakeRef<TResId>(aType, aId);
   }
   IResPath StorePath() { return MakeRef<TResPath>(std::vector<IResId>{Id(FTypes.Store, "s1")}); }
-  IResPath ProductPath(const std::string& aId) { return StorePath()->Append(Id(FTypes.Product, aId)); }
+  IResPath ProductPath(const std::string& aId) {
+    return StorePath()->Append(Id(FTypes.Product, aId));
+  }
   // The last id texts of a visitor's items, in order.
   static std::vector<std::string> Items(const Ref<IResVisitor>& aVisitor) {
     std::vector<std::string> out;

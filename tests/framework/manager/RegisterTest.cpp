@@ -1,5 +1,5 @@
-#include "framework/manager/support/ManagerSupportRegister.h"
 #include "framework/manager/support/ManagerSupportBase.h"
+#include "framework/manager/support/ManagerSupportRegister.h"
 #include "tests/framework/manager/ManagerFixture.h"
 
 using namespace manager_test;

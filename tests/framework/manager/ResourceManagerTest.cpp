@@ -44,8 +44,8 @@ TEST_F(ResourceManagerTest, ListingAnUnregisteredTypeNamesTheType) {
   EXPECT_EQ(error->OError()->Code(), ecInnerError);
   EXPECT_EQ(error->OError()->Message(), "资源类型(产品)没有注册资源管理支持");
 
-  auto info = MakeRef<TVisitorInfo>(MakeRef<TArrayResVisitor>(
-      StorePath(), FTypes.Product, nullptr, false, 0, 1, std::vector<IResId>{}));
+  auto info = MakeRef<TVisitorInfo>(MakeRef<TArrayResVisitor>(StorePath(), FTypes.Product, nullptr,
+                                                              false, 0, 1, std::vector<IResId>{}));
   for (int op = 0; op < 3; ++op) {
     error = nullptr;
     Ref<IResVisitor> visitor = op == 0   ? Manager()->ListNew(info, &error)

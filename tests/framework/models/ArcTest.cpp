@@ -13,11 +13,13 @@ using orvane::test::DestructionLog;
 using orvane::test::PlainProbe;
 using orvane::test::TArcProbe;
 
-static_assert(!orvane::test::Deletable<TArcProbe>, "an interface-counted object must not be deletable");
+static_assert(!orvane::test::Deletable<TArcProbe>,
+              "an interface-counted object must not be deletable");
 static_assert(!orvane::test::Deletable<IArcObject>, "an interface must not be deletable");
 static_assert(!std::is_constructible_v<TArcWarpper<int>, int*>, "wrappers are made only by TArc");
 static_assert(!std::is_constructible_v<TArcBox<int>, int>, "boxes are made only by TArc");
-static_assert(!std::is_default_constructible_v<TArcConstructionKey>, "only TArc makes wrappers and boxes");
+static_assert(!std::is_default_constructible_v<TArcConstructionKey>,
+              "only TArc makes wrappers and boxes");
 static_assert(!std::is_default_constructible_v<TArc>, "TArc is a class of class functions");
 static_assert(!std::is_default_constructible_v<TArcMake>, "TArcMake is a class of class functions");
 
@@ -121,9 +123,10 @@ TEST(Arc, MakeJSONObjectTable) {
     const char* text;
     bool isObject;
     std::size_t members;
-  } cases[] = {{"[1,2]", false, 0},   {"{}", true, 0},         {"not json", false, 0},
-               {"", false, 0},        {"\"text\"", false, 0},  {"{\"a\":1,\"b\":[2]}", true, 2},
-               {"{\"a\":", false, 0}, {"  { \"x\" : null } ", true, 1}};
+  } cases[] = {{"[1,2]", false, 0},    {"{}", true, 0},
+               {"not json", false, 0}, {"", false, 0},
+               {"\"text\"", false, 0}, {"{\"a\":1,\"b\":[2]}", true, 2},
+               {"{\"a\":", false, 0},  {"  { \"x\" : null } ", true, 1}};
   for (auto& c : cases) {
     auto json = TArcMake::MakeJSONObject(c.text);
     ASSERT_EQ(static_cast<bool>(json), c.isObject) << c.text;

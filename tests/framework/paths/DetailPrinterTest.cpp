@@ -32,8 +32,8 @@ class TAccountBase {
   VOSTRA_CLASS_INFO(TAccountBase)
 };
 VOSTRA_BEGIN_CLASS_INFO(TAccountBase)
-  VOSTRA_PROPERTY(Name)
-  VOSTRA_PROPERTY(LoginPassword)
+VOSTRA_PROPERTY(Name)
+VOSTRA_PROPERTY(LoginPassword)
 VOSTRA_END_CLASS_INFO()
 
 class TAccount : public TAccountBase {
@@ -49,16 +49,16 @@ class TAccount : public TAccountBase {
   VOSTRA_CLASS_INFO(TAccount)
 };
 VOSTRA_BEGIN_CLASS_INFO(TAccount)
-  VOSTRA_PARENT(TAccountBase)
-  VOSTRA_PROPERTY(Count)
-  VOSTRA_PROPERTY(None)
-  VOSTRA_PROPERTY(One)
-  VOSTRA_PROPERTY(Three)
-  VOSTRA_PROPERTY(Titled)
-  VOSTRA_PROPERTY(Plain)
-  VOSTRA_PROPERTY(Nothing)
-  VOSTRA_PROPERTY(Enabled)
-  VOSTRA_GETTER("Broken", [](const TAccount&) -> std::string { throw std::runtime_error("no"); })
+VOSTRA_PARENT(TAccountBase)
+VOSTRA_PROPERTY(Count)
+VOSTRA_PROPERTY(None)
+VOSTRA_PROPERTY(One)
+VOSTRA_PROPERTY(Three)
+VOSTRA_PROPERTY(Titled)
+VOSTRA_PROPERTY(Plain)
+VOSTRA_PROPERTY(Nothing)
+VOSTRA_PROPERTY(Enabled)
+VOSTRA_GETTER("Broken", [](const TAccount&) -> std::string { throw std::runtime_error("no"); })
 VOSTRA_END_CLASS_INFO()
 
 class TUnrelated {
@@ -67,7 +67,7 @@ class TUnrelated {
   VOSTRA_CLASS_INFO(TUnrelated)
 };
 VOSTRA_BEGIN_CLASS_INFO(TUnrelated)
-  VOSTRA_PROPERTY(X)
+VOSTRA_PROPERTY(X)
 VOSTRA_END_CLASS_INFO()
 
 TValue ValueOf(const TAccount& aAccount) {
@@ -119,12 +119,14 @@ TEST(DetailPrinter, AncestorFirstAndPasswordsHidden) {
 TEST(DetailPrinter, RefusesObjectsWithoutClassAndForeignClasses) {
   TAccount account;
   std::string out;
-  EXPECT_EQ(RaisedText([&] { PrintObjectDetail(out, &TUnrelated::StaticClassInfo(), ValueOf(account)); }),
-            "aClass 不是 aObject 的父类类型");
+  EXPECT_EQ(
+      RaisedText([&] { PrintObjectDetail(out, &TUnrelated::StaticClassInfo(), ValueOf(account)); }),
+      "aClass 不是 aObject 的父类类型");
   EXPECT_EQ(RaisedText([&] { PrintObjectDetail(out, nullptr, TValue::Text("x")); }),
             "aObject 没有类类型");
-  EXPECT_EQ(RaisedText([&] { PrintObjectDetail(out, nullptr, TValue::Object(&account, nullptr, "")); }),
-            "aObject 没有类类型");
+  EXPECT_EQ(
+      RaisedText([&] { PrintObjectDetail(out, nullptr, TValue::Object(&account, nullptr, "")); }),
+      "aObject 没有类类型");
   EXPECT_EQ(out, "");
 }
 

@@ -15,11 +15,10 @@ using namespace vostra;
 using orvane::test::RaisedText;
 using orvane::test::TestResTypes;
 
-static_assert(!std::is_default_constructible_v<TResTypeUtils>, "TResTypeUtils has class functions only");
+static_assert(!std::is_default_constructible_v<TResTypeUtils>,
+              "TResTypeUtils has class functions only");
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ResTypeUtils, EveryForwardRaisesBeforeATableIsInstalled) {
   ASSERT_FALSE(TResTypeUtils::IsInstalled());

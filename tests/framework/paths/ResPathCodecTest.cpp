@@ -45,7 +45,8 @@ TEST_F(ResPathCodecTest, GoldenStoredForms) {
        MakeRef<TResPath>(std::vector<IResId>{Id(FTypes.Folder, "0"), Id(FTypes.Store, "店铺"),
                                              Id(FTypes.Product, std::string(130, 'x'))}),
        kVersion + Bytes({3, 0, 0, 0, 6}) + "Folder" + Bytes({1}) + "0" + Bytes({5}) + "Store" +
-           Bytes({6}) + "店铺" + Bytes({7}) + "Product" + Bytes({0x82, 0x01}) + std::string(130, 'x'),
+           Bytes({6}) + "店铺" + Bytes({7}) + "Product" + Bytes({0x82, 0x01}) +
+           std::string(130, 'x'),
        "ResPath 01"
        "zU7WUWK2zIADAAAABkZvbGRlcgEwBVN0b3JlBuW6l+mTugdQcm9kdWN0ggF4eHh4eHh4eHh4eHh4\r\n"
        "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4\r\n"
@@ -104,14 +105,20 @@ TEST_F(ResPathCodecTest, DamagedInputGivesNil) {
       {"count above the ids", Stored(kVersion + Bytes({2, 0, 0, 0}) + storeA)},
       {"truncated id text", Stored(good.substr(0, good.size() - 1))},
       {"truncated before the id", Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "Store")},
-      {"length beyond the block", Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "Store" + Bytes({9}) + "A")},
-      {"length of 2^32 - 1", Stored(kVersion + Bytes({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + "x")},
-      {"length beyond 32 bits", Stored(kVersion + Bytes({1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x7F}))},
-      {"varint of six groups", Stored(kVersion + Bytes({1, 0, 0, 0, 0x85, 0x80, 0x80, 0x80, 0x80, 0x00}) + "Store")},
+      {"length beyond the block",
+       Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "Store" + Bytes({9}) + "A")},
+      {"length of 2^32 - 1",
+       Stored(kVersion + Bytes({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + "x")},
+      {"length beyond 32 bits",
+       Stored(kVersion + Bytes({1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x7F}))},
+      {"varint of six groups",
+       Stored(kVersion + Bytes({1, 0, 0, 0, 0x85, 0x80, 0x80, 0x80, 0x80, 0x00}) + "Store")},
       {"varint cut off", Stored(kVersion + Bytes({1, 0, 0, 0, 0x85}))},
       {"unknown type", Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "Shelf" + Bytes({1}) + "A")},
-      {"type name in other case", Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "store" + Bytes({1}) + "A")},
-      {"id not UTF-8", Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "Store" + Bytes({2, 0xC3, 0x28}))},
+      {"type name in other case",
+       Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "store" + Bytes({1}) + "A")},
+      {"id not UTF-8",
+       Stored(kVersion + Bytes({1, 0, 0, 0, 5}) + "Store" + Bytes({2, 0xC3, 0x28}))},
   };
   for (const auto& c : cases) EXPECT_EQ(TResPath::Decode(c.text), nullptr) << c.name;
 }

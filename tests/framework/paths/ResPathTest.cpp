@@ -119,12 +119,9 @@ TEST_F(ResPathTest, HasPrefixIsProper) {
     IResPath path, prefix;
     bool has;
   } cases[] = {
-      {"itself", FTwo, FTwo, false},
-      {"root of a path", FTwo, root, true},
-      {"root of the root", root, root, false},
-      {"proper prefix", FThree, FTwo, true},
-      {"longer prefix", FOne, FTwo, false},
-      {"different id", FThree, otherStore, false},
+      {"itself", FTwo, FTwo, false},           {"root of a path", FTwo, root, true},
+      {"root of the root", root, root, false}, {"proper prefix", FThree, FTwo, true},
+      {"longer prefix", FOne, FTwo, false},    {"different id", FThree, otherStore, false},
       {"nil", FTwo, nullptr, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.path->HasPrefix(c.prefix), c.has) << c.name;
@@ -171,7 +168,8 @@ TEST_F(ResPathTest, ListsOfIdsAndPaths) {
 
 TEST_F(ResPathTest, HashesComputedFromManyThreadsAgree) {
   std::vector<IResPath> paths;
-  for (int i = 0; i < 64; ++i) paths.push_back(Path({FFolder, Id(FTypes.Store, std::to_string(i))}));
+  for (int i = 0; i < 64; ++i)
+    paths.push_back(Path({FFolder, Id(FTypes.Store, std::to_string(i))}));
   std::vector<std::int32_t> seen[4];
   {
     std::vector<std::jthread> threads;

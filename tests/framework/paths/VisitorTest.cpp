@@ -51,15 +51,21 @@ TEST_F(VisitorTest, HasMoreFollowsThePagesWhenBothAreKnown) {
     int currPage, totalPage;
     bool passed, expected;
   } cases[] = {
-      {1, 3, false, true},  {2, 3, true, false}, {0, 1, true, false}, {0, 0, true, false},
-      {-1, 3, true, true},  {1, -1, false, false}, {-1, -1, true, true},
+      {1, 3, false, true},
+      {2, 3, true, false},
+      {0, 1, true, false},
+      {0, 0, true, false},
+      {-1, 3, true, true},
+      {1, -1, false, false},
+      {-1, -1, true, true},
       // Page numbers come from servers: the last representable page has no next one.
       {INT_MAX, INT_MAX, true, false},
   };
   for (const auto& c : cases) {
     Ref<IResVisitor> v = MakeRef<TArrayResVisitor>(FParent, FTypes.Product, nullptr, c.passed,
                                                    c.currPage, c.totalPage, std::vector<IResId>{});
-    EXPECT_EQ(v->HasMore(), c.expected) << c.currPage << "/" << c.totalPage << " passed " << c.passed;
+    EXPECT_EQ(v->HasMore(), c.expected)
+        << c.currPage << "/" << c.totalPage << " passed " << c.passed;
     EXPECT_EQ(v->CurrPage(), c.currPage);
     EXPECT_EQ(v->TotalPage(), c.totalPage);
   }
@@ -69,7 +75,8 @@ TEST_F(VisitorTest, ItemsArePathsUnderTheParentAndMoveKeepsBounds) {
   Ref<IListOption> option = MakeRef<TPageOption>(5);
   IListResId ids = TArcMake::MakeListResId(3);
   ids->Obj() = {Product("a"), Product("b"), Product("c")};
-  Ref<IResVisitor> v = MakeRef<TArrayResVisitor>(FParent, FTypes.Product, option, true, -1, -1, ids);
+  Ref<IResVisitor> v =
+      MakeRef<TArrayResVisitor>(FParent, FTypes.Product, option, true, -1, -1, ids);
   EXPECT_EQ(v->Option(), option);
   EXPECT_TRUE(TResPath::Equal(v->Path(), FParent));
   ASSERT_EQ(v->Count(), 3);
@@ -86,8 +93,8 @@ TEST_F(VisitorTest, ItemsArePathsUnderTheParentAndMoveKeepsBounds) {
     EXPECT_TRUE(v->Current()->HasPrefix(FParent));
   }
 
-  Ref<IResVisitor> empty = MakeRef<TArrayResVisitor>(FParent, FTypes.Product, nullptr, false, 0,
-                                                     0, IListResId());
+  Ref<IResVisitor> empty =
+      MakeRef<TArrayResVisitor>(FParent, FTypes.Product, nullptr, false, 0, 0, IListResId());
   EXPECT_EQ(empty->Count(), 0);
   EXPECT_EQ(empty->Current(), nullptr);
   EXPECT_FALSE(empty->Move(0));
@@ -100,8 +107,10 @@ TEST_F(VisitorTest, ConstructionRefusesBadArguments) {
     const char* name;
     std::function<void()> make;
   } cases[] = {
-      {"nil path", [&] { MakeRef<TArrayResVisitor>(nullptr, FTypes.Product, nullptr, false, 0, 0, none); }},
-      {"nil type", [&] { MakeRef<TArrayResVisitor>(FParent, nullptr, nullptr, false, 0, 0, none); }},
+      {"nil path",
+       [&] { MakeRef<TArrayResVisitor>(nullptr, FTypes.Product, nullptr, false, 0, 0, none); }},
+      {"nil type",
+       [&] { MakeRef<TArrayResVisitor>(FParent, nullptr, nullptr, false, 0, 0, none); }},
       {"nil id",
        [&] {
          MakeRef<TArrayResVisitor>(FParent, FTypes.Product, nullptr, false, 0, 0,
@@ -153,15 +162,18 @@ TEST_F(VisitorTest, MergeKeepsOldItemsThenAddsNewOnes) {
   EXPECT_EQ(left->Current()->Last()->Id(), "B") << "inputs keep their positions";
 
   // Items differing only in letter case are different items.
-  EXPECT_EQ(Items(TResUtils::MergeVisitor(Visitor({"a"}), Visitor({"A", "a"}), nullptr, false, -1, -1)),
-            (std::vector<std::string>{"a", "A"}));
+  EXPECT_EQ(
+      Items(TResUtils::MergeVisitor(Visitor({"a"}), Visitor({"A", "a"}), nullptr, false, -1, -1)),
+      (std::vector<std::string>{"a", "A"}));
   EXPECT_EQ(Items(TResUtils::MergeVisitor(Visitor({}), Visitor({"x"}), nullptr, false, -1, -1)),
             (std::vector<std::string>{"x"}));
 
-  IResPath otherParent = MakeRef<TResPath>(std::vector<IResId>{MakeRef<TResId>(FTypes.Store, "s2")});
-  Ref<IResVisitor> ofStores = MakeRef<TArrayResVisitor>(FParent, FTypes.Store, nullptr, false, -1, -1,
-                                                        std::vector<IResId>{});
-  EXPECT_EQ(TResUtils::MergeVisitor(left, Visitor({"C"}, otherParent), nullptr, false, -1, -1), nullptr);
+  IResPath otherParent =
+      MakeRef<TResPath>(std::vector<IResId>{MakeRef<TResId>(FTypes.Store, "s2")});
+  Ref<IResVisitor> ofStores = MakeRef<TArrayResVisitor>(FParent, FTypes.Store, nullptr, false, -1,
+                                                        -1, std::vector<IResId>{});
+  EXPECT_EQ(TResUtils::MergeVisitor(left, Visitor({"C"}, otherParent), nullptr, false, -1, -1),
+            nullptr);
   EXPECT_EQ(TResUtils::MergeVisitor(left, ofStores, nullptr, false, -1, -1), nullptr);
   EXPECT_EQ(TResUtils::MergeVisitor(left, nullptr, nullptr, false, -1, -1), nullptr);
 }
@@ -182,6 +194,7 @@ TEST_F(VisitorTest, PathUtilities) {
     bool is;
   } cases[] = {{0, FTypes.Store, true},    {1, FTypes.Product, true}, {1, FTypes.Store, false},
                {2, FTypes.Product, false}, {-1, FTypes.Store, false}, {0, nullptr, false}};
-  for (const auto& c : cases) EXPECT_EQ(TResPathUtils::IsTypeAt(path, c.index, c.type), c.is) << c.index;
+  for (const auto& c : cases)
+    EXPECT_EQ(TResPathUtils::IsTypeAt(path, c.index, c.type), c.is) << c.index;
   EXPECT_FALSE(TResPathUtils::IsTypeAt(nullptr, 0, FTypes.Store));
 }

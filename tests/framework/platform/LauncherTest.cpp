@@ -32,7 +32,11 @@ TEST(IsDirectProgram, ElfImagesAndScriptsOnly) {
   };
   const Case cases[] = {
       {"script", "#!/bin/sh\necho hi\n", true},
-      {"elf", std::string("\x7F" "ELF\x02\x01\x01", 7), true},
+      {"elf",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01",
+                   7),
+       true},
       {"text", "hello", false},
       {"hash", "#", false},
       {"empty", "", false},
@@ -50,8 +54,8 @@ TEST(StartDetached, PassesArgumentsAsTheyAre) {
   TempDir dir;
   auto out = dir / "out.txt";
   std::string error;
-  ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", "a b;$c", out.string()},
-                            &error))
+  ASSERT_TRUE(StartDetached(
+      "/bin/sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", "a b;$c", out.string()}, &error))
       << error;
   ASSERT_TRUE(AppearsWithin(out, std::chrono::seconds(10)));
   EXPECT_EQ(ReadFile(out), "a b;$c");
@@ -70,8 +74,8 @@ TEST(OpenFile, ScriptIsMadeExecutableAndStarted) {
   TempDir dir;
   auto script = dir / "setup.sh";
   WriteFile(script, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/marker\"\n");
-  std::filesystem::permissions(script, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::string error;
   ASSERT_TRUE(OpenFile(script, TShowMode::Hidden, &error)) << error;
   EXPECT_NE(std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec,

@@ -90,7 +90,8 @@ TEST(HttpClient, MultipartSendsDataStreamAndFilePartsWithProgress) {
   const std::string fileContent = Pattern(200'000);
   WriteFile(dir / "report.pdf", fileContent);
   std::stringstream stream;
-  stream << "skip:" << "stream content";
+  stream << "skip:"
+         << "stream content";
   stream.seekg(5);  // parts are read from where the stream stands
 
   std::vector<THttpFormPart> parts(3);
@@ -161,7 +162,8 @@ TEST(HttpClient, DownloadStreamsToTheSinkWithProgress) {
     EXPECT_EQ(sunk, body);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().Received, static_cast<std::int64_t>(body.size()));
-    for (size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].Received, reports[i - 1].Received);
+    for (size_t i = 1; i < reports.size(); ++i)
+      EXPECT_GE(reports[i].Received, reports[i - 1].Received);
     EXPECT_EQ(reports.back().ReceiveTotal, c.Total);
   }
 }
@@ -170,7 +172,8 @@ TEST(HttpClient, ReadTimeOutCountsTimeWithoutData) {
   FakeHttpServer server;
   server.On("/stall", FakeReply::Json("{}").WithDelay(3s));
   // Six pieces 150 ms apart: longer than the time-out in total, never silent that long.
-  server.On("/slow", FakeReply::Bytes(Pattern(6000)).Streamed(FakeReply::Framing::Chunked, 1000, 150ms));
+  server.On("/slow",
+            FakeReply::Bytes(Pattern(6000)).Streamed(FakeReply::Framing::Chunked, 1000, 150ms));
   THttpClient client;
   client.SetReadTimeOut(400ms);
 
@@ -190,7 +193,8 @@ TEST(HttpClient, ReadTimeOutCountsTimeWithoutData) {
 TEST(HttpClient, CancelFromAnotherThreadOrByTheProgressAnswer) {
   FakeHttpServer server;
   server.On("/stall", FakeReply::Json("{}").WithDelay(3s));
-  server.On("/big", FakeReply::Bytes(Pattern(100'000)).Streamed(FakeReply::Framing::Length, 1000, 20ms));
+  server.On("/big",
+            FakeReply::Bytes(Pattern(100'000)).Streamed(FakeReply::Framing::Length, 1000, 20ms));
 
   THttpClient client;
   std::thread canceller([&] {
@@ -238,7 +242,8 @@ TEST(HttpClient, OnlyHttpAndHttpsAreFetched) {
   server.On("/to-file", FakeReply::Redirect("file:///etc/passwd"));
   server.On("/to-ftp", FakeReply::Redirect("ftp://127.0.0.1/x", 301));
   THttpClient client;
-  for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
     THttpResponse r = client.Get(url);
     EXPECT_EQ(r.Outcome, THttpOutcome::Failed) << url;
   }
@@ -275,17 +280,20 @@ TEST(HttpClient, RedirectsAreFollowedWithinTheRules) {
 
   THttpClient poster;
   // 302 turns the POST into a GET on the same origin.
-  THttpResponse post302 = poster.Post(server.Url("/moved"), "a=1", "application/x-www-form-urlencoded");
+  THttpResponse post302 =
+      poster.Post(server.Url("/moved"), "a=1", "application/x-www-form-urlencoded");
   ASSERT_EQ(post302.Outcome, THttpOutcome::Completed) << post302.ErrorMessage;
   EXPECT_EQ(server.Requests("/final").back().Method, "GET");
   // 307 repeats the POST with its body.
-  THttpResponse post307 = poster.Post(server.Url("/kept"), "a=2", "application/x-www-form-urlencoded");
+  THttpResponse post307 =
+      poster.Post(server.Url("/kept"), "a=2", "application/x-www-form-urlencoded");
   ASSERT_EQ(post307.Outcome, THttpOutcome::Completed) << post307.ErrorMessage;
   EXPECT_EQ(server.Requests("/final").back().Method, "POST");
   EXPECT_EQ(server.Requests("/final").back().Body, "a=2");
 
   // A POST never leaves its origin; a GET may.
-  THttpResponse postAway = poster.Post(server.Url("/away"), "secret=1", "application/x-www-form-urlencoded");
+  THttpResponse postAway =
+      poster.Post(server.Url("/away"), "secret=1", "application/x-www-form-urlencoded");
   EXPECT_EQ(postAway.Outcome, THttpOutcome::Failed);
   EXPECT_EQ(other.Count("/there"), 0u);
   THttpResponse getAway = poster.Get(server.Url("/away"));
@@ -306,7 +314,8 @@ TEST(HttpClient, RedirectsAreFollowedWithinTheRules) {
 namespace {
 
 // Writes a fresh self-signed certificate for 127.0.0.1 and its key as PEM files.
-void WriteSelfSignedCertificate(const std::filesystem::path& aCert, const std::filesystem::path& aKey) {
+void WriteSelfSignedCertificate(const std::filesystem::path& aCert,
+                                const std::filesystem::path& aKey) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* cert = X509_new();
   X509_set_version(cert, 2);
@@ -315,8 +324,8 @@ void WriteSelfSignedCertificate(const std::filesystem::path& aCert, const std::f
   X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509_sign(cert, key, EVP_sha256());
   FILE* f = std::fopen(aCert.string().c_str(), "wb");
@@ -334,7 +343,8 @@ void WriteSelfSignedCertificate(const std::filesystem::path& aCert, const std::f
 TEST(HttpClient, HttpsRefusesACertificateItCannotVerify) {
   TempDir dir;
   WriteSelfSignedCertificate(dir / "cert.pem", dir / "key.pem");
-  httplib::SSLServer server((dir / "cert.pem").string().c_str(), (dir / "key.pem").string().c_str());
+  httplib::SSLServer server((dir / "cert.pem").string().c_str(),
+                            (dir / "key.pem").string().c_str());
   ASSERT_TRUE(server.is_valid());
   std::atomic<int> served{0};
   server.Get("/", [&](const httplib::Request&, httplib::Response& aRes) {

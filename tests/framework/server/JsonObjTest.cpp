@@ -10,7 +10,9 @@ namespace {
 TJSONValue Parse(const char* aText) { return TJSONValue::parse(aText); }
 
 // A member "v" holding the JSON text aValue.
-TJSONValue Holder(const std::string& aValue) { return TJSONValue::parse(R"({"v":)" + aValue + "}"); }
+TJSONValue Holder(const std::string& aValue) {
+  return TJSONValue::parse(R"({"v":)" + aValue + "}");
+}
 
 TDateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
   return TDateTime::Encode({y, mo, d, h, mi, s, ms});
@@ -23,9 +25,9 @@ TEST(JsonObj, OptStringAndOptAsString) {
     const char* Json;
     const char* Expected;
   } cases[] = {
-      {R"("text")", "text"},     {R"("中文")", "中文"},   {"12", "12"},  {"-3", "-3"},
-      {"1.5", "1.5"},            {"true", "true"},        {"false", "false"},
-      {"null", "null"},          {R"({"a":[1,2]})", R"({"a":[1,2]})"},
+      {R"("text")", "text"}, {R"("中文")", "中文"}, {"12", "12"},
+      {"-3", "-3"},          {"1.5", "1.5"},        {"true", "true"},
+      {"false", "false"},    {"null", "null"},      {R"({"a":[1,2]})", R"({"a":[1,2]})"},
       {"[]", "[]"},
   };
   for (const Case& c : cases) {
@@ -82,12 +84,12 @@ TEST(JsonObj, OptDoubleAndOptBoolean) {
     double Double;
     bool Boolean;
   } cases[] = {
-      {"1.25", 1.25, true},     {"0.5", 0.5, false},       {"-2", -2, true},
-      {"0", 0, false},          {"2", 2, true},            {"1e300", 1e300, true},
-      {R"("3.5")", 3.5, false}, {R"("3.5x")", 0, false},   {R"("nan")", 0, false},
-      {R"("TRUE")", 0, true},   {R"("True")", 0, true},    {R"("1")", 1, false},
-      {R"("yes")", 0, false},   {"true", 0, true},         {"false", 0, false},
-      {"null", 0, false},       {"[true]", 0, false},      {R"({"a":true})", 0, false},
+      {"1.25", 1.25, true},     {"0.5", 0.5, false},     {"-2", -2, true},
+      {"0", 0, false},          {"2", 2, true},          {"1e300", 1e300, true},
+      {R"("3.5")", 3.5, false}, {R"("3.5x")", 0, false}, {R"("nan")", 0, false},
+      {R"("TRUE")", 0, true},   {R"("True")", 0, true},  {R"("1")", 1, false},
+      {R"("yes")", 0, false},   {"true", 0, true},       {"false", 0, false},
+      {"null", 0, false},       {"[true]", 0, false},    {R"({"a":true})", 0, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TJsonObj::OptDouble(Holder(c.Json), "v"), c.Double) << c.Json;
@@ -124,7 +126,8 @@ TEST(JsonObj, OptDateReadsUnixSecondsAndIso8601InUtc) {
       {"true", TDateTime{}},
       {"null", TDateTime{}},
   };
-  for (const Case& c : cases) EXPECT_EQ(TJsonObj::OptDate(Holder(c.Json), "v"), c.Expected) << c.Json;
+  for (const Case& c : cases)
+    EXPECT_EQ(TJsonObj::OptDate(Holder(c.Json), "v"), c.Expected) << c.Json;
   EXPECT_EQ(TJsonObj::OptDate(Parse("{}"), "v"), TDateTime{});
 }
 
@@ -148,7 +151,8 @@ TEST(JsonObj, ArrayReaders) {
   EXPECT_FALSE(TJsonObj::OptObjectArray(json, "missing", collect));
 
   std::vector<std::string> texts;
-  EXPECT_TRUE(TJsonObj::OptStringArray(json, "texts", [&](const std::string& s) { texts.push_back(s); }));
+  EXPECT_TRUE(
+      TJsonObj::OptStringArray(json, "texts", [&](const std::string& s) { texts.push_back(s); }));
   const std::vector<std::string> expected{"x", "1", "true", "null", R"({"k":"v"})"};
   EXPECT_EQ(texts, expected);
   EXPECT_FALSE(TJsonObj::OptStringArray(json, "no", [&](const std::string&) { FAIL(); }));
@@ -169,7 +173,7 @@ struct TProbeBase {
   VOSTRA_CLASS_INFO(TProbeBase)
 };
 VOSTRA_BEGIN_CLASS_INFO(TProbeBase)
-  VOSTRA_PROPERTY(Name)
+VOSTRA_PROPERTY(Name)
 VOSTRA_END_CLASS_INFO()
 
 struct TProbeEntity : TProbeBase {
@@ -183,15 +187,15 @@ struct TProbeEntity : TProbeBase {
   VOSTRA_CLASS_INFO(TProbeEntity)
 };
 VOSTRA_BEGIN_CLASS_INFO(TProbeEntity)
-  VOSTRA_PARENT(TProbeBase)
-  VOSTRA_PROPERTY(Count)
-  VOSTRA_PROPERTY(Price)
-  VOSTRA_PROPERTY(Size)
-  VOSTRA_PROPERTY(Active)
-  VOSTRA_PROPERTY(Created)
-  VOSTRA_PROPERTY(Money)
-  VOSTRA_PROPERTY(Tags)
-  VOSTRA_GETTER("Double", [](const TProbeEntity& e) { return e.Count * 2; })
+VOSTRA_PARENT(TProbeBase)
+VOSTRA_PROPERTY(Count)
+VOSTRA_PROPERTY(Price)
+VOSTRA_PROPERTY(Size)
+VOSTRA_PROPERTY(Active)
+VOSTRA_PROPERTY(Created)
+VOSTRA_PROPERTY(Money)
+VOSTRA_PROPERTY(Tags)
+VOSTRA_GETTER("Double", [](const TProbeEntity& e) { return e.Count * 2; })
 VOSTRA_END_CLASS_INFO()
 
 }  // namespace

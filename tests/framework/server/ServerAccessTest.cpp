@@ -44,7 +44,8 @@ TEST(FormEncoder, KeepsExactlyItsCharacters) {
       {"a b&c", "a+b%26c"},
       {"中", "%E4%B8%AD"},
       {"AZaz09!$'()*-.@_", "AZaz09!$'()*-.@_"},
-      {"~+/=:;,?#%\"<>[]{}|\\^`", "%7E%2B%2F%3D%3A%3B%2C%3F%23%25%22%3C%3E%5B%5D%7B%7D%7C%5C%5E%60"},
+      {"~+/=:;,?#%\"<>[]{}|\\^`",
+       "%7E%2B%2F%3D%3A%3B%2C%3F%23%25%22%3C%3E%5B%5D%7B%7D%7C%5C%5E%60"},
       {"\r\n\t\x7f", "%0D%0A%09%7F"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormEncodeValue(c.Value), c.Encoded) << c.Value;
@@ -77,7 +78,8 @@ TEST(HttpQueryResult, AsStringAndAsStreamHandOver) {
   result->Stream()->seekg(3);
   auto stream = result->AsStream();
   EXPECT_EQ(result->Stream(), nullptr);
-  std::string text((std::istreambuf_iterator<char>(stream->Obj())), std::istreambuf_iterator<char>());
+  std::string text((std::istreambuf_iterator<char>(stream->Obj())),
+                   std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "中文");
   try {
     result->AsStream();
@@ -189,8 +191,11 @@ TEST_F(ServerAccessTest, ConnectionFailuresAreQueryErrors) {
 }
 
 TEST_F(ServerAccessTest, RepliesThatAreNotJsonObjectsAreFormatErrors) {
-  const char* bodies[] = {"",       "<HTML><body>error</body></HTML>", "<html>", "[1,2]", "\"text\"",
-                          "42",     "null", "{\"a\":", "\xff\xfe{}", "{\"a\":\"\xc3\"}"};
+  const char* bodies[] = {"",           "<HTML><body>error</body></HTML>",
+                          "<html>",     "[1,2]",
+                          "\"text\"",   "42",
+                          "null",       "{\"a\":",
+                          "\xff\xfe{}", "{\"a\":\"\xc3\"}"};
   for (const char* body : bodies) {
     FServer.On("/api/x.action", FakeReply::Json(body));
     Ref<IError> error;
@@ -218,7 +223,8 @@ TEST_F(ServerAccessTest, StatusesRedirectsAndSchemes) {
   EXPECT_FALSE(FAccess.HttpQueryOnce(FServer.Url("/api/created.action"), {}, 20, false, &error));
   EXPECT_EQ(CodeOf(error), ecHttpQueryError);
   error = nullptr;
-  IHttpQueryResult created = FAccess.HttpQueryOnce(FServer.Url("/api/created.action"), {}, 20, true, &error);
+  IHttpQueryResult created =
+      FAccess.HttpQueryOnce(FServer.Url("/api/created.action"), {}, 20, true, &error);
   ASSERT_TRUE(created);
   EXPECT_FALSE(error);
   EXPECT_EQ(created->ResponseCode(), 201);
@@ -243,7 +249,8 @@ TEST_F(ServerAccessTest, StringQueryDecodesTheReply) {
   Ref<IError> error;
   EXPECT_TRUE(FAccess.StringHttpQueryByUrl(FServer.Url("/api/text"), {}, 20, "", text, &error));
   EXPECT_EQ(text, "纯文本");
-  EXPECT_FALSE(FAccess.StringHttpQueryByUrl(FServer.Url("/api/bad"), {}, 20, "UTF-8", text, &error));
+  EXPECT_FALSE(
+      FAccess.StringHttpQueryByUrl(FServer.Url("/api/bad"), {}, 20, "UTF-8", text, &error));
   EXPECT_EQ(CodeOf(error), ecHttpFormatError);
   EXPECT_FALSE(FAccess.StringHttpQueryByUrl(FServer.Url("/api/none"), {}, 20, "", text, &error));
   EXPECT_EQ(CodeOf(error), ecHttpQueryError);
@@ -268,12 +275,14 @@ TEST_F(ServerAccessTest, UploadSendsTheFilePart) {
 
   TempDir dir;
   WriteFile(dir / "报价 单.xlsx", "sheet");
-  ASSERT_TRUE(FAccess.JsonUpload("fileAction!uploadFile.action", "", dir / "报价 单.xlsx", 100, &error));
+  ASSERT_TRUE(
+      FAccess.JsonUpload("fileAction!uploadFile.action", "", dir / "报价 单.xlsx", 100, &error));
   seen = FServer.Requests(path).at(1);
   EXPECT_EQ(seen.Parts.at(0).FileName, "报价 单.xlsx");
   EXPECT_EQ(seen.Parts.at(0).Content, "sheet");
 
-  EXPECT_FALSE(FAccess.JsonUpload("fileAction!uploadFile.action", "", dir / "missing.txt", 100, &error));
+  EXPECT_FALSE(
+      FAccess.JsonUpload("fileAction!uploadFile.action", "", dir / "missing.txt", 100, &error));
   EXPECT_EQ(CodeOf(error), ecOtherError);
   EXPECT_EQ(FServer.Count(path), 2u);
 
@@ -299,7 +308,8 @@ TEST_F(ServerAccessTest, DownloadsByGet) {
 
   auto stream = FAccess.StreamDownload(FServer.Url("/files/moved"), 100, &error);
   ASSERT_TRUE(stream);
-  std::string got((std::istreambuf_iterator<char>(stream->Obj())), std::istreambuf_iterator<char>());
+  std::string got((std::istreambuf_iterator<char>(stream->Obj())),
+                  std::istreambuf_iterator<char>());
   EXPECT_EQ(got, bytes);
 
   struct Case {
@@ -327,15 +337,21 @@ TEST_F(ServerAccessLogTest, TheLogShowsActionStatusAndTimeButNoFormQueryOrCreden
   TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
   TServerAccess access;
   access.SetActionUrl(server.Url("/api"));
-  EXPECT_TRUE(access.JsonHttpQuery("user!login.action", {"userName", "ann", "pwd", "DES-token-1234"}, 20));
+  EXPECT_TRUE(
+      access.JsonHttpQuery("user!login.action", {"userName", "ann", "pwd", "DES-token-1234"}, 20));
   std::string withSecrets = "http://someone:pw-in-url@127.0.0.1:" + std::to_string(server.Port()) +
                             "/api/user!login.action?sessionKey=key-in-query#frag";
   EXPECT_TRUE(access.Download(withSecrets, 20));
   TLog::Stop();
 
   std::string text = LogText();
-  EXPECT_NE(text.find("POST " + server.Url("/api/user!login.action") + " -> 200 ("), std::string::npos) << text;
-  EXPECT_NE(text.find("GET " + server.Url("/api/user!login.action") + " -> 200 ("), std::string::npos) << text;
-  for (const char* secret : {"DES-token-1234", "pwd=", "pw-in-url", "someone", "sessionKey", "key-in-query"})
+  EXPECT_NE(text.find("POST " + server.Url("/api/user!login.action") + " -> 200 ("),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("GET " + server.Url("/api/user!login.action") + " -> 200 ("),
+            std::string::npos)
+      << text;
+  for (const char* secret :
+       {"DES-token-1234", "pwd=", "pw-in-url", "someone", "sessionKey", "key-in-query"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }

@@ -85,14 +85,32 @@ TEST(IniFileTest, NumbersAndFlags) {
             "[N]\ndec=42\nneg=-7\nhex=0x1F\ndollar=$ff\nblank=\ntext=12abc\nbig=99999999999\n"
             "[B]\none=1\nzero=0\ntwo=2\nT=True\nF=FALSE\nword=yes\n");
   TIniFile ini(dir / "n.ini");
-  struct IntCase { const char* Key; int Expected; };
-  for (auto c : {IntCase{"dec", 42}, {"neg", -7}, {"hex", 31}, {"dollar", 255}, {"blank", -1},
-                 {"text", -1}, {"big", -1}, {"missing", -1}})
+  struct IntCase {
+    const char* Key;
+    int Expected;
+  };
+  for (auto c : {IntCase{"dec", 42},
+                 {"neg", -7},
+                 {"hex", 31},
+                 {"dollar", 255},
+                 {"blank", -1},
+                 {"text", -1},
+                 {"big", -1},
+                 {"missing", -1}})
     EXPECT_EQ(ini.ReadInteger("N", c.Key, -1), c.Expected) << c.Key;
-  struct BoolCase { const char* Key; bool Default; bool Expected; };
-  for (auto c : {BoolCase{"one", false, true}, {"zero", true, false}, {"two", false, true},
-                 {"t", false, true}, {"f", true, false}, {"word", false, false},
-                 {"word", true, true}, {"missing", true, true}})
+  struct BoolCase {
+    const char* Key;
+    bool Default;
+    bool Expected;
+  };
+  for (auto c : {BoolCase{"one", false, true},
+                 {"zero", true, false},
+                 {"two", false, true},
+                 {"t", false, true},
+                 {"f", true, false},
+                 {"word", false, false},
+                 {"word", true, true},
+                 {"missing", true, true}})
     EXPECT_EQ(ini.ReadBool("B", c.Key, c.Default), c.Expected) << c.Key;
 }
 

@@ -29,9 +29,10 @@ TEST(ProgressView, PercentageRoundsHalvesUp) {
     const char* Text2;
   };
   const Case cases[] = {
-      {1, 8, "已完成 13 %"},    {5, 8, "已完成 63 %"},      {1, 200, "已完成 1 %"},
-      {199, 200, "已完成 100 %"}, {1, 3, "已完成 33 %"},     {2, 3, "已完成 67 %"},
-      {0, 8, "已完成 0 %"},     {1'000'000, 8'000'000, "已完成 13 %"},
+      {1, 8, "已完成 13 %"},  {5, 8, "已完成 63 %"},
+      {1, 200, "已完成 1 %"}, {199, 200, "已完成 100 %"},
+      {1, 3, "已完成 33 %"},  {2, 3, "已完成 67 %"},
+      {0, 8, "已完成 0 %"},   {1'000'000, 8'000'000, "已完成 13 %"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ProgressView(Snapshot(TDownloadPhase::Running, c.Received, c.Total)).Text2, c.Text2)

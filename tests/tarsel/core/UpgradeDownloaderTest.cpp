@@ -76,7 +76,8 @@ TEST_F(UpgradeDownloader, SavesOverAnOldFileAndOpensTheVerifiedSetup) {
   EXPECT_EQ(s.Total, static_cast<std::int64_t>(kSetup.size()));
   EXPECT_EQ(ReadFile(FDir / "Install" / "Setup.bin"), kSetup);
   EXPECT_EQ(SavedFiles(), std::vector<std::string>{"Setup.bin"});
-  EXPECT_EQ(FLauncher->Opened(), std::vector<std::filesystem::path>{FDir / "Install" / "Setup.bin"});
+  EXPECT_EQ(FLauncher->Opened(),
+            std::vector<std::filesystem::path>{FDir / "Install" / "Setup.bin"});
   auto request = FServer.Requests(kPath).at(0);
   EXPECT_EQ(request.Method, "GET");
   EXPECT_EQ(request.Header("Cache-Control"), "no-cache");

@@ -27,7 +27,8 @@ const std::string kSetup =
 
 std::vector<std::string> FilesIn(const std::filesystem::path& aFolder) {
   std::vector<std::string> names;
-  for (auto& e : std::filesystem::directory_iterator(aFolder)) names.push_back(e.path().filename().string());
+  for (auto& e : std::filesystem::directory_iterator(aFolder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -47,8 +48,9 @@ TEST(TarselProgram, DownloadsVerifiesAndStartsTheSetup) {
   auto program = dir / "Tarsel";
   std::filesystem::copy_file(TARSEL_PROGRAM, program);
   auto install = dir / "Install";
-  WriteFile(dir / "Tarsel.json", "\xEF\xBB\xBF{\"Url\":\"" + server.Url("/Update/Install/Setup.sh") +
-                                     "\",\"SavePath\":\"" + install.string() +
+  WriteFile(dir / "Tarsel.json", "\xEF\xBB\xBF{\"Url\":\"" +
+                                     server.Url("/Update/Install/Setup.sh") + "\",\"SavePath\":\"" +
+                                     install.string() +
                                      "\",\"ShortDescribe\":\"e2e\",\"DoExec\":true,\"Sha256\":\"" +
                                      TSha256::HexOf(kSetup) + "\"}");
 

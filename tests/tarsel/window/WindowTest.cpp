@@ -43,7 +43,8 @@ class TarselWindow : public ::testing::Test {
   void TearDown() override { vostra::platform::OverrideProgramFolder({}); }
 
   std::unique_ptr<TForm1> MakeForm() {
-    return std::make_unique<TForm1>(std::make_unique<test::TRecordingPresenter>(&FShown), FLauncher);
+    return std::make_unique<TForm1>(std::make_unique<test::TRecordingPresenter>(&FShown),
+                                    FLauncher);
   }
 
   // Writes the job beside the "program" as Orvane does: UTF-8 with a byte-order mark.
@@ -127,7 +128,8 @@ TEST_F(TarselWindow, AFailureThatCrossesTheCloseShowsNothingAfterwards) {
   // The download fails while the main thread is busy; the user closes before
   // the failure is handed over.
   auto until = std::chrono::steady_clock::now() + 20s;
-  while (!form->Downloader()->State().Snapshot().Finished() && std::chrono::steady_clock::now() < until)
+  while (!form->Downloader()->State().Snapshot().Finished() &&
+         std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(5ms);
   ASSERT_EQ(form->Downloader()->State().Snapshot().Phase, TDownloadPhase::Failed);
   form->BtnTopClose->click();  // joins the worker: its hand-over is queued by now
@@ -156,8 +158,10 @@ TEST_F(TarselWindow, ShowsProgressAndClosingMidwayLeavesNoFile) {
   auto form = MakeForm();
   form->show();
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return form->Text2->text().startsWith(QString::fromUtf8("已完成 ")) &&
-                   form->ProgressBar1->value() > 0; },
+      [&] {
+        return form->Text2->text().startsWith(QString::fromUtf8("已完成 ")) &&
+               form->ProgressBar1->value() > 0;
+      },
       20000));
   EXPECT_TRUE(form->Text1->text().startsWith(QString::fromUtf8("(已复制")));
   EXPECT_TRUE(form->Text1->text().contains(QString::fromUtf8(",共98K)")));

@@ -17,8 +17,8 @@
 #include "framework/singleton/Singleton.h"
 #include "ui/FormMain.h"
 #include "ui/InquiryAllManager.h"
-#include "ui/UiManager.h"
 #include "ui/Program.h"
+#include "ui/UiManager.h"
 #include "ui/utils/MessageBoxPresenter.h"
 
 namespace orvane::test {
@@ -116,7 +116,8 @@ int RunChildProgram(int argc, char** argv) {
   ui::SetMessageBoxPresenter(std::make_shared<TRecordingPresenter>(answers));
   qAddPreRoutine(DriveScenario);
   // The program folder (log, rule-library target) is the record's folder.
-  vostra::platform::OverrideProgramFolder(std::filesystem::path(gRecordFile).parent_path(), "Orvane");
+  vostra::platform::OverrideProgramFolder(std::filesystem::path(gRecordFile).parent_path(),
+                                          "Orvane");
 
   int childArgc = 1;
   std::vector<std::string> args{"Orvane", "-LogToMode", "File", "-LogOutLevel", "Debug"};
@@ -139,7 +140,8 @@ ChildProgram::ChildProgram(const std::string& aScenario, const std::filesystem::
                            const std::filesystem::path& aRecord)
     : FRecord(aRecord) {
   std::error_code ec;  // a test may have put a file where a folder goes
-  for (const char* sub : {"data", "run", "tmp"}) std::filesystem::create_directories(aHome / sub, ec);
+  for (const char* sub : {"data", "run", "tmp"})
+    std::filesystem::create_directories(aHome / sub, ec);
   std::filesystem::permissions(aHome / "run", std::filesystem::perms::owner_all);
   auto env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_DATA_HOME", QString::fromStdString((aHome / "data").string()));
@@ -147,8 +149,9 @@ ChildProgram::ChildProgram(const std::string& aScenario, const std::filesystem::
   env.insert("TMPDIR", QString::fromStdString((aHome / "tmp").string()));
   FProcess.setProcessEnvironment(env);
   FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-  FProcess.start(QString::fromStdString(vostra::platform::ProgramFile().string()),
-                 {"--child", QString::fromStdString(aScenario), QString::fromStdString(aRecord.string())});
+  FProcess.start(
+      QString::fromStdString(vostra::platform::ProgramFile().string()),
+      {"--child", QString::fromStdString(aScenario), QString::fromStdString(aRecord.string())});
   if (!FProcess.waitForStarted(10000)) throw std::runtime_error("child did not start");
 }
 
@@ -159,7 +162,9 @@ ChildProgram::~ChildProgram() {
   }
 }
 
-std::vector<std::string> ChildProgram::LogLines() const { return LogLinesIn(FRecord.parent_path()); }
+std::vector<std::string> ChildProgram::LogLines() const {
+  return LogLinesIn(FRecord.parent_path());
+}
 
 std::vector<std::string> LogLinesIn(const std::filesystem::path& aProgramFolder) {
   std::vector<std::string> lines;

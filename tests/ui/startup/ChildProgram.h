@@ -27,8 +27,8 @@ int RunChildProgram(int argc, char** argv);
 std::vector<std::string> LogLinesIn(const std::filesystem::path& aProgramFolder);
 
 // Names of the recording singletons, in batch order.
-inline const std::vector<std::string> kBatchNames = {"TInquiryAllManager", "TDataManager", "TBusinessManager",
-                                                     "TUiManager"};
+inline const std::vector<std::string> kBatchNames = {"TInquiryAllManager", "TDataManager",
+                                                     "TBusinessManager", "TUiManager"};
 
 // Starts this test program as such a child, with the user folders pointed
 // into aHome (XDG_DATA_HOME=aHome/data, XDG_RUNTIME_DIR=aHome/run, TMPDIR=aHome/tmp).

@@ -26,17 +26,19 @@ TEST_F(QtAppTest, PostedMessagesReachTheirHandlerOnTheMainThreadAndOwnTheirPaylo
   TMessageDispatcher dispatcher;
   std::vector<int> seen;
   std::thread::id handlerThread;
-  dispatcher.Register(TWindowMessageId::WM_TAccountInquiryObserver_OnChanged, [&](const TWindowMessage& m) {
-    handlerThread = std::this_thread::get_id();
-    auto* payload = m.Payload<vostra::Ref<Carried>>();
-    ASSERT_NE(payload, nullptr);
-    EXPECT_EQ((*payload)->RetainCount(), 1);  // the message holds the only reference
-    seen.push_back(static_cast<int>(m.Id()));
-  });
+  dispatcher.Register(
+      TWindowMessageId::WM_TAccountInquiryObserver_OnChanged, [&](const TWindowMessage& m) {
+        handlerThread = std::this_thread::get_id();
+        auto* payload = m.Payload<vostra::Ref<Carried>>();
+        ASSERT_NE(payload, nullptr);
+        EXPECT_EQ((*payload)->RetainCount(), 1);  // the message holds the only reference
+        seen.push_back(static_cast<int>(m.Id()));
+      });
 
   std::thread poster([&] {
     auto carried = vostra::MakeRef<Carried>();
-    dispatcher.Post(TWindowMessage(TWindowMessageId::WM_TAccountInquiryObserver_OnChanged, carried));
+    dispatcher.Post(
+        TWindowMessage(TWindowMessageId::WM_TAccountInquiryObserver_OnChanged, carried));
     // No handler: dropped, and its payload with it.
     dispatcher.Post(TWindowMessage(TWindowMessageId::WM_ViewInquiry, vostra::MakeRef<Carried>()));
   });
@@ -60,7 +62,8 @@ TEST_F(QtAppTest, SendRunsTheHandlerAtOnceAndQueuedMessagesDieWithTheDispatcher)
   EXPECT_EQ(handled, 1);
   EXPECT_FALSE(dispatcher->Send(TWindowMessage(TWindowMessageId::WM_ReplyInquiry)));
 
-  dispatcher->Post(TWindowMessage(TWindowMessageId::WM_InitInquiryAccount, vostra::MakeRef<Carried>()));
+  dispatcher->Post(
+      TWindowMessage(TWindowMessageId::WM_InitInquiryAccount, vostra::MakeRef<Carried>()));
   EXPECT_EQ(Carried::Alive, 1);
   dispatcher.reset();
   EXPECT_EQ(Carried::Alive, 0);

@@ -29,7 +29,8 @@ Lines Concat(std::initializer_list<Lines> aParts) {
 }
 
 bool Contains(const Lines& aLines, const std::string& aPrefix) {
-  return std::any_of(aLines.begin(), aLines.end(), [&](const auto& l) { return l.rfind(aPrefix, 0) == 0; });
+  return std::any_of(aLines.begin(), aLines.end(),
+                     [&](const auto& l) { return l.rfind(aPrefix, 0) == 0; });
 }
 
 const std::string kAskQuit = std::string("BOX ") + ui::kTitleConfirmation + "|" + ui::kTextAskQuit;
@@ -41,8 +42,12 @@ TEST(ProgramBlock, StartsInOrderAsksBeforeClosingAndStopsInReverse) {
   TempDir home;
   ChildProgram child("close-yes", home.Path(), home / "record.txt");
   ASSERT_EQ(child.WaitForExit(), 0);
-  EXPECT_EQ(child.Record(), Concat({Steps("Build", false), Steps("Init", false), {"WINDOW", kAskQuit},
-                                    Steps("Uninit", true), Steps("Release", true), {"EXIT 0"}}));
+  EXPECT_EQ(child.Record(), Concat({Steps("Build", false),
+                                    Steps("Init", false),
+                                    {"WINDOW", kAskQuit},
+                                    Steps("Uninit", true),
+                                    Steps("Release", true),
+                                    {"EXIT 0"}}));
 }
 
 namespace {
@@ -50,7 +55,8 @@ namespace {
 // Index of the first log line that ends with aText; -1 when none does.
 int LogIndex(const Lines& aLog, const std::string& aText) {
   for (std::size_t i = 0; i < aLog.size(); ++i)
-    if (aLog[i].size() >= aText.size() && aLog[i].compare(aLog[i].size() - aText.size(), aText.size(), aText) == 0)
+    if (aLog[i].size() >= aText.size() &&
+        aLog[i].compare(aLog[i].size() - aText.size(), aText.size(), aText) == 0)
       return static_cast<int>(i);
   return -1;
 }
@@ -83,7 +89,8 @@ TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_GE(positions[i], 0) << expected[i] << " is not in the log";
     if (i > 0) {
-      EXPECT_LT(positions[i - 1], positions[i]) << expected[i - 1] << " comes after " << expected[i];
+      EXPECT_LT(positions[i - 1], positions[i])
+          << expected[i - 1] << " comes after " << expected[i];
     }
   }
 }
@@ -92,8 +99,12 @@ TEST(ProgramBlock, AnsweringNoKeepsTheWindow) {
   TempDir home;
   ChildProgram child("close-no-yes", home.Path(), home / "record.txt");
   ASSERT_EQ(child.WaitForExit(), 0);
-  EXPECT_EQ(child.Record(), Concat({Steps("Build", false), Steps("Init", false), {"WINDOW", kAskQuit, "OPEN", kAskQuit},
-                                    Steps("Uninit", true), Steps("Release", true), {"EXIT 0"}}));
+  EXPECT_EQ(child.Record(), Concat({Steps("Build", false),
+                                    Steps("Init", false),
+                                    {"WINDOW", kAskQuit, "OPEN", kAskQuit},
+                                    Steps("Uninit", true),
+                                    Steps("Release", true),
+                                    {"EXIT 0"}}));
 }
 
 TEST(ProgramBlock, AnInitThatRaisesIsShownAndEndsTheProgramWithoutShutDown) {
@@ -103,8 +114,9 @@ TEST(ProgramBlock, AnInitThatRaisesIsShownAndEndsTheProgramWithoutShutDown) {
   Lines record = child.Record();
   // Built instances still go with the process; nothing is stopped and no window opens.
   Lines start(record.begin(), record.begin() + std::min<std::size_t>(record.size(), 8));
-  EXPECT_EQ(start, Concat({Steps("Build", false), {"TInquiryAllManager.Init", "TDataManager.Init",
-                                                   std::string("BOX ") + ui::kTitleError + "|数据库打不开", "EXIT 1"}}));
+  EXPECT_EQ(start, Concat({Steps("Build", false),
+                           {"TInquiryAllManager.Init", "TDataManager.Init",
+                            std::string("BOX ") + ui::kTitleError + "|数据库打不开", "EXIT 1"}}));
   EXPECT_FALSE(Contains(record, "WINDOW"));
   EXPECT_FALSE(Contains(record, "TBusinessManager.Init"));
   for (const auto& name : kBatchNames) EXPECT_FALSE(Contains(record, name + ".Uninit"));
@@ -115,7 +127,8 @@ TEST(ProgramBlock, DataFolderThatCannotBeMadeStopsTheStart) {
   orvane::test::WriteFile(home / "data", "a file where the data folder's parent should be");
   ChildProgram child("close-yes", home.Path(), home / "record.txt");
   ASSERT_EQ(child.WaitForExit(), 1);
-  EXPECT_EQ(child.Record(), (Lines{std::string("BOX ") + ui::kTitleError + "|数据目录不存在！", "EXIT 1"}));
+  EXPECT_EQ(child.Record(),
+            (Lines{std::string("BOX ") + ui::kTitleError + "|数据目录不存在！", "EXIT 1"}));
 }
 
 TEST(ProgramBlock, SecondCopyIsRefusedOnceAndTouchesNothingUntilTheFirstDies) {

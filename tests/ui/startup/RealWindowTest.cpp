@@ -74,7 +74,8 @@ void CloseTheMainWindowOnceShown() {
 
 // Runs only on a real X server (the e2e test starts it under xvfb-run).
 TEST(RealWindow, TheProgramRunsItsWindowAndStopsAfterTheCloseQuestion) {
-  if (qgetenv("QT_QPA_PLATFORM") != "xcb" || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server";
+  if (qgetenv("QT_QPA_PLATFORM") != "xcb" || !std::getenv("DISPLAY"))
+    GTEST_SKIP() << "needs an X server";
   orvane::test::TempDir home;
   std::filesystem::create_directories(home / "run");
   std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
@@ -108,10 +109,12 @@ TEST(RealWindow, TheProgramRunsItsWindowAndStopsAfterTheCloseQuestion) {
   // The presentation root's guards, in start and stop order.
   std::vector<std::string> seen;
   for (const auto& line : orvane::test::LogLinesIn(home / "program"))
-    for (std::string text : {std::string("Log 启动"), std::string(">> ") + ui::kTextUiInit,
-                             std::string("<< ") + ui::kTextUiInit, std::string(">> ") + ui::kTextUiUninit,
-                             std::string("<< ") + ui::kTextUiUninit, std::string("Log 结束")})
-      if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+    for (std::string text :
+         {std::string("Log 启动"), std::string(">> ") + ui::kTextUiInit,
+          std::string("<< ") + ui::kTextUiInit, std::string(">> ") + ui::kTextUiUninit,
+          std::string("<< ") + ui::kTextUiUninit, std::string("Log 结束")})
+      if (line.size() >= text.size() &&
+          line.compare(line.size() - text.size(), text.size(), text) == 0)
         seen.push_back(text);
   EXPECT_EQ(seen, (std::vector<std::string>{"Log 启动", std::string(">> ") + ui::kTextUiInit,
                                             std::string("<< ") + ui::kTextUiInit,

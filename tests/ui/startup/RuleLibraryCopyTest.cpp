@@ -46,10 +46,13 @@ class RuleLibraryCopy : public ::testing::TestWithParam<CopyCase> {
     vostra::platform::OverrideProgramFolder({});
     unsetenv("XDG_DATA_HOME");
   }
-  fs::path Source() const { return FHome / "data" / "Orvane" / "Update" / "Config" / "RuleLibrary.Rule"; }
+  fs::path Source() const {
+    return FHome / "data" / "Orvane" / "Update" / "Config" / "RuleLibrary.Rule";
+  }
   fs::path TargetFile() const { return FHome / "program" / "RuleLibrary.Rule"; }
   static void SetAge(const fs::path& aFile, int aSecondsAgo) {
-    fs::last_write_time(aFile, fs::file_time_type::clock::now() - std::chrono::seconds(aSecondsAgo));
+    fs::last_write_time(aFile,
+                        fs::file_time_type::clock::now() - std::chrono::seconds(aSecondsAgo));
   }
 
   TempDir FHome;
@@ -111,7 +114,8 @@ TEST_P(RuleLibraryCopy, CopiesOnlyABigEnoughChangedNewerLibrary) {
   const CopyCase& c = GetParam();
   std::string source(c.SourceSize, 'r');
   WriteFile(Source(), source);
-  if (c.TargetState != Target::Missing) WriteFile(TargetFile(), c.TargetState == Target::Same ? source : kOldTarget);
+  if (c.TargetState != Target::Missing)
+    WriteFile(TargetFile(), c.TargetState == Target::Same ? source : kOldTarget);
   if (c.TargetState != Target::Missing) {
     SetAge(Source(), c.SourceAge == Age::Newer ? 100 : 200);
     SetAge(TargetFile(), c.SourceAge == Age::Newer ? 200 : 100);
@@ -132,13 +136,14 @@ TEST_P(RuleLibraryCopy, CopiesOnlyABigEnoughChangedNewerLibrary) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuleLibraryCopy,
-    ::testing::Values(CopyCase{"TooSmall_51199", 51199, Target::Missing, Age::Newer, false},
-                      CopyCase{"BigEnough_51200_NoTarget", 51200, Target::Missing, Age::Newer, true},
-                      CopyCase{"SameContentNewer", 60000, Target::Same, Age::Newer, false},
-                      CopyCase{"SameContentOlder", 60000, Target::Same, Age::Older, false},
-                      CopyCase{"ChangedNewer", 60000, Target::Different, Age::Newer, true},
-                      CopyCase{"ChangedOlder", 60000, Target::Different, Age::Older, false},
-                      CopyCase{"TooSmallChangedNewer", 51199, Target::Different, Age::Newer, false}),
+    ::testing::Values(
+        CopyCase{"TooSmall_51199", 51199, Target::Missing, Age::Newer, false},
+        CopyCase{"BigEnough_51200_NoTarget", 51200, Target::Missing, Age::Newer, true},
+        CopyCase{"SameContentNewer", 60000, Target::Same, Age::Newer, false},
+        CopyCase{"SameContentOlder", 60000, Target::Same, Age::Older, false},
+        CopyCase{"ChangedNewer", 60000, Target::Different, Age::Newer, true},
+        CopyCase{"ChangedOlder", 60000, Target::Different, Age::Older, false},
+        CopyCase{"TooSmallChangedNewer", 51199, Target::Different, Age::Newer, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RuleLibraryCopy, NoDownloadedLibraryLeavesTheProgramFolderAlone) {
@@ -146,7 +151,8 @@ TEST_F(RuleLibraryCopy, NoDownloadedLibraryLeavesTheProgramFolderAlone) {
   EXPECT_TRUE(fs::is_empty(FHome / "program"));
   // The data folder is made all the same, for the user only.
   ASSERT_TRUE(fs::is_directory(FHome / "data" / "Orvane"));
-  EXPECT_EQ(fs::status(FHome / "data" / "Orvane").permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(fs::status(FHome / "data" / "Orvane").permissions() & fs::perms::all,
+            fs::perms::owner_all);
 }
 
 TEST_F(RuleLibraryCopy, ReadOnlyProgramFolderIsSkippedWithoutError) {
