@@ -1,0 +1,4 @@
+#pragma once
+
+// Every fixed text of the mail and inquiry engine, used by code and tests alike.
+namespace inquiry {}
