@@ -23,6 +23,11 @@ namespace vostra {
 // code 8 - n, or 8 characters of code 8 when n = 0. Every call computes its
 // own round keys, so all functions may run on several threads at once.
 
+// The program's password key: the default of the setting [Security]
+// PasswordKey of Orvane.cfg, under which login, stored and sign-on password
+// tokens are made. No other file spells it.
+inline constexpr std::string_view kDefaultPasswordKey = "Hq7Ns3Tw";
+
 // Raised texts.
 inline constexpr std::string_view cDesLastCharNullError = "Error: the last char is NULL char.";
 inline constexpr std::string_view cDesNotHexError = "Error: not a Hex String";
