@@ -23,6 +23,31 @@ bool IsKept(unsigned char c) {
   }
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FormDecodeText(std::string_view aText) {
+  std::string out;
+  out.reserve(aText.size());
+  for (size_t i = 0; i < aText.size(); ++i) {
+    char c = aText[i];
+    if (c == '+') {
+      out += ' ';
+    } else if (c == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 &&
+               HexValue(aText[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(aText[i + 1]) * 16 + HexValue(aText[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FormEncodeValue(std::string_view aValue) {
@@ -50,6 +75,24 @@ std::string FormBody(const TFormParams& aParams) {
     body += FormEncodeValue(aParams[i + 1]);
   }
   return body;
+}
+
+TFormFields FormDecode(std::string_view aBody) {
+  TFormFields fields;
+  size_t start = 0;
+  while (start < aBody.size()) {
+    size_t end = aBody.find('&', start);
+    if (end == std::string_view::npos) end = aBody.size();
+    std::string_view pair = aBody.substr(start, end - start);
+    start = end + 1;
+    if (pair.empty()) continue;
+    size_t eq = pair.find('=');
+    if (eq == std::string_view::npos)
+      fields.emplace_back(FormDecodeText(pair), std::string());
+    else
+      fields.emplace_back(FormDecodeText(pair.substr(0, eq)), FormDecodeText(pair.substr(eq + 1)));
+  }
+  return fields;
 }
 
 }  // namespace vostra

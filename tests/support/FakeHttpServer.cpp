@@ -1,5 +1,8 @@
 #include "tests/support/FakeHttpServer.h"
 
+#include "framework/server/FormEncoder.h"
+#include "tests/support/HttpLibSanitizer.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -9,15 +12,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-
-#if defined(__SANITIZE_THREAD__)
-// The HTTP library is a shared library built without ThreadSanitizer: its own
-// locking is invisible to the sanitizer, so reports from calls it makes are
-// not about this program.
-extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libcpp-httplib.so\n";
-}
-#endif
 
 namespace orvane::test {
 
@@ -30,49 +24,7 @@ bool SameAscii(std::string_view a, std::string_view b) {
   });
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string DecodeFormText(std::string_view aText) {
-  std::string out;
-  for (size_t i = 0; i < aText.size(); ++i) {
-    char c = aText[i];
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 &&
-               HexValue(aText[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(aText[i + 1]) * 16 + HexValue(aText[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
-
-FakeHeaders DecodeForm(std::string_view aBody) {
-  FakeHeaders fields;
-  if (aBody.empty()) return fields;
-  size_t start = 0;
-  while (start <= aBody.size()) {
-    size_t end = aBody.find('&', start);
-    if (end == std::string_view::npos) end = aBody.size();
-    std::string_view pair = aBody.substr(start, end - start);
-    size_t eq = pair.find('=');
-    if (eq == std::string_view::npos)
-      fields.emplace_back(DecodeFormText(pair), std::string());
-    else
-      fields.emplace_back(DecodeFormText(pair.substr(0, eq)), DecodeFormText(pair.substr(eq + 1)));
-    start = end + 1;
-  }
-  return fields;
-}
 
 FakeReply FakeReply::Json(std::string aBody, int aStatus) {
   FakeReply r;
@@ -234,7 +186,7 @@ struct FakeHttpServer::Impl {
     FakeRequest r = Describe(aReq);
     r.Body = aReq.body;
     if (SameAscii(r.Header("Content-Type").substr(0, 33), "application/x-www-form-urlencoded"))
-      r.Form = DecodeForm(r.Body);
+      r.Form = vostra::FormDecode(r.Body);
     Answer(r, aRes);
   }
 
@@ -257,13 +209,14 @@ struct FakeHttpServer::Impl {
         return true;
       });
       if (SameAscii(r.Header("Content-Type").substr(0, 33), "application/x-www-form-urlencoded"))
-        r.Form = DecodeForm(r.Body);
+        r.Form = vostra::FormDecode(r.Body);
     }
     Answer(r, aRes);
   }
 };
 
 FakeHttpServer::FakeHttpServer() : FImpl(std::make_unique<Impl>()) {
+  UseHttpLibSanitizerSettings();
   Impl& s = *FImpl;
   const std::string any = ".*";
   httplib::Server::Handler plain = [&s](const httplib::Request& aReq, httplib::Response& aRes) {

@@ -123,7 +123,4 @@ class FakeHttpServer {
   std::unique_ptr<Impl> FImpl;
 };
 
-// Decodes an application/x-www-form-urlencoded text into its fields.
-FakeHeaders DecodeForm(std::string_view aBody);
-
 }  // namespace orvane::test

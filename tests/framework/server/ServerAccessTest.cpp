@@ -55,6 +55,29 @@ TEST(FormEncoder, KeepsExactlyItsCharacters) {
   EXPECT_EQ(FormBody({"a", "1", "lonely"}), "a=1");
 }
 
+TEST(FormEncoder, DecodesInOrderWithRepeatedNames) {
+  struct Case {
+    const char* Body;
+    TFormFields Fields;
+  } cases[] = {
+      {"", {}},
+      {"a=1&password=x&b=&password=y",
+       {{"a", "1"}, {"password", "x"}, {"b", ""}, {"password", "y"}}},
+      {"n=a+b%26c&z=%E4%B8%AD", {{"n", "a b&c"}, {"z", "中"}}},
+      {"k%20e+y=v%3d%3D", {{"k e y", "v=="}}},
+      // A "%" that is not followed by two hexadecimal digits stays.
+      {"p=%&q=%4&r=%zz1&s=100%", {{"p", "%"}, {"q", "%4"}, {"r", "%zz1"}, {"s", "100%"}}},
+      {"lonely&&=v&t=a=b", {{"lonely", ""}, {"", "v"}, {"t", "a=b"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormDecode(c.Body), c.Fields) << c.Body;
+
+  // Every byte survives the trip through the encoder.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(FormDecode(FormBody({"all", all, "all", "again"})),
+            (TFormFields{{"all", all}, {"all", "again"}}));
+}
+
 TEST(ServerUtils, CommaStringAndNoInstance) {
   EXPECT_EQ(TServerUtils::CommaStringFromStrings({}), "");
   EXPECT_EQ(TServerUtils::CommaStringFromStrings({"a"}), "a");
