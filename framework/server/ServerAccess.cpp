@@ -1,8 +1,8 @@
 #include "framework/server/ServerAccess.h"
 
 #include <fstream>
-#include <thread>
 
+#include "framework/core/Clock.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
@@ -13,7 +13,7 @@ namespace vostra {
 
 namespace {
 
-using TClock = std::chrono::steady_clock;
+using TSteadyTime = TClock::TSteadyTime;
 
 constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
 
@@ -34,9 +34,11 @@ std::string LogUrl(std::string_view aUrl) {
 }
 
 void Log(std::string_view aMethod, std::string_view aUrl, const THttpResponse& aResponse,
-         TClock::time_point aStart) {
+         TSteadyTime aStart) {
   if (!TLog::IsWritten(lolInfo)) return;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - aStart).count();
+  auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(TClock::Current().SteadyNow() - aStart)
+          .count();
   std::string status = aResponse.IsCompleted() ? std::to_string(aResponse.Status)
                                                : HttpOutcomeName(aResponse.Outcome);
   TLog::OFmt(lolInfo, "HTTP %s %s -> %s (%lld ms)", std::string(aMethod), LogUrl(aUrl), status,
@@ -119,7 +121,7 @@ IHttpQueryResult TServerAccess::HttpQueryOnce(const std::string& aUrl, const TFo
   THttpClient client;
   Prepare(client, aTimeOut);
   client.SetHeader("Cache-Control", "no-cache");
-  auto start = TClock::now();
+  auto start = TClock::Current().SteadyNow();
   THttpResponse r = client.Post(aUrl, FormBody(aParams), kFormContentType);
   Log("POST", aUrl, r, start);
   std::uint32_t failure = r.Outcome == THttpOutcome::ReadTimeOut ? ecHttpTimeOut : ecHttpQueryError;
@@ -128,18 +130,19 @@ IHttpQueryResult TServerAccess::HttpQueryOnce(const std::string& aUrl, const TFo
 
 IHttpQueryResult TServerAccess::HttpQuery(const std::string& aUrl, const TFormParams& aParams,
                                           int aTimeOut, bool aIgnoreResponseCode, PtrError aError) {
-  const auto start = TClock::now();
+  TClock& clock = TClock::Current();
+  const auto start = clock.SteadyNow();
   for (int attempt = 1;; ++attempt) {
     Ref<IError> attemptError;
     if (IHttpQueryResult result =
             HttpQueryOnce(aUrl, aParams, aTimeOut, aIgnoreResponseCode, &attemptError))
       return result;
-    if (TClock::now() - start >= Seconds(aTimeOut))
+    if (clock.SteadyNow() - start >= Seconds(aTimeOut))
       return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpTimeOut));
     if (attempt >= MaxAttempts)
       return TError::SetErrorResult<IHttpQueryResult>(
           nullptr, aError, ErrorOr(std::move(attemptError), ecHttpTimeOut));
-    std::this_thread::sleep_for(AttemptPause);
+    clock.SleepFor(AttemptPause);
   }
 }
 
@@ -184,7 +187,7 @@ IHttpQueryResult TServerAccess::Upload(const std::string& aUrl, const std::strin
   part.Name = "file";
   part.FileName = aFileName;
   part.Stream = &aStream;
-  auto start = TClock::now();
+  auto start = TClock::Current().SteadyNow();
   THttpResponse r = client.PostMultipart(aUrl, {part});
   Log("POST multipart", aUrl, r, start);
   return ResultOf(r, ecHttpQueryError, ecHttpQueryError, false, aError);
@@ -220,7 +223,7 @@ Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aActi
 IHttpQueryResult TServerAccess::Download(const std::string& aUrl, int aTimeOut, PtrError aError) {
   THttpClient client;
   Prepare(client, aTimeOut);
-  auto start = TClock::now();
+  auto start = TClock::Current().SteadyNow();
   THttpResponse r = client.Get(aUrl);
   Log("GET", aUrl, r, start);
   return ResultOf(r, ecHttpQueryError, ecHttpBadStatus, false, aError);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <sstream>
+#include <vector>
 
+#include "framework/core/Clock.h"
 #include "framework/core/Exception.h"
+#include "framework/core/ManualClock.h"
 #include "framework/server/FormEncoder.h"
 #include "framework/server/ServerAccess.h"
 #include "framework/server/ServerUtils.h"
@@ -15,8 +19,6 @@ using namespace orvane::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 std::uint32_t CodeOf(const Ref<IError>& aError) { return aError ? aError->OError()->Code() : 0; }
 
@@ -158,23 +160,38 @@ TEST_F(ServerAccessTest, PostsTheExactFormToTheAction) {
 }
 
 TEST_F(ServerAccessTest, RetriesUpToFourTimes217MsApart) {
+  // The pauses pass on a manual clock: the spacing is exact and costs no time.
+  TManualClock clock;
+  clock.SetAdvanceOnSleep(true);
+  TCurrentClockScope useClock(clock);
   const std::string path = "/api/flaky.action";
-  for (int i = 0; i < 3; ++i) FServer.Then(path, FakeReply::Text(500, "busy"));
-  FServer.On(path, FakeReply::Json(R"({"result":true})"));
+  std::mutex lock;  // the responder runs on the server's thread
+  std::vector<TClock::TSteadyTime> arrived;
+  FServer.OnCall(path, [&](const FakeRequest&) {
+    std::lock_guard guard(lock);
+    arrived.push_back(clock.SteadyNow());
+    return arrived.size() < 4 ? FakeReply::Text(500, "busy")
+                              : FakeReply::Json(R"({"result":true})");
+  });
   Ref<IError> error;
   auto json = FAccess.JsonHttpQuery("flaky.action", {"a", "1"}, 20, &error);
   ASSERT_TRUE(json);
   EXPECT_FALSE(error);
   auto seen = FServer.Requests(path);
   ASSERT_EQ(seen.size(), 4u);
+  std::unique_lock guard(lock);
+  ASSERT_EQ(arrived.size(), 4u);
   for (size_t i = 1; i < seen.size(); ++i) {
-    EXPECT_GE(seen[i].Arrived - seen[i - 1].Arrived, 217ms) << i;
+    EXPECT_EQ(arrived[i] - arrived[i - 1], 217ms) << i;
     EXPECT_EQ(seen[i].Body, "a=1");
   }
+  guard.unlock();
 
-  // Four failures: the last attempt's error.
+  // Four failures: the last attempt's error, and no pause after it.
   FServer.On("/api/down.action", FakeReply::Text(500));
+  auto before = clock.SteadyNow();
   EXPECT_FALSE(FAccess.JsonHttpQuery("down.action", {}, 20, &error));
+  EXPECT_EQ(clock.SteadyNow() - before, 3 * 217ms);
   EXPECT_EQ(CodeOf(error), ecHttpQueryError);
   EXPECT_EQ(ExceptionClassOf(error), "EHttpProtocolError");
   EXPECT_EQ(error->OError()->Error()->ExceptionMessage(), "HTTP/1.1 500 Internal Server Error");
@@ -184,14 +201,23 @@ TEST_F(ServerAccessTest, RetriesUpToFourTimes217MsApart) {
 TEST_F(ServerAccessTest, ReadTimeOutStopsWithoutFurtherAttempts) {
   FServer.On("/api/stall.action", FakeReply::Json("{}").WithDelay(3s));
   Ref<IError> error;
-  auto start = TClock::now();
+  auto start = TClock::Real().SteadyNow();
   EXPECT_FALSE(FAccess.JsonHttpQuery("stall.action", {}, 1, &error));
-  EXPECT_LT(TClock::now() - start, 2500ms);
+  EXPECT_LT(TClock::Real().SteadyNow() - start, 2500ms);
   EXPECT_EQ(CodeOf(error), ecHttpTimeOut);
   EXPECT_EQ(FServer.Count("/api/stall.action"), 1u);
+}
 
-  // Slow failures: no new attempt once the time-out has passed since the first.
-  FServer.On("/api/slow-fail.action", FakeReply::Text(500).WithDelay(600ms));
+TEST_F(ServerAccessTest, NoNewAttemptOnceTheTimeOutHasPassedSinceTheFirst) {
+  TManualClock clock;
+  clock.SetAdvanceOnSleep(true);
+  TCurrentClockScope useClock(clock);
+  // Each failure takes 600 ms: the second ends past the time-out of 1 s.
+  FServer.OnCall("/api/slow-fail.action", [&](const FakeRequest&) {
+    clock.Advance(600ms);
+    return FakeReply::Text(500);
+  });
+  Ref<IError> error;
   EXPECT_FALSE(FAccess.JsonHttpQuery("slow-fail.action", {}, 1, &error));
   EXPECT_EQ(CodeOf(error), ecHttpTimeOut);
   EXPECT_EQ(FServer.Count("/api/slow-fail.action"), 2u);
