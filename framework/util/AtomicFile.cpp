@@ -1,0 +1,130 @@
+#include "framework/util/AtomicFile.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cerrno>
+#include <random>
+
+#include "framework/platform/Files.h"
+#include "framework/platform/Paths.h"
+
+namespace vostra {
+
+namespace {
+
+// Tries before giving up on names that are taken; a clash of 64 random bits
+// means someone else is making files of the same pattern on purpose.
+constexpr int kNameAttempts = 20;
+
+std::error_code Errc(std::errc aCode) { return std::make_error_code(aCode); }
+
+// The target's name as the start of the temporary name, shortened so that
+// the whole temporary name stays within the 255 bytes a file name may have;
+// a cut never splits a UTF-8 character.
+std::string TempStem(std::string aName) {
+  constexpr std::size_t kMaxStemBytes = 200;
+  if (aName.size() <= kMaxStemBytes) return aName;
+  std::size_t end = kMaxStemBytes;
+  while (end > 0 && (static_cast<unsigned char>(aName[end]) & 0xC0) == 0x80) --end;
+  aName.resize(end);
+  return aName;
+}
+
+}  // namespace
+
+TAtomicFile::TAtomicFile(std::filesystem::path aTarget) : FTarget(std::move(aTarget)) {}
+
+TAtomicFile::~TAtomicFile() { Discard(); }
+
+bool TAtomicFile::Fail(std::error_code aReason, PtrError aError) {
+  FLastError = aReason;
+  return TError::SetErrorResult(false, aError, TError::Make(ecOtherError, aReason.message()));
+}
+
+bool TAtomicFile::Open(PtrError aError) {
+  Discard();
+  std::error_code ec;
+  const auto folder = FTarget.parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  if (ec) return Fail(ec, aError);
+  std::random_device seed;
+  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  const auto stem = TempStem(platform::PathToUtf8(FTarget.filename()));
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    auto candidate =
+        folder / platform::PathFromUtf8(fmt::format(".{}.{:016x}.tmp", stem, random()));
+    FFile = platform::CreateNewFile(candidate, ec);
+    if (FFile) {
+      FTemp = std::move(candidate);
+      FLastError.clear();
+      return true;
+    }
+    if (ec != std::errc::file_exists) break;
+  }
+  return Fail(ec, aError);
+}
+
+bool TAtomicFile::Write(const void* aData, std::size_t aSize, PtrError aError) {
+  if (!FFile) return Fail(Errc(std::errc::bad_file_descriptor), aError);
+  if (aSize == 0) return true;
+  errno = 0;
+  if (std::fwrite(aData, 1, aSize, FFile) != aSize)
+    return Fail(std::error_code(errno ? errno : EIO, std::generic_category()), aError);
+  return true;
+}
+
+bool TAtomicFile::WriteFrom(std::istream& aSource, PtrError aError) {
+  std::array<char, 64 * 1024> buffer;
+  while (aSource) {
+    aSource.read(buffer.data(), buffer.size());
+    if (!Write(buffer.data(), static_cast<std::size_t>(aSource.gcount()), aError)) return false;
+  }
+  // Only the end of the source ends the copy: a source that failed (or never
+  // opened) must not pass for a complete one.
+  if (aSource.bad() || !aSource.eof()) return Fail(Errc(std::errc::io_error), aError);
+  return true;
+}
+
+bool TAtomicFile::CloseFile(std::error_code& aReason) {
+  if (!FFile) return true;
+  bool ok = platform::FlushToDisk(FFile, aReason);
+  errno = 0;
+  if (std::fclose(FFile) != 0 && ok) {
+    aReason = std::error_code(errno ? errno : EIO, std::generic_category());
+    ok = false;
+  }
+  FFile = nullptr;
+  return ok;
+}
+
+bool TAtomicFile::Commit(PtrError aError) {
+  if (FTemp.empty()) return Fail(Errc(std::errc::bad_file_descriptor), aError);
+  std::error_code ec;
+  // Replaces an existing target in one step (MoveFileEx with replace on Windows).
+  if (CloseFile(ec)) std::filesystem::rename(FTemp, FTarget, ec);
+  if (ec) {
+    Discard();
+    return Fail(ec, aError);
+  }
+  FTemp.clear();
+  FLastError.clear();
+  return true;
+}
+
+void TAtomicFile::Discard() {
+  std::error_code ignored;
+  CloseFile(ignored);
+  if (!FTemp.empty()) {
+    std::filesystem::remove(FTemp, ignored);
+    FTemp.clear();
+  }
+}
+
+bool TAtomicFile::WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
+                             PtrError aError) {
+  TAtomicFile file(aTarget);
+  return file.Open(aError) && file.Write(aContent, aError) && file.Commit(aError);
+}
+
+}  // namespace vostra

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <istream>
+#include <string_view>
+#include <system_error>
+
+#include "framework/error/Error.h"
+
+namespace vostra {
+
+// The program's one way to write a file whole. The content goes to a new
+// temporary file in the target's folder (made by exclusive create, so two
+// writers of one target never share it) and replaces the target in one
+// rename on Commit: readers see the old file or the new one, never a mix.
+// A writer dropped without Commit removes its temporary file and leaves the
+// target as it was.
+//
+//   TAtomicFile file(target);
+//   if (!file.Open(aError) || !file.Write(text, aError) || !file.Commit(aError)) return false;
+//
+// Failures report the system's reason as the error's message (callers add
+// what they were writing); LastSystemError() gives the same as a code.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(std::filesystem::path aTarget);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  // Makes the target's folder when missing and a new temporary file in it.
+  // Opening again discards what an earlier Open wrote.
+  bool Open(PtrError aError = nullptr);
+  bool Write(const void* aData, std::size_t aSize, PtrError aError = nullptr);
+  bool Write(std::string_view aData, PtrError aError = nullptr) {
+    return Write(aData.data(), aData.size(), aError);
+  }
+  // Copies aSource from its position to its end.
+  bool WriteFrom(std::istream& aSource, PtrError aError = nullptr);
+  // Writes the content through to the disk and renames it over the target.
+  // A failed Commit discards the temporary file.
+  bool Commit(PtrError aError = nullptr);
+  // Removes the temporary file; the target stays as it was.
+  void Discard();
+
+  const std::filesystem::path& Target() const { return FTarget; }
+  // Empty before Open and after Commit or Discard.
+  const std::filesystem::path& TempPath() const { return FTemp; }
+  bool IsOpen() const { return FFile != nullptr; }
+  // The system's reason for the last failure; empty after a success.
+  const std::error_code& LastSystemError() const { return FLastError; }
+
+  // Open, Write and Commit in one call.
+  static bool WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
+                         PtrError aError = nullptr);
+
+ private:
+  bool Fail(std::error_code aReason, PtrError aError);
+  bool CloseFile(std::error_code& aReason);
+
+  std::filesystem::path FTarget;
+  std::filesystem::path FTemp;
+  std::FILE* FFile = nullptr;
+  std::error_code FLastError;
+};
+
+}  // namespace vostra

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
+#include "framework/util/AtomicFile.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using namespace vostra;
+using orvane::test::ReadFile;
+using orvane::test::TempDir;
+using orvane::test::WriteFile;
+namespace fs = std::filesystem;
+
+std::vector<fs::path> EntriesIn(const fs::path& aFolder) {
+  std::vector<fs::path> entries;
+  for (const auto& e : fs::directory_iterator(aFolder)) entries.push_back(e.path());
+  return entries;
+}
+
+std::string MessageOf(const Ref<IError>& aError) {
+  return aError ? aError->OError()->Message() : std::string();
+}
+
+TEST(TAtomicFile, CommitReplacesTheTargetOnlyAtTheEnd) {
+  TempDir dir;
+  auto target = dir / "Install" / "Setup.exe";
+  WriteFile(target, "old");
+  TAtomicFile file(target);
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("new ", 4));
+  ASSERT_TRUE(file.Write(std::string_view("bytes")));
+  EXPECT_EQ(file.TempPath().parent_path(), target.parent_path());
+  EXPECT_EQ(ReadFile(target), "old");
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadFile(target), "new bytes");
+  EXPECT_TRUE(file.TempPath().empty());
+  EXPECT_EQ(EntriesIn(target.parent_path()), std::vector<fs::path>{target});
+
+  // The one-call form makes missing folders as Open does.
+  auto fresh = dir / "a" / "b" / "c.cfg";
+  ASSERT_TRUE(TAtomicFile::WriteWhole(fresh, "whole"));
+  EXPECT_EQ(ReadFile(fresh), "whole");
+}
+
+TEST(TAtomicFile, DroppedWithoutCommitLeavesNothingAndTheOldFileIntact) {
+  TempDir dir;
+  auto target = dir / "state.json";
+  WriteFile(target, "old");
+  {
+    TAtomicFile file(target);
+    ASSERT_TRUE(file.Open());
+    ASSERT_TRUE(file.Write("partial", 7));
+    ASSERT_TRUE(fs::exists(file.TempPath()));
+  }
+  EXPECT_EQ(ReadFile(target), "old");
+  EXPECT_EQ(EntriesIn(dir.Path()), std::vector<fs::path>{target});
+
+  // Opening again starts over; Discard leaves no file where none was.
+  auto fresh = dir / "New" / "Setup.exe";
+  TAtomicFile file(fresh);
+  ASSERT_TRUE(file.Open());
+  auto first = file.TempPath();
+  ASSERT_TRUE(file.Write("first try", 9));
+  ASSERT_TRUE(file.Open());
+  EXPECT_FALSE(fs::exists(first));
+  file.Discard();
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_TRUE(EntriesIn(dir / "New").empty());
+}
+
+TEST(TAtomicFile, WritersOfOneTargetNeverShareATemporaryFile) {
+  TempDir dir;
+  auto target = dir / "Client.cfg";
+  constexpr int kWriters = 32;
+  std::vector<std::unique_ptr<TAtomicFile>> files;
+  std::set<fs::path> temps;
+  for (int i = 0; i < kWriters; ++i) {
+    files.push_back(std::make_unique<TAtomicFile>(target));
+    ASSERT_TRUE(files.back()->Open());
+    temps.insert(files.back()->TempPath());
+    ASSERT_TRUE(files.back()->Write("writer " + std::to_string(i)));
+  }
+  EXPECT_EQ(temps.size(), static_cast<std::size_t>(kWriters));
+  // Each commit replaces the file with its own complete text.
+  for (int i = 0; i < kWriters; ++i) {
+    ASSERT_TRUE(files[i]->Commit());
+    EXPECT_EQ(ReadFile(target), "writer " + std::to_string(i));
+  }
+  EXPECT_EQ(EntriesIn(dir.Path()), std::vector<fs::path>{target});
+}
+
+TEST(TAtomicFile, ReadersSeeTheOldFileOrTheNewOneNeverAMix) {
+  TempDir dir;
+  auto target = dir / "cache.bin";
+  // Different sizes and bytes: a torn read would match neither.
+  const std::string versions[] = {std::string(300'000, 'a'), std::string(200'000, 'b')};
+  WriteFile(target, versions[0]);
+  std::atomic<bool> done{false};
+  std::atomic<int> reads{0}, mixed{0};
+  std::jthread reader([&] {
+    while (!done.load() || reads.load() == 0) {
+      std::string seen = ReadFile(target);
+      if (seen != versions[0] && seen != versions[1]) ++mixed;
+      ++reads;
+    }
+  });
+  for (int i = 1; i <= 20; ++i) ASSERT_TRUE(TAtomicFile::WriteWhole(target, versions[i % 2]));
+  done = true;
+  reader.join();
+  EXPECT_GT(reads.load(), 0);
+  EXPECT_EQ(mixed.load(), 0);
+}
+
+TEST(TAtomicFile, CopiesAStreamToItsEnd) {
+  TempDir dir;
+  std::string content(150'000, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+  std::istringstream source(content);
+  source.seekg(10);
+  TAtomicFile file(dir / "copy.bin");
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.WriteFrom(source));
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadFile(dir / "copy.bin"), content.substr(10));
+
+  // A source that never opened is not an empty file.
+  std::ifstream missing(dir / "no such file", std::ios::binary);
+  TAtomicFile other(dir / "other.bin");
+  ASSERT_TRUE(other.Open());
+  Ref<IError> error;
+  EXPECT_FALSE(other.WriteFrom(missing, &error));
+  EXPECT_TRUE(error);
+}
+
+TEST(TAtomicFile, LongestAllowedNamesStillGetATemporaryFile) {
+  TempDir dir;
+  // Names up to 255 bytes are valid; the temporary name must fit as well,
+  // also when shortening it would cut a character in two.
+  std::string wide(199, 'a');
+  for (int i = 0; i < 17; ++i) wide += "安";
+  wide += ".exe";
+  for (const std::string& name : {std::string(255, 'a'), wide}) {
+    ASSERT_LE(name.size(), 255u);
+    auto target = dir / name;
+    TAtomicFile file(target);
+    Ref<IError> error;
+    ASSERT_TRUE(file.Open(&error)) << MessageOf(error);
+    EXPECT_TRUE(IsValidUtf8(platform::PathToUtf8(file.TempPath().filename())));
+    ASSERT_TRUE(file.Write("setup", 5));
+    ASSERT_TRUE(file.Commit(&error)) << MessageOf(error);
+    EXPECT_EQ(ReadFile(target), "setup");
+  }
+  EXPECT_EQ(EntriesIn(dir.Path()).size(), 2u);
+}
+
+TEST(TAtomicFile, FailuresGiveTheSystemsReason) {
+  TempDir dir;
+  WriteFile(dir / "blocker", "a file where the folder should be");
+  TAtomicFile blocked(dir / "blocker" / "Setup.exe");
+  Ref<IError> error;
+  EXPECT_FALSE(blocked.Open(&error));
+  EXPECT_EQ(error->OError()->Code(), ecOtherError);
+  EXPECT_EQ(MessageOf(error), blocked.LastSystemError().message());
+  EXPECT_FALSE(MessageOf(error).empty());
+  EXPECT_FALSE(blocked.Write("x", 1));
+  EXPECT_FALSE(blocked.Commit());
+
+  // A folder in the target's place: the rename fails, the folder and its
+  // content stay, the temporary file goes.
+  fs::create_directories(dir / "taken" / "inside");
+  TAtomicFile file(dir / "taken");
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("x", 1));
+  error = nullptr;
+  EXPECT_FALSE(file.Commit(&error));
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(file.LastSystemError());
+  EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside"));
+  EXPECT_EQ(EntriesIn(dir.Path()).size(), 2u);  // blocker and taken
+}
+
+}  // namespace
