@@ -1,5 +1,6 @@
 #include "ui/Program.h"
 
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 #include "framework/platform/Paths.h"
 #include "framework/rc/AutoReleasePool.h"
 #include "framework/singleton/SingletonBatchBuildInit.h"
+#include "framework/util/AtomicFile.h"
 #include "ui/FormMain.h"
 #include "ui/InquiryAllManager.h"
 #include "ui/OrvaneApplication.h"
@@ -37,19 +39,19 @@ bool IsNotWritable(const std::error_code& aError) {
   throw vostra::Exception(aError.message(), "EInOutError");
 }
 
-// Copies through a temporary name so that a failed copy never leaves a torn
+// Copies through the atomic writer so that a failed copy never leaves a torn
 // library behind; the copy keeps the source's time, like a copy on Windows.
 // False when the folder cannot be written.
 bool CopyRuleLibrary(const fs::path& aSource, const fs::path& aTarget) {
-  fs::path temp = aTarget;
-  temp += ".tmp";
+  std::ifstream source(aSource, std::ios::binary);
+  if (!source) RaiseInOutError(std::make_error_code(std::errc::io_error));
+  vostra::TAtomicFile copy(aTarget);
   std::error_code ec;
-  fs::copy_file(aSource, temp, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::last_write_time(temp, fs::last_write_time(aSource, ec), ec);
-  if (!ec) fs::rename(temp, aTarget, ec);
+  if (copy.Open() && copy.WriteFrom(source) && copy.Commit())
+    fs::last_write_time(aTarget, fs::last_write_time(aSource, ec), ec);
+  else
+    ec = copy.LastSystemError();
   if (!ec) return true;
-  std::error_code ignored;
-  fs::remove(temp, ignored);
   if (IsNotWritable(ec)) return false;
   RaiseInOutError(ec);
 }

@@ -4,18 +4,14 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <sstream>
 
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
+#include "framework/util/AtomicFile.h"
 
 namespace vostra {
 
@@ -42,17 +38,6 @@ std::vector<std::string> SortedNames(CSimpleIniA::TNamesDepend& aNames) {
   result.reserve(aNames.size());
   for (const auto& e : aNames) result.emplace_back(e.pItem);
   return result;
-}
-
-// A temporary name for one save: saves that race on one file (from threads
-// sharing an object, or other objects) never write into each other's file,
-// and each replaces the file with a complete text.
-std::filesystem::path TempNameFor(const std::filesystem::path& aFile) {
-  std::random_device random;
-  std::uint64_t tag = (static_cast<std::uint64_t>(random()) << 32) | random();
-  auto temp = aFile;
-  temp += fmt::format(".{:016x}.tmp", tag);
-  return temp;
 }
 
 }  // namespace
@@ -182,30 +167,12 @@ bool TIniFile::UpdateFile(PtrError aError) {
       return TError::SetErrorResult(false, aError,
                                     MakeRef<TError>(ecOtherError, "INI text could not be made"));
   }
-  auto fail = [&](const std::string& aWhat) {
-    return TError::SetErrorResult(
-        false, aError,
-        MakeRef<TError>(ecOtherError, aWhat + ": " + platform::PathToUtf8(FFileName)));
-  };
-  std::error_code ec;
-  if (FFileName.has_parent_path()) std::filesystem::create_directories(FFileName.parent_path(), ec);
-  const auto temp = TempNameFor(FFileName);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot write INI file");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return fail("cannot write INI file");
-    }
-  }
-  std::filesystem::rename(temp, FFileName, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return fail("cannot replace INI file");
-  }
-  return true;
+  Ref<IError> error;
+  if (TAtomicFile::WriteWhole(FFileName, text, &error)) return true;
+  return TError::SetErrorResult(
+      false, aError,
+      MakeRef<TError>(ecOtherError, "cannot write INI file " + platform::PathToUtf8(FFileName) +
+                                        ": " + error->OError()->Message()));
 }
 
 }  // namespace vostra

@@ -7,10 +7,10 @@
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 #include "framework/server/HttpClient.h"
+#include "framework/util/AtomicFile.h"
 #include "updater/core/DownloadFileName.h"
 #include "updater/core/RequestUrl.h"
 #include "updater/core/Sha256.h"
-#include "updater/core/TempFileWriter.h"
 #include "updater/core/Texts.h"
 
 namespace tarsel {
@@ -93,15 +93,18 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
     finish(TDownloadPhase::Failed, texts::kBadFileName);
     return;
   }
+  auto saveFailed = [&](const vostra::Ref<vostra::IError>& aError) {
+    finish(TDownloadPhase::Failed,
+           std::string(texts::kSaveFailed) + " " + aError->OError()->Message());
+  };
   auto target = TargetFile();
-  TTempFileWriter writer(target);
-  std::string error;
-  if (!writer.Open(&error)) {
-    finish(TDownloadPhase::Failed, std::string(texts::kSaveFailed) + " " + error);
+  vostra::TAtomicFile writer(target);
+  vostra::Ref<vostra::IError> saveError;
+  if (!writer.Open(&saveError)) {
+    saveFailed(saveError);
     return;
   }
   TSha256 sha;
-  std::string saveError;
   vostra::THttpClient http;
   http.SetConnectTimeOut(kConnectTimeOut);
   http.SetReadTimeOut(kReadTimeOut);
@@ -127,8 +130,8 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
     finish(TDownloadPhase::Cancelled, {});
     return;
   }
-  if (!saveError.empty()) {
-    finish(TDownloadPhase::Failed, std::string(texts::kSaveFailed) + " " + saveError);
+  if (saveError) {
+    saveFailed(saveError);
     return;
   }
   if (!response.IsCompleted() || response.Status < 200 || response.Status > 299) {
@@ -141,8 +144,8 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
     finish(TDownloadPhase::Failed, texts::kIncomplete);
     return;
   }
-  if (!writer.Commit(&error)) {
-    finish(TDownloadPhase::Failed, std::string(texts::kSaveFailed) + " " + error);
+  if (!writer.Commit(&saveError)) {
+    saveFailed(saveError);
     return;
   }
   if (FJob.DoExec) {
@@ -152,6 +155,7 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
       return;
     }
     // A failed open is not shown: the window closes as after any good download.
+    std::string error;
     if (!FLauncher->Open(target, &error))
       vostra::TLog::O(vostra::lolError, "打开安装程序失败", error);
   }

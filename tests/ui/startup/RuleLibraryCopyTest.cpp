@@ -106,6 +106,12 @@ class ReadOnlyFolder {
 
 void PrintTo(const CopyCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
 
+std::size_t EntriesIn(const fs::path& aFolder) {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator(aFolder)) (void)e, ++n;
+  return n;
+}
+
 const std::string kOldTarget = "the library of the last start";
 
 }  // namespace
@@ -131,7 +137,7 @@ TEST_P(RuleLibraryCopy, CopiesOnlyABigEnoughChangedNewerLibrary) {
   } else {
     EXPECT_EQ(ReadFile(TargetFile()), c.TargetState == Target::Same ? source : kOldTarget);
   }
-  EXPECT_FALSE(fs::exists(FHome / "program" / "RuleLibrary.Rule.tmp"));
+  EXPECT_EQ(EntriesIn(FHome / "program"), fs::exists(TargetFile()) ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,5 +183,6 @@ TEST_F(RuleLibraryCopy, TargetThatCannotBeReplacedRaisesAnInOutError) {
     EXPECT_EQ(e.ClassName(), "EInOutError");
     EXPECT_FALSE(e.Message().empty());
   }
-  EXPECT_FALSE(fs::exists(FHome / "program" / "RuleLibrary.Rule.tmp"));
+  // No temporary file is left beside the folder.
+  EXPECT_EQ(EntriesIn(FHome / "program"), 1u);
 }
