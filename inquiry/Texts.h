@@ -1,4 +1,42 @@
 #pragma once
 
 // Every fixed text of the mail and inquiry engine, used by code and tests alike.
-namespace inquiry {}
+namespace inquiry {
+
+// Display names of the resource types, by type value.
+inline constexpr const char* kTextResTypeCloudAccount = "CloudAccount";
+inline constexpr const char* kTextResTypePlatform = "Platform";
+inline constexpr const char* kTextResTypeEmailAccount = "EmailAccount";
+inline constexpr const char* kTextResTypeEmailContact = "EmailContact";
+inline constexpr const char* kTextResTypeBuyer = "Buyer";
+inline constexpr const char* kTextResTypeCloudMail = "CloudMail";
+inline constexpr const char* kTextResTypeInquiry = "Inquiry";
+inline constexpr const char* kTextResTypeMail = "Mail";
+inline constexpr const char* kTextResTypeSigin = "Sigin";
+
+// Path validators.
+inline constexpr const char* kTextPathNil = "资源路径是 nil";
+inline constexpr const char* kTextPathEmpty = "资源路径长度是 0";
+inline constexpr const char* kTextPathLengthNotOne = "资源路径长度不等于 1";
+inline constexpr const char* kTextPathFirstIdNil = "资源路径第1个资源ID 是 nil";
+inline constexpr const char* kTextAccountPathFirstIdNil = "资源路径第 1 个资源 是 nil";
+inline constexpr const char* kTextPathFirstIdNotAccount = "资源路径结尾资源ID不是账户类型";
+inline constexpr const char* kTextAccountPathFirstIdNotAccount = "资源路径第1个资源不是账户类型";
+inline constexpr const char* kTextPathLastIdNil = "资源路径结尾资源ID 是 nil";
+inline constexpr const char* kTextPathLastIdNotMail = "资源路径结尾资源ID不是账户邮件类型";
+inline constexpr const char* kTextPathLastIdNotInquiry = "资源路径结尾资源ID不是账户询盘类型";
+inline constexpr const char* kTextPathLastIdNotPlatform = "资源路径结尾资源ID不是平台类型";
+inline constexpr const char* kTextPathLastIdNotBuyer = "资源路径结尾资源ID不是询盘买家类型";
+
+// Observables and the cancel list.
+inline constexpr const char* kTextObserverInvalid = "观察者无效";
+inline constexpr const char* kTextObserverRegistered = "观察者已经注册";
+inline constexpr const char* kTextObserverNotRegistered = "观察者没有注册";
+inline constexpr const char* kTextRunableCancelInvalid = "可运行取消接口无效";
+inline constexpr const char* kTextRunableCancelRegistered = "可运行取消接口已经注册";
+inline constexpr const char* kTextRunableCancelNotRegistered = "可运行取消接口没有注册";
+
+// Log name of the send/receive observable; each notification appends its own name.
+inline constexpr const char* kLogMailSendReceiveObservable = "TRcMailSendReceiveObservable.";
+
+}  // namespace inquiry
