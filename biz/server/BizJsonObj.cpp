@@ -17,7 +17,7 @@ bool TBizJsonObj::OptObjectArrayFromJsonString(const TJSONValue& aJson, std::str
                                                const TJsonObjectArrayProc& aItemProc) {
   std::string text = OptString(aJson, aKey);
   if (text.empty()) return false;
-  TJSONValue array = TJSONValue::parse(text, nullptr, /*allow_exceptions=*/false);
+  TJSONValue array = TryParseJson(text);
   if (!array.is_array()) return false;
   for (const TJSONValue& item : array) {
     if (!item.is_object()) return false;

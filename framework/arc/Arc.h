@@ -44,7 +44,7 @@ std::string TextOf(const T& aValue) {
     os << aValue;
     return os.str();
   } else if constexpr (std::is_same_v<T, TJSONValue>) {
-    return aValue.dump();
+    return JsonText(aValue).value_or(std::string());
   } else if constexpr (HasToStringMember<T>) {
     return aValue.ToString();
   } else {

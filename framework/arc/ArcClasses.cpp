@@ -42,7 +42,7 @@ Ref<IArcWarpper<TJSONObject>> TArcMake::MakeJSONObject() {
 }
 
 Ref<IArcWarpper<TJSONObject>> TArcMake::MakeJSONObject(std::string_view aText) {
-  TJSONValue value = TJSONValue::parse(aText, nullptr, /*allow_exceptions=*/false);
+  TJSONValue value = TryParseJson(aText);
   if (value.is_discarded() || !value.is_object()) return nullptr;
   return TArc::WarpNew<TJSONObject>(std::move(value));
 }

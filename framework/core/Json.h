@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 namespace vostra {
@@ -10,5 +14,27 @@ using TJSONValue = nlohmann::ordered_json;
 using TJSONObject = nlohmann::ordered_json;
 // A TJSONValue that holds an array.
 using TJSONArray = nlohmann::ordered_json;
+
+// How deep outside JSON may nest. Writing or copying a value recurses once
+// per level, so a value from outside never nests deeper than this: a deeper
+// text is not JSON to us.
+inline constexpr int kJsonMaxDepth = 512;
+
+inline constexpr const char* kTextJsonTooDeep = "JSON nests deeper than 512 levels";
+
+// Parses text that came from outside. Raises (the JSON library's parse error,
+// or an Exception with kTextJsonTooDeep) when the text is not JSON or nests
+// deeper than kJsonMaxDepth.
+TJSONValue ParseJson(std::string_view aText);
+// The same, giving a discarded value (is_discarded()) instead of raising.
+TJSONValue TryParseJson(std::string_view aText);
+
+// Whether aValue nests no deeper than aMaxDepth (a scalar is 0 deep, "[]" 1).
+// Walks the value without recursion.
+bool JsonDepthWithin(const TJSONValue& aValue, int aMaxDepth = kJsonMaxDepth);
+
+// The JSON text of a value; nothing when it nests too deep to be written
+// safely or holds text that is not UTF-8.
+std::optional<std::string> JsonText(const TJSONValue& aValue);
 
 }  // namespace vostra

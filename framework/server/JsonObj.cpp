@@ -22,11 +22,7 @@ const TJSONValue* Member(const TJSONValue& aJson, std::string_view aKey) {
 // The JSON text of a value; nothing when it cannot be written.
 std::optional<std::string> TextOf(const TJSONValue& aValue) {
   if (aValue.is_string()) return aValue.get_ref<const std::string&>();
-  try {
-    return aValue.dump();
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return JsonText(aValue);
 }
 
 // The whole text as a decimal integer ("+" or "-" allowed), nothing otherwise.

@@ -79,7 +79,7 @@ Ref<IArcWarpper<TJSONObject>> JsonOf(const IHttpQueryResult& aResult, PtrError a
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                  TError::Make(ecHttpFormatError));
   try {
-    TJSONValue value = TJSONValue::parse(text);
+    TJSONValue value = ParseJson(text);
     if (!value.is_object())
       return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                    TError::Make(ecHttpFormatError));

@@ -47,3 +47,14 @@ TEST(BizJsonObj, OptObjectArrayFromJsonString) {
   IBizJsonObj reader = MakeRef<TBizJsonObj>();
   EXPECT_TRUE(reader->OptObjectArrayFromJsonString(kReply, "arr", collect));
 }
+
+TEST(BizJsonObj, JsonInsideATextNestedTooDeepIsNotJson) {
+  TJSONValue reply = TJSONValue::object();
+  reply["obj"] = R"({"v":)" + std::string(40'000, '[') + std::string(40'000, ']') + "}";
+  reply["arr"] = "[" + std::string(40'000, '[') + std::string(40'000, ']') + "]";
+  EXPECT_FALSE(TBizJsonObj::OptObjectFromJsonString(reply, "obj"));
+  int calls = 0;
+  EXPECT_FALSE(TBizJsonObj::OptObjectArrayFromJsonString(reply, "arr",
+                                                         [&](const TJSONObject&) { ++calls; }));
+  EXPECT_EQ(calls, 0);
+}

@@ -233,3 +233,88 @@ TEST(JsonObj, OptPropertySetsByThePropertysType) {
   raises("Tags", kTextJsonPropertyUnsupported);
   raises("Double", kTextJsonPropertyUnsupported);  // read-only
 }
+
+namespace {
+
+// aDepth arrays, one inside the other, around aCore.
+std::string Nested(int aDepth, const std::string& aCore = "") {
+  return std::string(aDepth, '[') + aCore + std::string(aDepth, ']');
+}
+
+// aDepth objects, each the member "a" of the one around it.
+std::string NestedObjects(int aDepth) {
+  std::string text;
+  for (int i = 1; i < aDepth; ++i) text += R"({"a":)";
+  return text + "{}" + std::string(aDepth - 1, '}');
+}
+
+// A value aDepth levels deep, built without a parser.
+TJSONValue DeepValue(int aDepth) {
+  TJSONValue value = TJSONValue::array();
+  for (int i = 1; i < aDepth; ++i) {
+    TJSONValue outer = TJSONValue::array();
+    outer.push_back(std::move(value));
+    value = std::move(outer);
+  }
+  return value;
+}
+
+}  // namespace
+
+TEST(JsonDepth, OutsideTextDeeperThanTheLimitIsNotJson) {
+  struct Case {
+    std::string Text;
+    bool Parses;
+  } cases[] = {
+      {Nested(kJsonMaxDepth), true},
+      {Nested(kJsonMaxDepth + 1), false},
+      {R"({"v":)" + Nested(kJsonMaxDepth - 1) + "}", true},
+      {R"({"v":)" + Nested(kJsonMaxDepth) + "}", false},
+      {NestedObjects(kJsonMaxDepth), true},
+      {NestedObjects(kJsonMaxDepth + 1), false},
+      {Nested(40'000), false},
+      // Deep and never closed: refused as soon as the limit is passed.
+      {R"({"v":)" + std::string(1'000'000, '['), false},
+      {R"({"v":)" + std::string(20'000, '{') + "}", false},
+      // Brackets inside a string are text, not levels.
+      {R"({"v":")" + std::string(40'000, '[') + R"("})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text.substr(0, 40));
+    EXPECT_EQ(!TryParseJson(c.Text).is_discarded(), c.Parses);
+    if (c.Parses)
+      EXPECT_NO_THROW(ParseJson(c.Text));
+    else
+      EXPECT_ANY_THROW(ParseJson(c.Text));
+  }
+  try {
+    ParseJson(Nested(kJsonMaxDepth + 1));
+    FAIL() << "parsed";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), kTextJsonTooDeep);
+  }
+}
+
+TEST(JsonDepth, ReadersNeverWriteAValueNestedTooDeep) {
+  TJSONValue holder = TJSONValue::object();
+  holder["ok"] = DeepValue(kJsonMaxDepth);
+  holder["deep"] = DeepValue(100'000);
+  EXPECT_TRUE(JsonDepthWithin(holder["ok"]));
+  EXPECT_FALSE(JsonDepthWithin(holder["deep"]));
+  EXPECT_FALSE(JsonDepthWithin(holder));  // the holder adds a level
+  EXPECT_TRUE(JsonDepthWithin(TJSONValue(3), 0));
+  EXPECT_FALSE(JsonDepthWithin(TJSONValue::array(), 0));
+
+  EXPECT_EQ(TJsonObj::OptString(holder, "ok"), Nested(kJsonMaxDepth));
+  EXPECT_EQ(TJsonObj::OptString(holder, "deep"), "");
+  EXPECT_EQ(TJsonObj::OptAsString(holder), "");
+  TJSONValue list = TJSONValue::object();
+  list["a"] = TJSONValue::array({"x", DeepValue(100'000)});
+  EXPECT_FALSE(TJsonObj::OptStrings(list, "a"));
+  std::vector<std::string> texts;
+  EXPECT_TRUE(
+      TJsonObj::OptStringArray(list, "a", [&](const std::string& t) { texts.push_back(t); }));
+  EXPECT_EQ(texts, (std::vector<std::string>{"x", ""}));
+  // Text that is not UTF-8 cannot be written either.
+  EXPECT_EQ(JsonText(TJSONValue::array({std::string("\xff")})), std::nullopt);
+}

@@ -8,6 +8,7 @@
 #include "framework/core/Exception.h"
 #include "framework/core/ManualClock.h"
 #include "framework/server/FormEncoder.h"
+#include "framework/server/JsonObj.h"
 #include "framework/server/ServerAccess.h"
 #include "framework/server/ServerUtils.h"
 #include "tests/framework/log/LogFixture.h"
@@ -403,4 +404,25 @@ TEST_F(ServerAccessLogTest, TheLogShowsActionStatusAndTimeButNoFormQueryOrCreden
   for (const char* secret :
        {"DES-token-1234", "pwd=", "pw-in-url", "someone", "sessionKey", "key-in-query"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(ServerAccessTest, RepliesNestedTooDeepAreFormatErrors) {
+  struct Case {
+    std::string Body;
+    std::uint32_t Code;
+  } cases[] = {
+      {R"({"v":)" + std::string(511, '[') + std::string(511, ']') + "}", 0},
+      {R"({"v":)" + std::string(512, '[') + std::string(512, ']') + "}", ecHttpFormatError},
+      {R"({"v":)" + std::string(40'000, '[') + std::string(40'000, ']') + "}", ecHttpFormatError},
+  };
+  for (const Case& c : cases) {
+    FServer.On("/api/deep.action", FakeReply::Json(c.Body));
+    Ref<IError> error;
+    auto reply = FAccess.JsonHttpQuery("deep.action", {}, 20, &error);
+    EXPECT_EQ(CodeOf(error), c.Code) << c.Body.size();
+    EXPECT_EQ(static_cast<bool>(reply), c.Code == 0) << c.Body.size();
+    if (reply) {
+      EXPECT_NE(TJsonObj::OptString(reply->Obj(), "v"), "");
+    }
+  }
 }
