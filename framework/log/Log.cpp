@@ -87,24 +87,36 @@ spdlog::level::level_enum LibraryLevel(TLogOutLevel aLevel) {
   }
 }
 
-// One record is one line of valid UTF-8: invalid bytes become U+FFFD and
-// control characters are escaped, so outside text cannot forge records.
+// One record is one line of valid UTF-8 that no reader can split or misread.
+// Invalid bytes become U+FFFD. Escapes, each starting with a backslash: the
+// backslash itself as two, line feed and carriage return as \n and \r, other
+// C0 controls and DEL as \xNN, C1 controls and the separators U+2028/U+2029
+// as \uNNNN. Tab stays as it is.
 std::string LineText(std::string_view aText) {
   std::string valid = IsValidUtf8(aText) ? std::string(aText) : Utf16ToUtf8(Utf8ToUtf16(aText));
   std::string out;
   out.reserve(valid.size());
-  for (char c : valid) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u != 0x7F) {
-      out += c;
-    } else if (c == '\t') {
-      out += c;
-    } else if (c == '\n') {
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    auto u = static_cast<unsigned char>(valid[i]);
+    auto next = [&](std::size_t aAhead) {
+      return i + aAhead < valid.size() ? static_cast<unsigned char>(valid[i + aAhead]) : 0;
+    };
+    if (u == '\\') {
+      out += "\\\\";
+    } else if (u == '\n') {
       out += "\\n";
-    } else if (c == '\r') {
+    } else if (u == '\r') {
       out += "\\r";
-    } else {
+    } else if ((u < 0x20 && u != '\t') || u == 0x7F) {
       out += fmt::format("\\x{:02X}", u);
+    } else if (u == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F) {
+      out += fmt::format("\\u{:04X}", next(1));
+      i += 1;
+    } else if (u == 0xE2 && next(1) == 0x80 && (next(2) == 0xA8 || next(2) == 0xA9)) {
+      out += next(2) == 0xA8 ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      out += static_cast<char>(u);
     }
   }
   return out;

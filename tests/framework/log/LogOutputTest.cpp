@@ -167,6 +167,81 @@ TEST_F(LogOutputTest, OutsideTextCannotBreakLinesOrEncoding) {
   EXPECT_TRUE(Has(text, "bell\\x07"));
 }
 
+// Splits as a reader that knows Unicode would: at LF, VT, FF, CR, the file,
+// group and record separators, NEL, U+2028 and U+2029.
+std::vector<std::string> UnicodeLines(const std::string& aText) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    std::string_view rest(aText.data() + i, aText.size() - i);
+    std::size_t breakBytes = 0;
+    if (std::string_view("\n\v\f\r\x1C\x1D\x1E").find(rest[0]) != std::string_view::npos)
+      breakBytes = 1;
+    else if (rest.starts_with("\xC2\x85"))
+      breakBytes = 2;
+    else if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9"))
+      breakBytes = 3;
+    if (breakBytes == 0) {
+      lines.back() += rest[0];
+      continue;
+    }
+    lines.emplace_back();
+    i += breakBytes - 1;
+  }
+  if (lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// Undoes the log's escapes: \\, \n, \r, \xNN and \uNNNN.
+std::string Unescape(std::string_view aText) {
+  std::string out;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    if (aText[i] != '\\' || i + 1 == aText.size()) {
+      out += aText[i];
+      continue;
+    }
+    char kind = aText[++i];
+    if (kind == 'n') {
+      out += '\n';
+    } else if (kind == 'r') {
+      out += '\r';
+    } else if (kind == 'x') {
+      out += static_cast<char>(std::stoi(std::string(aText.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else if (kind == 'u') {
+      out += Utf16ToUtf8(std::u16string(
+          1, static_cast<char16_t>(std::stoi(std::string(aText.substr(i + 1, 4)), nullptr, 16))));
+      i += 4;
+    } else {
+      out += kind;
+    }
+  }
+  return out;
+}
+
+TEST_F(LogOutputTest, EveryRecordReadsBackAsOneLineWithItsOwnText) {
+  const std::string texts[] = {
+      "a\u2028ERROR forged",
+      "a\u2029b",
+      "next\u0085line and \u0080 \u009F",
+      "literal backslash-n: a\\nb",
+      "escaped line feed: a\nb",
+      "\\\\x41 and \\u2028 as text",
+      "vt\v ff\f fs\x1C gs\x1D rs\x1E del\x7F nul" + std::string(1, '\0') + "end",
+      "\u00A0\u2027\u202F\u00C2 kept as they are\t",
+  };
+  StartAt("Info");
+  for (const auto& text : texts) TLog::O(lolInfo, "record>" + text);
+  TLog::Stop();
+  std::vector<std::string> records;
+  for (const auto& line : UnicodeLines(LogText())) {
+    auto at = line.find("record>");
+    if (at != std::string::npos) records.push_back(Unescape(line.substr(at + 7)));
+  }
+  ASSERT_EQ(records.size(), std::size(texts));
+  for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i], texts[i]) << i;
+  EXPECT_NE(records[3], records[4]);
+}
+
 TEST_F(LogOutputTest, ViewGoesToStandardErrorAndSwitchingKeepsTheFile) {
   StartAt("Info", "File");
   TLog::O(lolInfo, "file only");
