@@ -91,6 +91,18 @@ std::filesystem::path AppDataFolder() {
   return PathFromUtf8(home) / ".local" / "share";
 }
 
+std::filesystem::path StateFolder() {
+#ifdef _WIN32
+  auto local = EnvText("LOCALAPPDATA");
+  if (!local.empty()) return PathFromUtf8(local);
+#endif
+  auto xdg = PathFromUtf8(EnvText("XDG_STATE_HOME"));
+  if (xdg.is_absolute()) return xdg;
+  auto home = HomeFolder();
+  if (home.empty()) return {};
+  return PathFromUtf8(home) / ".local" / "state";
+}
+
 std::filesystem::path TempFolder() {
   std::error_code ec;
   auto p = std::filesystem::temp_directory_path(ec);

@@ -23,6 +23,11 @@ void OverrideProgramFolder(const std::filesystem::path& aFolder,
 // $XDG_DATA_HOME, else ~/.local/share.
 std::filesystem::path AppDataFolder();
 
+// The user's folder for state that outlives a run but is no document:
+// %LOCALAPPDATA% on Windows; elsewhere $XDG_STATE_HOME when it is absolute,
+// else ~/.local/state; empty without any home.
+std::filesystem::path StateFolder();
+
 // The system temporary folder.
 std::filesystem::path TempFolder();
 

@@ -48,6 +48,8 @@ TSingleInstanceLock::~TSingleInstanceLock() {
 
 namespace {
 
+constexpr const char* kLockFolderName = "vostra";
+
 // A folder (not a link to one) that this user owns and nobody else may use.
 bool IsPrivateFolder(const std::filesystem::path& aFolder) {
   struct stat st {};
@@ -55,23 +57,39 @@ bool IsPrivateFolder(const std::filesystem::path& aFolder) {
          (st.st_mode & 0077) == 0;
 }
 
+// Makes aFolder private to this user when it is missing (its parents as
+// usual); true when it then is a private folder.
+bool MakePrivateFolder(const std::filesystem::path& aFolder, std::string* aFailure) {
+  std::error_code ec;
+  std::filesystem::create_directories(aFolder.parent_path(), ec);
+  if (::mkdir(aFolder.c_str(), 0700) != 0 && errno != EEXIST) {
+    *aFailure = aFolder.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!IsPrivateFolder(aFolder)) {
+    *aFailure = "the lock folder " + aFolder.string() + " is not private to this user";
+    return false;
+  }
+  return true;
+}
+
 // The folder for our lock files: the session's runtime folder when it is
-// private to this user, else a folder of our own in the temporary folder
-// (a folder planted by someone else is refused). In a folder others may
-// write, anyone could hold our lock or plant the lock file.
+// private to this user, else a folder of our own in the user's state folder,
+// else in the user's data folder. Never a predictable name in the shared
+// temporary folder: whoever made that first could hold or plant our lock.
 std::filesystem::path LockFolder(std::string* aFailure) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime && IsPrivateFolder(PathFromUtf8(runtime))) return PathFromUtf8(runtime);
-  auto folder = TempFolder() / ("vostra-" + std::to_string(::getuid()));
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    *aFailure = std::strerror(errno);
-    return {};
+  std::string failures;
+  for (const auto& base : {StateFolder(), AppDataFolder()}) {
+    if (base.empty()) continue;
+    auto folder = base / kLockFolderName;
+    std::string failure;
+    if (MakePrivateFolder(folder, &failure)) return folder;
+    failures += (failures.empty() ? "" : "; ") + failure;
   }
-  if (!IsPrivateFolder(folder)) {
-    *aFailure = "the lock folder " + folder.string() + " is not private to this user";
-    return {};
-  }
-  return folder;
+  *aFailure = failures.empty() ? "no folder of this user for the lock" : failures;
+  return {};
 }
 
 }  // namespace
@@ -114,10 +132,11 @@ bool IsFirstInstance(std::string_view aName) {
   if (held.find(aName) != held.end()) return true;
   auto candidate = std::make_unique<TSingleInstanceLock>(aName);
   if (!candidate->Held()) {
-    if (!candidate->Failure().empty())
-      TLog::OFmt(lolError, "single-instance lock %s cannot be made: %s", std::string(aName),
-                 candidate->Failure());
-    return false;
+    // Only a lock that another process holds means that another copy runs.
+    if (candidate->Failure().empty()) return false;
+    TLog::OFmt(lolError, "single-instance lock %s cannot be made, starting without it: %s",
+               std::string(aName), candidate->Failure());
+    return true;
   }
   held.emplace(std::string(aName), std::move(candidate));
   return true;

@@ -8,9 +8,10 @@ namespace vostra::platform {
 
 // A lock that at most one process of the user holds under a given name.
 // Windows: a named mutex. Elsewhere: flock on a lock file in $XDG_RUNTIME_DIR
-// when only this user may use that folder, or else in a private per-user
-// folder of the temporary folder. The system drops the lock with the
-// process, so a crashed holder never blocks a new one.
+// when only this user may use that folder, or else in a private folder
+// "vostra" of the user's state folder (platform::StateFolder()), or else of
+// the user's data folder. The system drops the lock with the process, so a
+// crashed holder never blocks a new one.
 class TSingleInstanceLock {
  public:
   explicit TSingleInstanceLock(std::string_view aName);
@@ -37,8 +38,9 @@ class TSingleInstanceLock {
 #endif
 };
 
-// Takes the lock aName for the rest of the process life. True when this
-// process holds it; every later start finds it taken while this process runs.
+// Takes the lock aName for the rest of the process life. False only when
+// another process holds it; a lock that cannot be made at all is logged and
+// does not stop this process.
 bool IsFirstInstance(std::string_view aName);
 
 }  // namespace vostra::platform

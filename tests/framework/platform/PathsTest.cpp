@@ -51,3 +51,17 @@ TEST(Paths, AppDataFolderPrefersXdgThenHomeThenTheAccountsHome) {
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(AppDataFolder(), std::filesystem::path(entry->pw_dir) / ".local" / "share");
 }
+
+TEST(Paths, StateFolderPrefersAnAbsoluteXdgThenHome) {
+  EnvGuard xdg("XDG_STATE_HOME");
+  EnvGuard home("HOME");
+
+  setenv("XDG_STATE_HOME", "/state/xdg", 1);
+  setenv("HOME", "/home/somebody", 1);
+  EXPECT_EQ(StateFolder(), std::filesystem::path("/state/xdg"));
+  // A relative one would depend on the working folder.
+  setenv("XDG_STATE_HOME", "state", 1);
+  EXPECT_EQ(StateFolder(), std::filesystem::path("/home/somebody/.local/state"));
+  unsetenv("XDG_STATE_HOME");
+  EXPECT_EQ(StateFolder(), std::filesystem::path("/home/somebody/.local/state"));
+}

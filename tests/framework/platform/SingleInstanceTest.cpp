@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "framework/platform/SingleInstance.h"
@@ -12,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Points the lock folder at a fresh runtime folder (or, without one, the temporary folder).
+// Points the lock folder at a fresh runtime folder, and the state, data and
+// temporary folders into the test's own folder.
 class SingleInstance : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -21,10 +25,12 @@ class SingleInstance : public ::testing::Test {
     fs::create_directories(FDir / "tmp");
     setenv("XDG_RUNTIME_DIR", (FDir / "run").c_str(), 1);
     setenv("TMPDIR", (FDir / "tmp").c_str(), 1);
+    setenv("XDG_STATE_HOME", (FDir / "state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
   }
   void TearDown() override {
-    unsetenv("XDG_RUNTIME_DIR");
-    unsetenv("TMPDIR");
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+      unsetenv(name);
   }
   orvane::test::TempDir FDir;
 };
@@ -49,22 +55,76 @@ TEST_F(SingleInstance, OneHolderAtATimeAndTheLockFileCarriesTheName) {
   EXPECT_TRUE(afterwards.Held());
 }
 
-TEST_F(SingleInstance, WithoutRuntimeFolderTheLockLivesInAPrivateTempFolder) {
+TEST_F(SingleInstance, WithoutRuntimeFolderTheLockLivesInAPrivateFolderOfTheStateFolder) {
   unsetenv("XDG_RUNTIME_DIR");
   TSingleInstanceLock lock(kName);
   ASSERT_TRUE(lock.Held()) << lock.Failure();
   fs::path folder = TSingleInstanceLock::LockFile(kName).parent_path();
-  EXPECT_EQ(folder.parent_path(), FDir / "tmp");
+  EXPECT_EQ(folder, FDir / "state" / "vostra");
   EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  TSingleInstanceLock second(kName);
+  EXPECT_FALSE(second.Held());
+  EXPECT_EQ(second.Failure(), "");
 }
 
-TEST_F(SingleInstance, ATempFolderOpenToOthersIsRefused) {
+TEST_F(SingleInstance, PlantedLockFoldersNeitherBlockNorShareTheLock) {
+  // What another user could have put in the way, and where the lock goes then.
+  struct Case {
+    const char* What;
+    std::function<void(const fs::path& aRoot)> Plant;
+    fs::path Expected;  // relative to the test's root
+  } cases[] = {
+      {"the old shared folder in the temporary folder, open to all",
+       [](const fs::path& r) {
+         fs::create_directories(r / "tmp" / ("vostra-" + std::to_string(::getuid())));
+         fs::permissions(r / "tmp" / ("vostra-" + std::to_string(::getuid())), fs::perms::all);
+       },
+       fs::path("state") / "vostra"},
+      {"the state folder's lock folder open to all",
+       [](const fs::path& r) {
+         fs::create_directories(r / "state" / "vostra");
+         fs::permissions(r / "state" / "vostra", fs::perms::all);
+       },
+       fs::path("data") / "vostra"},
+      {"the state folder's lock folder a link to a private folder",
+       [](const fs::path& r) {
+         fs::create_directories(r / "elsewhere");
+         fs::permissions(r / "elsewhere", fs::perms::owner_all);
+         fs::create_directories(r / "state");
+         fs::create_directory_symlink(r / "elsewhere", r / "state" / "vostra");
+       },
+       fs::path("data") / "vostra"},
+      {"a file where the state folder goes",
+       [](const fs::path& r) { orvane::test::WriteFile(r / "state", "x"); },
+       fs::path("data") / "vostra"},
+  };
   unsetenv("XDG_RUNTIME_DIR");
-  fs::path folder = TSingleInstanceLock::LockFile(kName).parent_path();
-  fs::permissions(folder, fs::perms::all);
-  TSingleInstanceLock lock(kName);
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const fs::path root = FDir / ("case" + std::to_string(++index));
+    for (const char* sub : {"tmp", "data"}) fs::create_directories(root / sub);
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    c.Plant(root);
+    TSingleInstanceLock lock(kName);
+    ASSERT_TRUE(lock.Held()) << lock.Failure();
+    EXPECT_EQ(TSingleInstanceLock::LockFile(kName).parent_path(), root / c.Expected);
+    TSingleInstanceLock second(kName);
+    EXPECT_FALSE(second.Held());
+  }
+}
+
+TEST_F(SingleInstance, ALockThatCannotBeMadeAnywhereDoesNotStopTheStart) {
+  unsetenv("XDG_RUNTIME_DIR");
+  orvane::test::WriteFile(FDir / "state", "x");
+  orvane::test::WriteFile(FDir / "data", "x");
+  const char* name = "nowhere to lock";
+  TSingleInstanceLock lock(name);
   EXPECT_FALSE(lock.Held());
   EXPECT_NE(lock.Failure(), "");
+  EXPECT_TRUE(vostra::platform::IsFirstInstance(name));
 }
 
 TEST_F(SingleInstance, ARuntimeFolderOpenToOthersIsNotUsed) {
@@ -72,8 +132,7 @@ TEST_F(SingleInstance, ARuntimeFolderOpenToOthersIsNotUsed) {
   fs::permissions(FDir / "run", fs::perms::all);
   TSingleInstanceLock lock(kName);
   ASSERT_TRUE(lock.Held()) << lock.Failure();
-  fs::path folder = TSingleInstanceLock::LockFile(kName).parent_path();
-  EXPECT_EQ(folder.parent_path(), FDir / "tmp");
+  EXPECT_EQ(TSingleInstanceLock::LockFile(kName).parent_path(), FDir / "state" / "vostra");
   EXPECT_FALSE(fs::exists(FDir / "run" / (std::string(kName) + ".lock")));
 }
 

@@ -147,6 +147,7 @@ ChildProgram::ChildProgram(const std::string& aScenario, const std::filesystem::
   env.insert("XDG_DATA_HOME", QString::fromStdString((aHome / "data").string()));
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString((aHome / "run").string()));
   env.insert("TMPDIR", QString::fromStdString((aHome / "tmp").string()));
+  env.insert("XDG_STATE_HOME", QString::fromStdString((aHome / "state").string()));
   FProcess.setProcessEnvironment(env);
   FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
   FProcess.start(

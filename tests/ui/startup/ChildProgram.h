@@ -31,7 +31,8 @@ inline const std::vector<std::string> kBatchNames = {"TInquiryAllManager", "TDat
                                                      "TBusinessManager", "TUiManager"};
 
 // Starts this test program as such a child, with the user folders pointed
-// into aHome (XDG_DATA_HOME=aHome/data, XDG_RUNTIME_DIR=aHome/run, TMPDIR=aHome/tmp).
+// into aHome (XDG_DATA_HOME=aHome/data, XDG_RUNTIME_DIR=aHome/run, TMPDIR=aHome/tmp,
+// XDG_STATE_HOME=aHome/state).
 class ChildProgram {
  public:
   ChildProgram(const std::string& aScenario, const std::filesystem::path& aHome,

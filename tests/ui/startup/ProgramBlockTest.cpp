@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <string>
@@ -147,4 +150,20 @@ TEST(ProgramBlock, SecondCopyIsRefusedOnceAndTouchesNothingUntilTheFirstDies) {
   ASSERT_EQ(third.WaitForExit(), 0);
   EXPECT_TRUE(Contains(third.Record(), "WINDOW"));
   EXPECT_FALSE(Contains(third.Record(), "BOX " + std::string(ui::kTitleError)));
+}
+
+TEST(ProgramBlock, APlantedLockFolderNeitherStopsTheStartNorLetsASecondCopyIn) {
+  TempDir home;
+  // No runtime folder of the session, and the folder that the temporary
+  // folder used to hold for the lock made first and opened to all.
+  orvane::test::WriteFile(home / "run", "not a folder");
+  const auto planted = home / "tmp" / ("vostra-" + std::to_string(::getuid()));
+  std::filesystem::create_directories(planted);
+  std::filesystem::permissions(planted, std::filesystem::perms::all);
+
+  ChildProgram first("stay", home.Path(), home / "first.txt");
+  ASSERT_TRUE(first.WaitForLine("WINDOW"));
+  ChildProgram second("stay", home.Path(), home / "second.txt");
+  ASSERT_EQ(second.WaitForExit(), 0);
+  EXPECT_EQ(second.Record(), (Lines{kRefusal, "EXIT 0"}));
 }
