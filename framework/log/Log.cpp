@@ -45,6 +45,8 @@ struct TOutput {
 struct TOutputState {
   std::mutex Lock;
   TOutput Output;
+  // The file of StartFile; empty: a new file per run beside the program.
+  std::filesystem::path FixedFile;
 };
 TOutputState& State() {
   static auto* state = new TOutputState;
@@ -150,9 +152,24 @@ spdlog::filename_t LibraryFileName(const std::filesystem::path& aFile) {
 #endif
 }
 
-// Opens "Log/<yyyymmddhhnnss>.csl" beside the program, or in the user's data
-// folder when the program folder cannot be written; nil when neither can.
-spdlog::sink_ptr OpenLogFile() {
+spdlog::sink_ptr OpenRotatingFile(const std::filesystem::path& aFile) {
+  return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(LibraryFileName(aFile),
+                                                                cMaxFileBytes, cKeptOlderParts);
+}
+
+// Opens aFixedFile when given, else "Log/<yyyymmddhhnnss>.csl" beside the
+// program, or in the user's data folder when the program folder cannot be
+// written; nil when none can be.
+spdlog::sink_ptr OpenLogFile(const std::filesystem::path& aFixedFile) {
+  if (!aFixedFile.empty()) {
+    try {
+      std::error_code ec;
+      std::filesystem::create_directories(aFixedFile.parent_path(), ec);
+      return OpenRotatingFile(aFixedFile);
+    } catch (...) {
+      return nullptr;
+    }
+  }
   auto p = TDateTime::Now().Decode();
   std::string name = fmt::format("{:04}{:02}{:02}{:02}{:02}{:02}.csl", p.Year, p.Month, p.Day,
                                  p.Hour, p.Minute, p.Second);
@@ -162,8 +179,7 @@ spdlog::sink_ptr OpenLogFile() {
       std::error_code ec;
       std::filesystem::create_directories(folder, ec);
       if (!std::filesystem::is_directory(folder, ec)) continue;
-      return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(LibraryFileName(folder / name),
-                                                                    cMaxFileBytes, cKeptOlderParts);
+      return OpenRotatingFile(folder / name);
     } catch (...) {
       // Not writable: try the next folder.
     }
@@ -315,9 +331,26 @@ void TLog::Start(const std::vector<std::string>& aArgs) {
   Write(lolInfo, kTextLogStarted, true);
 }
 
+void TLog::StartFile(const std::filesystem::path& aFile, TLogOutLevel aLevel) {
+  UpdateCurrentThreadName(kTextLogMainThread);
+  SetLogToMode(lmNull);
+  {
+    auto& state = State();
+    std::lock_guard lock(state.Lock);
+    state.FixedFile = aFile;
+  }
+  gLevel.store(aLevel);
+  SetLogToMode(lmFile);
+  Write(lolInfo, cResetSeparator, true);
+  Write(lolInfo, kTextLogStarted, true);
+}
+
 void TLog::Stop() {
   Write(lolInfo, kTextLogEnded, true);
   SetLogToMode(lmNull);
+  auto& state = State();
+  std::lock_guard lock(state.Lock);
+  state.FixedFile.clear();
 }
 
 void SetLogToMode(TLogToMode aMode) {
@@ -330,7 +363,7 @@ void SetLogToMode(TLogToMode aMode) {
     return;
   }
   // One file per run: switching between File and FileAndView keeps it.
-  if (!output.FileSink) output.FileSink = OpenLogFile();
+  if (!output.FileSink) output.FileSink = OpenLogFile(state.FixedFile);
   if (aMode == lmFileAndView && !output.ViewSink) {
     try {
       output.ViewSink = OpenView();

@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -83,6 +84,11 @@ class TLog {
   // program, else in <AppDataFolder>/Orvane/Log; the live view is standard
   // error (the debugger output on Windows).
   static void Start(const std::vector<std::string>& aArgs);
+  // Starts the log of a program that has no settings for it: records of
+  // aLevel and above go to aFile (added to the end; rotated at the same size
+  // as the program's log), in the same format and with the same first lines
+  // as Start writes. The calling thread is named kTextLogMainThread.
+  static void StartFile(const std::filesystem::path& aFile, TLogOutLevel aLevel);
   // Writes kTextLogEnded, closes the file and switches the log off.
   static void Stop();
 

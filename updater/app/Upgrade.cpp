@@ -13,6 +13,7 @@
 
 #include <fmt/printf.h>
 
+#include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 #include "updater/core/ProgressText.h"
 #include "updater/core/Texts.h"
@@ -147,6 +148,7 @@ void TForm1::showEvent(QShowEvent* aEvent) {
 void TForm1::FormShow() {
   auto job = ReadUpgradeJob(JobFilePath());
   if (!job) {
+    vostra::TLog::O(vostra::lolWorn, texts::kLogNoJob, vostra::platform::PathToUtf8(JobFilePath()));
     close();
     return;
   }
@@ -184,6 +186,10 @@ void TForm1::DownloadFinished() {
       break;
     case TDownloadPhase::NotVerified:
       FPresenter->ShowMessage(this, Q(fmt::sprintf(texts::kNotVerifiedFormat, snapshot.Message)));
+      break;
+    case TDownloadPhase::OpenFailed:
+      FPresenter->ShowMessage(
+          this, Q(texts::kOpenFailed) + Q(texts::kReasonSeparator) + Q(snapshot.Message));
       break;
     default: break;
   }

@@ -14,6 +14,7 @@ enum class TDownloadPhase {
   Done,         // saved (and opened when the job asked for it)
   Failed,       // network, HTTP or file failure; Message says what
   NotVerified,  // saved but not opened: its origin could not be verified
+  OpenFailed,   // saved and verified, but the system could not open it; Message says why
   Cancelled,    // closed in the middle
 };
 

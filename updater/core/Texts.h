@@ -3,8 +3,16 @@
 // Every fixed text of the updater, used by the program and its tests alike.
 namespace tarsel::texts {
 
-// The job file beside the running updater.
+// The job file beside the running updater, and the updater's own log beside it.
 inline constexpr const char* kJobFileName = "Tarsel.json";
+inline constexpr const char* kLogFileName = "Tarsel.log";
+
+// Lines of that log.
+inline constexpr const char* kLogNoJob = "没有可用的升级任务";
+inline constexpr const char* kLogDownloading = "下载安装程序";
+inline constexpr const char* kLogDownloaded = "安装程序已保存";
+inline constexpr const char* kLogFailed = "下载失败";
+inline constexpr const char* kLogNotVerified = "安装程序未通过校验";
 
 inline constexpr const char* kCaption = "Velmora升级程序";
 inline constexpr const char* kCloseButton = "关闭";
@@ -24,6 +32,13 @@ inline constexpr const char* kNetworkError = "网络出错:";
 inline constexpr const char* kBadFileName = "无效的文件名";
 inline constexpr const char* kIncomplete = "下载不完整";
 inline constexpr const char* kSaveFailed = "保存文件失败";
+// The download is not the file the job names by its SHA-256; nothing was kept.
+inline constexpr const char* kDigestMismatch = "安装程序校验失败(SHA-256 不符)";
+
+// Shown, followed by kReasonSeparator and the system's reason, when the
+// verified setup program could not be opened.
+inline constexpr const char* kOpenFailed = "打开安装程序失败";
+inline constexpr const char* kReasonSeparator = ":";
 
 // Shown when the downloaded setup program could not be verified; %s is where it was saved.
 inline constexpr const char* kNotVerifiedFormat =

@@ -1,6 +1,7 @@
 #include "updater/core/UpgradeDownloader.h"
 
 #include <chrono>
+#include <optional>
 #include <stop_token>
 
 #include "framework/core/Text.h"
@@ -39,8 +40,14 @@ bool CameOverVerifiedTls(const std::string& aJobUrl, const vostra::THttpResponse
          vostra::StartsText("https://", aResponse.EffectiveUrl);
 }
 
-// The reply's Content-Length, -1 when it has none.
-std::int64_t AnnouncedLength(const vostra::THttpResponse& aResponse) {
+// The reply's Content-Length: nothing when it has none, -1 when the header is
+// there but no length we can use (libcurl ignores such a header and reads on
+// until the connection ends, so a cut body would pass as complete).
+std::optional<std::int64_t> AnnouncedLength(const vostra::THttpResponse& aResponse) {
+  bool present = false;
+  for (const auto& [name, value] : aResponse.Headers)
+    present = present || vostra::SameText(name, "Content-Length");
+  if (!present) return std::nullopt;
   std::string text = vostra::Trim(aResponse.Header("Content-Length"));
   if (text.empty() || text.size() > 18) return -1;
   std::int64_t value = 0;
@@ -77,15 +84,16 @@ std::filesystem::path TUpgradeDownloader::TargetFile() const {
          vostra::platform::PathFromUtf8(FileNameFromUrl(FJob.Url));
 }
 
-bool TUpgradeDownloader::Trusted(bool aOverVerifiedTls, const std::string& aActualSha256) const {
-  // A digest that the job names decides; without one only a verified https origin counts.
-  if (!vostra::Trim(FJob.Sha256).empty()) return Sha256Matches(FJob.Sha256, aActualSha256);
-  return aOverVerifiedTls;
+bool TUpgradeDownloader::Trusted(bool aOverVerifiedTls) const {
+  // A digest that the job names was checked before the file was kept.
+  return !vostra::Trim(FJob.Sha256).empty() || aOverVerifiedTls;
 }
 
 void TUpgradeDownloader::DownFile(std::stop_token aStop) {
   vostra::TLog::UpdateCurrentThreadName("下载线程");
   auto finish = [this](TDownloadPhase aPhase, std::string aMessage) {
+    if (aPhase == TDownloadPhase::Failed)
+      vostra::TLog::O(vostra::lolError, texts::kLogFailed, aMessage);
     FState.Finish(aPhase, std::move(aMessage));
     if (aPhase != TDownloadPhase::Cancelled && FOnFinished) FOnFinished();
   };
@@ -124,6 +132,7 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
     return !aStop.stop_requested() && !FCancelled.load();
   });
   std::stop_callback cancelOnStop(aStop, [&http] { http.Cancel(); });
+  vostra::TLog::O(vostra::lolInfo, texts::kLogDownloading, FJob.Url);
   vostra::THttpResponse response = http.Get(RequestUrl(FJob.Url));
 
   if (FCancelled.load() || aStop.stop_requested()) {
@@ -138,26 +147,41 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
     finish(TDownloadPhase::Failed, FailureText(response));
     return;
   }
-  std::int64_t announced = AnnouncedLength(response);
-  if (announced >= 0) FState.Progress(received, announced);
-  if (announced >= 0 && received != announced) {
+  // No range was asked for: a part of the file is never the whole of it.
+  if (response.Status == 206) {
     finish(TDownloadPhase::Failed, texts::kIncomplete);
+    return;
+  }
+  std::optional<std::int64_t> announced = AnnouncedLength(response);
+  if (announced && *announced >= 0) FState.Progress(received, *announced);
+  if (announced && *announced != received) {
+    finish(TDownloadPhase::Failed, texts::kIncomplete);
+    return;
+  }
+  // Checked before the file takes the target's name: a wrong file (an error
+  // page, say) never replaces a good one, whether or not it is to be opened.
+  if (!vostra::Trim(FJob.Sha256).empty() && !Sha256Matches(FJob.Sha256, sha.FinalHex())) {
+    finish(TDownloadPhase::Failed, texts::kDigestMismatch);
     return;
   }
   if (!writer.Commit(&saveError)) {
     saveFailed(saveError);
     return;
   }
+  vostra::TLog::O(vostra::lolInfo, texts::kLogDownloaded, vostra::platform::PathToUtf8(target));
   if (FJob.DoExec) {
-    if (!Trusted(CameOverVerifiedTls(FJob.Url, response), sha.FinalHex())) {
-      vostra::TLog::O(vostra::lolWorn, "安装程序未通过校验", vostra::platform::PathToUtf8(target));
+    if (!Trusted(CameOverVerifiedTls(FJob.Url, response))) {
+      vostra::TLog::O(vostra::lolWorn, texts::kLogNotVerified,
+                      vostra::platform::PathToUtf8(target));
       finish(TDownloadPhase::NotVerified, vostra::platform::PathToUtf8(target));
       return;
     }
-    // A failed open is not shown: the window closes as after any good download.
     std::string error;
-    if (!FLauncher->Open(target, &error))
-      vostra::TLog::O(vostra::lolError, "打开安装程序失败", error);
+    if (!FLauncher->Open(target, &error)) {
+      vostra::TLog::O(vostra::lolError, texts::kOpenFailed, error);
+      finish(TDownloadPhase::OpenFailed, error);
+      return;
+    }
   }
   finish(TDownloadPhase::Done, {});
 }

@@ -36,9 +36,10 @@ class TUpgradeDownloader {
 
  private:
   void DownFile(std::stop_token aStop);
-  // Whether the saved file may be opened: it came over https with a verified
-  // certificate, or its digest is the one the job names.
-  bool Trusted(bool aOverVerifiedTls, const std::string& aActualSha256) const;
+  // Whether the saved file may be opened: its digest is the one the job names
+  // (a file that differs is never saved), or it came over https with a
+  // verified certificate.
+  bool Trusted(bool aOverVerifiedTls) const;
 
   TUpgradeJob FJob;
   vostra::Ref<ISetupLauncher> FLauncher;

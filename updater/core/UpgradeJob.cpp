@@ -34,6 +34,8 @@ std::filesystem::path JobFilePath() {
   return vostra::platform::ProgramFolder() / texts::kJobFileName;
 }
 
+std::filesystem::path LogFilePath() { return JobFilePath().parent_path() / texts::kLogFileName; }
+
 std::string DecodeJobText(std::string_view aBytes) {
   if (HasPrefix(aBytes, "\xEF\xBB\xBF")) return std::string(aBytes.substr(3));
   if (HasPrefix(aBytes, "\xFF\xFE")) return FromUtf16(aBytes.substr(2), false);

@@ -22,6 +22,8 @@ struct TUpgradeJob {
 
 // "Tarsel.json" in the folder of the running program.
 std::filesystem::path JobFilePath();
+// The updater's own log, beside the job file.
+std::filesystem::path LogFilePath();
 
 // The job file's bytes as UTF-8 text: a byte-order mark (UTF-8, UTF-16 LE or
 // BE) decides the encoding and is dropped; without one the bytes are UTF-8.

@@ -242,6 +242,31 @@ TEST_F(LogOutputTest, EveryRecordReadsBackAsOneLineWithItsOwnText) {
   EXPECT_NE(records[3], records[4]);
 }
 
+TEST_F(LogOutputTest, AFixedFileGrowsAcrossRunsInTheSameFormat) {
+  const auto file = DataFolder() / "beside" / "Tool.log";
+  TLog::StartFile(file, lolInfo);
+  EXPECT_EQ(TLog::Mode(), lmFile);
+  TLog::O(lolInfo, "first run");
+  TLog::O(lolDebug, "not at this level");
+  TLog::Stop();
+  TLog::StartFile(file, lolError);
+  TLog::O(lolInfo, "not at this level either");
+  TLog::O(lolError, "second run");
+  TLog::Stop();
+  auto lines = Lines(ReadFile(file));
+  ASSERT_EQ(lines.size(), 8u) << ReadFile(file);
+  const std::string prefix = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (INFO |ERROR) )" +
+                             std::string(kTextLogMainThread) + R"(\[\d+\] )";
+  for (const auto& line : lines)
+    EXPECT_TRUE(std::regex_search(line, std::regex("^" + prefix))) << line;
+  EXPECT_TRUE(Has(lines[1], kTextLogStarted));
+  EXPECT_TRUE(Has(lines[2], "first run"));
+  EXPECT_TRUE(Has(lines[3], kTextLogEnded));
+  EXPECT_TRUE(Has(lines[6], "second run"));
+  // The program's own log is not touched.
+  EXPECT_TRUE(LogFiles(ProgramFolder()).empty());
+}
+
 TEST_F(LogOutputTest, ViewGoesToStandardErrorAndSwitchingKeepsTheFile) {
   StartAt("Info", "File");
   TLog::O(lolInfo, "file only");

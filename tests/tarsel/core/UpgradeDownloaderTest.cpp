@@ -137,24 +137,68 @@ TEST_F(UpgradeDownloader, SaveFolderThatCannotBeMadeIsAFailure) {
 
 TEST_F(UpgradeDownloader, UnverifiedSetupIsKeptButNotOpened) {
   FServer.On(kPath, FakeReply::Bytes(kSetup));
-  auto wrongDigest = Job();
-  wrongDigest.Sha256 = TSha256::HexOf("something else");
   auto noDigestOverHttp = Job();
   noDigestOverHttp.Sha256.clear();
-  for (auto& job : {wrongDigest, noDigestOverHttp}) {
-    FFinished = false;
-    auto s = Run(job);
-    EXPECT_EQ(s.Phase, TDownloadPhase::NotVerified);
-    EXPECT_EQ(s.Message, (FDir / "Install" / "Setup.bin").string());
-    EXPECT_EQ(ReadFile(FDir / "Install" / "Setup.bin"), kSetup);
-    EXPECT_TRUE(FLauncher->Opened().empty());
-  }
+  auto s = Run(noDigestOverHttp);
+  EXPECT_EQ(s.Phase, TDownloadPhase::NotVerified);
+  EXPECT_EQ(s.Message, (FDir / "Install" / "Setup.bin").string());
+  EXPECT_EQ(ReadFile(FDir / "Install" / "Setup.bin"), kSetup);
+  EXPECT_TRUE(FLauncher->Opened().empty());
   // A job that opens nothing needs no verification.
   FFinished = false;
   auto saveOnly = noDigestOverHttp;
   saveOnly.DoExec = false;
   EXPECT_EQ(Run(saveOnly).Phase, TDownloadPhase::Done);
   EXPECT_TRUE(FLauncher->Opened().empty());
+}
+
+TEST_F(UpgradeDownloader, AWrongOrIncompleteFileLeavesTheOldSetupByteForByte) {
+  const std::string html = "<html><body>502 Bad Gateway</body></html>";
+  const std::string twentyDigits = "12345678901234567890";
+  FakeReply partial = FakeReply::Bytes(kSetup);
+  partial.Status = 206;
+  struct Case {
+    const char* Name;
+    FakeReply Reply;
+    bool DoExec;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"an error page where the job names a digest", FakeReply::Html(html), true,
+       texts::kDigestMismatch},
+      {"a wrong digest in a job that opens nothing", FakeReply::Bytes(kSetup + "x"), false,
+       texts::kDigestMismatch},
+      {"a length of 20 digits",
+       FakeReply::Bytes(kSetup.substr(0, 1'000))
+           .Streamed(FakeReply::Framing::UntilClose, 0, 0ms)
+           .WithHeader("Content-Length", twentyDigits),
+       true, texts::kIncomplete},
+      {"206 partial content", partial, true, texts::kIncomplete},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteFile(FDir / "Install" / "Setup.bin", "the good old setup");
+    FFinished = false;
+    FServer.On(kPath, c.Reply);
+    auto job = Job();
+    job.DoExec = c.DoExec;
+    auto s = Run(job);
+    EXPECT_EQ(s.Phase, TDownloadPhase::Failed);
+    EXPECT_EQ(s.Message, c.Message);
+    EXPECT_EQ(ReadFile(FDir / "Install" / "Setup.bin"), "the good old setup");
+    EXPECT_EQ(SavedFiles(), std::vector<std::string>{"Setup.bin"});
+    EXPECT_TRUE(FLauncher->Opened().empty());
+  }
+}
+
+TEST_F(UpgradeDownloader, AVerifiedSetupThatCannotBeOpenedIsAFailureWithTheReason) {
+  FServer.On(kPath, FakeReply::Bytes(kSetup));
+  FLauncher->FailWith("Permission denied");
+  auto s = Run(Job());
+  EXPECT_EQ(s.Phase, TDownloadPhase::OpenFailed);
+  EXPECT_EQ(s.Message, "Permission denied");
+  EXPECT_EQ(ReadFile(FDir / "Install" / "Setup.bin"), kSetup);
+  EXPECT_EQ(FLauncher->Opened().size(), 1u);
 }
 
 TEST_F(UpgradeDownloader, CancelInTheMiddleLeavesNoFile) {

@@ -6,9 +6,11 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/log/Log.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
 #include "updater/core/Sha256.h"
+#include "updater/core/Texts.h"
 
 namespace tarsel {
 namespace {
@@ -77,6 +79,13 @@ TEST(TarselProgram, DownloadsVerifiesAndStartsTheSetup) {
   // Nothing else in the folder: no temporary file was left behind.
   EXPECT_EQ(FilesIn(install), (std::vector<std::string>{"Setup.sh", "marker"}));
   EXPECT_EQ(server.Count("/Update/Install/Setup.sh"), 1u);
+  // The updater's own log lies beside its job.
+  auto log = ReadFile(dir / "Tarsel.log");
+  EXPECT_NE(log.find(vostra::kTextLogStarted), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string(texts::kLogDownloaded) + " = " + (install / "Setup.sh").string()),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(vostra::kTextLogEnded), std::string::npos) << log;
 }
 
 }  // namespace

@@ -9,13 +9,20 @@
 
 namespace tarsel::test {
 
-// Records what the updater would open instead of opening it.
+// Records what the updater would open instead of opening it; fails with a
+// reason once one is set.
 class TRecordingLauncher : public vostra::TArcObject, public virtual ISetupLauncher {
  public:
   bool Open(const std::filesystem::path& aFile, std::string* aErrorText) override {
     std::lock_guard lock(FLock);
     FOpened.push_back(aFile);
-    return true;
+    if (FFailure.empty()) return true;
+    if (aErrorText) *aErrorText = FFailure;
+    return false;
+  }
+  void FailWith(std::string aReason) {
+    std::lock_guard lock(FLock);
+    FFailure = std::move(aReason);
   }
   std::vector<std::filesystem::path> Opened() const {
     std::lock_guard lock(FLock);
@@ -25,6 +32,7 @@ class TRecordingLauncher : public vostra::TArcObject, public virtual ISetupLaunc
  private:
   mutable std::mutex FLock;
   std::vector<std::filesystem::path> FOpened;
+  std::string FFailure;
 };
 
 }  // namespace tarsel::test

@@ -138,17 +138,31 @@ TEST_F(TarselWindow, AFailureThatCrossesTheCloseShowsNothingAfterwards) {
   EXPECT_TRUE(FShown.isEmpty()) << FShown.join("|").toStdString();
 }
 
-TEST_F(TarselWindow, DigestMismatchSaysSoAndRunsNothing) {
+TEST_F(TarselWindow, DigestMismatchSaysSoAndKeepsNothing) {
   FServer.On(kPath, FakeReply::Bytes(kSetup));
   WriteJob(kPath, TSha256::HexOf("another file"));
   auto form = MakeForm();
   form->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !FShown.isEmpty(); }, 20000));
-  auto saved = vostra::platform::PathToUtf8(FProgramDir / "Install" / "Setup.bin");
-  EXPECT_EQ(FShown.at(0).toStdString(), fmt::sprintf(texts::kNotVerifiedFormat, saved));
+  EXPECT_EQ(FShown, QStringList{QString::fromUtf8(texts::kNetworkError) +
+                                QString::fromUtf8(texts::kDigestMismatch)});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(SavedCount(), 0u);
+  EXPECT_TRUE(FLauncher->Opened().empty());
+}
+
+TEST_F(TarselWindow, ASetupThatCannotBeOpenedShowsTheReasonAndStaysOpen) {
+  FServer.On(kPath, FakeReply::Bytes(kSetup));
+  WriteJob(kPath, TSha256::HexOf(kSetup));
+  FLauncher->FailWith("Exec format error");
+  auto form = MakeForm();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !FShown.isEmpty(); }, 20000));
+  EXPECT_EQ(FShown, QStringList{QString::fromUtf8("打开安装程序失败:Exec format error")});
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(ReadFile(FProgramDir / "Install" / "Setup.bin"), kSetup);
-  EXPECT_TRUE(FLauncher->Opened().empty());
+  form->BtnClose->click();
+  EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(TarselWindow, ShowsProgressAndClosingMidwayLeavesNoFile) {
