@@ -31,9 +31,40 @@ std::string TempStem(std::string aName) {
   return aName;
 }
 
+std::string TempPrefix(const std::filesystem::path& aTarget) {
+  return "." + TempStem(platform::PathToUtf8(aTarget.filename())) + ".";
+}
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempTagDigits = 16;
+
+// Whether aName is a temporary name of the target whose prefix is aPrefix.
+bool IsTempName(std::string_view aName, std::string_view aPrefix) {
+  if (aName.size() != aPrefix.size() + kTempTagDigits + kTempSuffix.size() ||
+      !aName.starts_with(aPrefix) || !aName.ends_with(kTempSuffix))
+    return false;
+  for (char c : aName.substr(aPrefix.size(), kTempTagDigits))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// The file that a chain of links at aPath finally names (aPath itself when
+// it is no link). A loop ends after as many hops as the system allows.
+std::filesystem::path FinalTarget(std::filesystem::path aPath) {
+  constexpr int kMaxHops = 40;
+  for (int hop = 0; hop < kMaxHops; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(aPath, ec))) break;
+    auto next = std::filesystem::read_symlink(aPath, ec);
+    if (ec) break;
+    aPath = next.is_absolute() ? next : aPath.parent_path() / next;
+  }
+  return aPath;
+}
+
 }  // namespace
 
-TAtomicFile::TAtomicFile(std::filesystem::path aTarget) : FTarget(std::move(aTarget)) {}
+TAtomicFile::TAtomicFile(std::filesystem::path aTarget, TReplace aReplace)
+    : FTarget(std::move(aTarget)), FReplace(aReplace) {}
 
 TAtomicFile::~TAtomicFile() { Discard(); }
 
@@ -44,16 +75,18 @@ bool TAtomicFile::Fail(std::error_code aReason, PtrError aError) {
 
 bool TAtomicFile::Open(PtrError aError) {
   Discard();
+  // The temporary file must lie beside the file it replaces for the rename.
+  if (FReplace == TReplace::KeepLinkAndMode) FTarget = FinalTarget(FTarget);
   std::error_code ec;
   const auto folder = FTarget.parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) return Fail(ec, aError);
   std::random_device seed;
   std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
-  const auto stem = TempStem(platform::PathToUtf8(FTarget.filename()));
+  const auto prefix = TempPrefix(FTarget);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    auto candidate =
-        folder / platform::PathFromUtf8(fmt::format(".{}.{:016x}.tmp", stem, random()));
+    auto candidate = folder / platform::PathFromUtf8(fmt::format("{}{:0{}x}{}", prefix, random(),
+                                                                 kTempTagDigits, kTempSuffix));
     FFile = platform::CreateNewFile(candidate, ec);
     if (FFile) {
       FTemp = std::move(candidate);
@@ -101,8 +134,15 @@ bool TAtomicFile::CloseFile(std::error_code& aReason) {
 bool TAtomicFile::Commit(PtrError aError) {
   if (FTemp.empty()) return Fail(Errc(std::errc::bad_file_descriptor), aError);
   std::error_code ec;
+  bool closed = CloseFile(ec);
+  if (closed && FReplace == TReplace::KeepLinkAndMode) {
+    std::error_code missing;
+    auto old = std::filesystem::status(FTarget, missing);
+    if (std::filesystem::is_regular_file(old))
+      std::filesystem::permissions(FTemp, old.permissions() & std::filesystem::perms::all, ec);
+  }
   // Replaces an existing target in one step (MoveFileEx with replace on Windows).
-  if (CloseFile(ec)) std::filesystem::rename(FTemp, FTarget, ec);
+  if (closed && !ec) std::filesystem::rename(FTemp, FTarget, ec);
   if (ec) {
     Discard();
     return Fail(ec, aError);
@@ -122,9 +162,25 @@ void TAtomicFile::Discard() {
 }
 
 bool TAtomicFile::WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
-                             PtrError aError) {
-  TAtomicFile file(aTarget);
+                             PtrError aError, TReplace aReplace) {
+  TAtomicFile file(aTarget, aReplace);
   return file.Open(aError) && file.Write(aContent, aError) && file.Commit(aError);
+}
+
+void TAtomicFile::RemoveStaleTempFiles(const std::filesystem::path& aTarget) {
+  const auto prefix = TempPrefix(aTarget);
+  auto folder = aTarget.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code entryError;
+    if (!IsTempName(platform::PathToUtf8(it->path().filename()), prefix) ||
+        !it->is_regular_file(entryError) || it->is_symlink(entryError))
+      continue;
+    // Removing a name never follows a link, should one have taken its place since.
+    std::filesystem::remove(it->path(), entryError);
+  }
 }
 
 }  // namespace vostra

@@ -25,7 +25,18 @@ namespace vostra {
 // what they were writing); LastSystemError() gives the same as a code.
 class TAtomicFile {
  public:
-  explicit TAtomicFile(std::filesystem::path aTarget);
+  // What becomes of a target that exists.
+  enum class TReplace {
+    // The new file takes the target's name, with the permissions of a new file.
+    Plain,
+    // For files the user may have set up by hand: a target that is a link
+    // stays one and the file it finally points to is replaced, and the new
+    // file keeps the permission bits of the one it replaces (a private file
+    // stays private).
+    KeepLinkAndMode,
+  };
+
+  explicit TAtomicFile(std::filesystem::path aTarget, TReplace aReplace = TReplace::Plain);
   ~TAtomicFile();
   TAtomicFile(const TAtomicFile&) = delete;
   TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -45,6 +56,8 @@ class TAtomicFile {
   // Removes the temporary file; the target stays as it was.
   void Discard();
 
+  // The file that Commit replaces: with KeepLinkAndMode, after Open, the one
+  // a link finally points to.
   const std::filesystem::path& Target() const { return FTarget; }
   // Empty before Open and after Commit or Discard.
   const std::filesystem::path& TempPath() const { return FTemp; }
@@ -54,13 +67,20 @@ class TAtomicFile {
 
   // Open, Write and Commit in one call.
   static bool WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
-                         PtrError aError = nullptr);
+                         PtrError aError = nullptr, TReplace aReplace = TReplace::Plain);
+
+  // Removes the temporary files that writers of aTarget left behind when
+  // they were killed: only names this class makes for that target, only
+  // regular files (a link of such a name is left alone, and nothing is
+  // removed through one). Only for when no other writer of aTarget runs.
+  static void RemoveStaleTempFiles(const std::filesystem::path& aTarget);
 
  private:
   bool Fail(std::error_code aReason, PtrError aError);
   bool CloseFile(std::error_code& aReason);
 
   std::filesystem::path FTarget;
+  TReplace FReplace;
   std::filesystem::path FTemp;
   std::FILE* FFile = nullptr;
   std::error_code FLastError;

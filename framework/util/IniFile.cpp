@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/AtomicFile.h"
@@ -25,11 +26,46 @@ namespace {
 
 std::string Str(std::string_view aText) { return std::string(aText); }
 
-bool ReadWholeFile(const std::filesystem::path& aFile, std::string& aContent) {
+// INI files are settings: anything bigger is no INI file of ours.
+constexpr std::size_t kMaxIniFileBytes = 16 * 1024 * 1024;
+
+// The whole file, or why it could not be read whole.
+std::string ReadWholeFile(const std::filesystem::path& aFile, std::string& aContent) {
   std::ifstream in(aFile, std::ios::binary);
-  if (!in) return false;
-  aContent.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (!in) return "cannot be opened";
+  aContent.resize(kMaxIniFileBytes + 1);
+  in.read(aContent.data(), static_cast<std::streamsize>(aContent.size()));
+  if (in.bad()) return "cannot be read";
+  aContent.resize(static_cast<std::size_t>(in.gcount()));
+  if (aContent.size() > kMaxIniFileBytes) return "is larger than 16 MiB";
+  return {};
+}
+
+enum class TIniPart { Section, Key, Value };
+
+// Why aText cannot be written as it stands, or nothing. A name with a line
+// break, "=", "[" or "]" would be read back as other keys or sections, a key
+// that starts with ";" or "#" as a comment; a value with a line break as
+// further lines; a NUL would cut any of them. Values are not escaped: an
+// escape would change how existing files with backslashes read.
+std::optional<std::string> Unwritable(std::string_view aText, TIniPart aPart) {
+  if (aText.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+    return "holds a line break or NUL";
+  if (aPart == TIniPart::Value) return std::nullopt;
+  if (aText.find_first_of("=[]") != std::string_view::npos) return "holds \"=\", \"[\" or \"]\"";
+  if (aPart == TIniPart::Key && !aText.empty() && (aText.front() == ';' || aText.front() == '#'))
+    return "starts like a comment";
+  return std::nullopt;
+}
+
+void CheckWritable(std::string_view aSection, std::string_view aKey, std::string_view aValue) {
+  auto refuse = [](std::string_view aWhat, std::string_view aText, const std::string& aWhy) {
+    throw Exception(std::string(aWhat) + " \"" + std::string(aText) + "\" " + aWhy,
+                    kIniFileExceptionClass);
+  };
+  if (auto why = Unwritable(aSection, TIniPart::Section)) refuse("INI section", aSection, *why);
+  if (auto why = Unwritable(aKey, TIniPart::Key)) refuse("INI key", aKey, *why);
+  if (auto why = Unwritable(aValue, TIniPart::Value)) refuse("INI value of", aKey, *why);
 }
 
 std::vector<std::string> SortedNames(CSimpleIniA::TNamesDepend& aNames) {
@@ -44,10 +80,23 @@ std::vector<std::string> SortedNames(CSimpleIniA::TNamesDepend& aNames) {
 
 TIniFile::TIniFile(std::filesystem::path aFile)
     : FFileName(std::move(aFile)), FImpl(std::make_unique<TImpl>()) {
-  std::string content;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(FFileName, ec) && ReadWholeFile(FFileName, content))
-    FLoaded = FImpl->Ini.LoadData(content) >= 0;
+  auto status = std::filesystem::status(FFileName, ec);
+  if (!std::filesystem::exists(status)) return;
+  std::string content;
+  if (!std::filesystem::is_regular_file(status))
+    FNotReadWhole = "is no regular file";
+  else
+    FNotReadWhole = ReadWholeFile(FFileName, content);
+  // The parser stops at a NUL: what follows would be lost on the next save.
+  if (FNotReadWhole.empty() && content.find('\0') != std::string::npos)
+    FNotReadWhole = "holds a NUL";
+  if (FNotReadWhole.empty() && FImpl->Ini.LoadData(content) < 0) FNotReadWhole = "cannot be parsed";
+  if (!FNotReadWhole.empty()) {
+    FImpl->Ini.Reset();
+    return;
+  }
+  FLoaded = true;
 }
 
 TIniFile::~TIniFile() = default;
@@ -137,6 +186,7 @@ bool TIniFile::ReadBool(std::string_view aSection, std::string_view aKey, bool a
 
 void TIniFile::WriteString(std::string_view aSection, std::string_view aKey,
                            std::string_view aValue) {
+  CheckWritable(aSection, aKey, aValue);
   std::lock_guard lock(FLock);
   FImpl->Ini.SetValue(Str(aSection).c_str(), Str(aKey).c_str(), Str(aValue).c_str());
 }
@@ -160,6 +210,11 @@ void TIniFile::EraseSection(std::string_view aSection) {
 }
 
 bool TIniFile::UpdateFile(PtrError aError) {
+  if (!FNotReadWhole.empty())
+    return TError::SetErrorResult(
+        false, aError,
+        MakeRef<TError>(ecOtherError, "INI file " + platform::PathToUtf8(FFileName) + " " +
+                                          FNotReadWhole + " and is not overwritten"));
   std::string text;
   {
     std::lock_guard lock(FLock);
@@ -168,7 +223,8 @@ bool TIniFile::UpdateFile(PtrError aError) {
                                     MakeRef<TError>(ecOtherError, "INI text could not be made"));
   }
   Ref<IError> error;
-  if (TAtomicFile::WriteWhole(FFileName, text, &error)) return true;
+  if (TAtomicFile::WriteWhole(FFileName, text, &error, TAtomicFile::TReplace::KeepLinkAndMode))
+    return true;
   return TError::SetErrorResult(
       false, aError,
       MakeRef<TError>(ecOtherError, "cannot write INI file " + platform::PathToUtf8(FFileName) +

@@ -12,21 +12,26 @@
 
 namespace vostra {
 
+// Class name of the exception that refuses a name or value.
+inline constexpr const char* kIniFileExceptionClass = "EIniFileException";
+
 // An INI file held in memory: UTF-8 text, section and key names compared
 // without regard to (ASCII) case, a missing file reads as empty. Values are
 // kept verbatim (surrounding blanks trimmed). Changes reach the disk only
 // through UpdateFile. One object may be shared by threads.
 class TIniFile {
  public:
-  // Reads aFile when it exists; a missing or unreadable file gives an empty
-  // INI that UpdateFile creates.
+  // Reads aFile when it exists; a missing file gives an empty INI that
+  // UpdateFile creates. A file that exists but cannot be read whole (not a
+  // regular file, unreadable, over 16 MiB, holding a NUL) reads as empty too,
+  // and UpdateFile never overwrites it.
   explicit TIniFile(std::filesystem::path aFile);
   ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
   const std::filesystem::path& FileName() const { return FFileName; }
-  // Whether the file existed and was read when the object was made.
+  // Whether the file existed and was read whole when the object was made.
   bool Loaded() const { return FLoaded; }
 
   bool SectionExists(std::string_view aSection) const;
@@ -46,6 +51,10 @@ class TIniFile {
   // "true"/"false" without regard to case; aDefault otherwise.
   bool ReadBool(std::string_view aSection, std::string_view aKey, bool aDefault) const;
 
+  // Raises an Exception of class kIniFileExceptionClass, writing nothing, for
+  // a section or key name with CR, LF, NUL, "=", "[" or "]" or starting with
+  // ";" or "#", and for a value with CR, LF or NUL: the file would read back
+  // otherwise. Values are not escaped.
   void WriteString(std::string_view aSection, std::string_view aKey, std::string_view aValue);
   void WriteInteger(std::string_view aSection, std::string_view aKey, int aValue);
   // Writes "1" or "0".
@@ -55,6 +64,8 @@ class TIniFile {
 
   // Writes the INI to its file (UTF-8, no byte-order mark), replacing the old
   // file only once the new one is complete; makes missing parent folders.
+  // The file keeps its permission bits, and a link stays a link: the file it
+  // points to is replaced. Refused for a file that was not read whole.
   bool UpdateFile(PtrError aError = nullptr);
 
  private:
@@ -63,6 +74,8 @@ class TIniFile {
   struct TImpl;
   std::filesystem::path FFileName;
   bool FLoaded = false;
+  // Why the existing file was not read whole; empty when it was or is missing.
+  std::string FNotReadWhole;
   mutable std::mutex FLock;
   std::unique_ptr<TImpl> FImpl;
 };

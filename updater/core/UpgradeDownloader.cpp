@@ -106,6 +106,8 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
            std::string(texts::kSaveFailed) + " " + aError->OError()->Message());
   };
   auto target = TargetFile();
+  // A run that was killed left its temporary file; this one is the only writer now.
+  vostra::TAtomicFile::RemoveStaleTempFiles(target);
   vostra::TAtomicFile writer(target);
   vostra::Ref<vostra::IError> saveError;
   if (!writer.Open(&saveError)) {

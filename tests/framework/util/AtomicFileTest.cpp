@@ -189,4 +189,75 @@ TEST(TAtomicFile, FailuresGiveTheSystemsReason) {
   EXPECT_EQ(EntriesIn(dir.Path()).size(), 2u);  // blocker and taken
 }
 
+fs::perms PermsOf(const fs::path& aFile) {
+  return fs::status(aFile).permissions() & fs::perms::all;
+}
+
+TEST(TAtomicFile, KeepLinkAndModeReplacesWhatALinkPointsToAndKeepsItsPermissions) {
+  TempDir dir;
+  const auto real = dir / "real" / "c.ini";
+  WriteFile(real, "old");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(dir / "links");
+  // A relative link to another link to the file.
+  fs::create_symlink(real, dir / "links" / "middle");
+  fs::create_symlink("middle", dir / "links" / "c.ini");
+
+  TAtomicFile kept(dir / "links" / "c.ini", TAtomicFile::TReplace::KeepLinkAndMode);
+  ASSERT_TRUE(kept.Open() && kept.Write("new") && kept.Commit());
+  EXPECT_EQ(kept.Target(), real);
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "c.ini"));
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "middle"));
+  EXPECT_EQ(ReadFile(real), "new");
+  EXPECT_EQ(PermsOf(real), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(EntriesIn(dir / "real"), std::vector<fs::path>{real});
+
+  // A link to nothing yet: the file it names is made, the link stays.
+  fs::create_symlink(dir / "real" / "later.ini", dir / "links" / "later.ini");
+  ASSERT_TRUE(TAtomicFile::WriteWhole(dir / "links" / "later.ini", "made", nullptr,
+                                      TAtomicFile::TReplace::KeepLinkAndMode));
+  EXPECT_TRUE(fs::is_symlink(dir / "links" / "later.ini"));
+  EXPECT_EQ(ReadFile(dir / "real" / "later.ini"), "made");
+
+  // Plain replaces the link itself and leaves the file it pointed to alone.
+  ASSERT_TRUE(TAtomicFile::WriteWhole(dir / "links" / "c.ini", "plain"));
+  EXPECT_FALSE(fs::is_symlink(dir / "links" / "c.ini"));
+  EXPECT_EQ(ReadFile(real), "new");
+}
+
+TEST(TAtomicFile, StaleTemporaryFilesOfTheTargetGoAndNothingElse) {
+  TempDir dir;
+  const auto target = dir / "Setup.bin";
+  WriteFile(target, "setup");
+  WriteFile(dir / "elsewhere" / "keep", "not ours");
+  const std::string stale[] = {".Setup.bin.0123456789abcdef.tmp",
+                               ".Setup.bin.fedcba9876543210.tmp"};
+  for (const auto& name : stale) WriteFile(dir / name, "left by a killed run");
+  const std::string kept[] = {
+      ".Setup.bin.0123456789ABCDEF.tmp",   // not a name we make
+      ".Setup.bin.0123456789abcde.tmp",    // one digit short
+      ".Setup.bin.0123456789abcdef.part",  // another ending
+      ".Other.bin.0123456789abcdef.tmp",   // another target's
+      "Setup.bin.0123456789abcdef.tmp",    // no leading dot
+  };
+  for (const auto& name : kept) WriteFile(dir / name, "x");
+  // Names we make, but no regular files: a link (to a file elsewhere) and a folder.
+  fs::create_symlink(dir / "elsewhere" / "keep", dir / ".Setup.bin.1111111111111111.tmp");
+  fs::create_directories(dir / ".Setup.bin.2222222222222222.tmp" / "inside");
+
+  TAtomicFile::RemoveStaleTempFiles(target);
+
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(fs::symlink_status(dir / name))) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(dir / ".Setup.bin.1111111111111111.tmp"));
+  EXPECT_EQ(ReadFile(dir / "elsewhere" / "keep"), "not ours");
+  EXPECT_TRUE(fs::is_directory(dir / ".Setup.bin.2222222222222222.tmp" / "inside"));
+  EXPECT_EQ(ReadFile(target), "setup");
+  // A writer's own temporary file has such a name.
+  TAtomicFile file(target);
+  ASSERT_TRUE(file.Open());
+  TAtomicFile::RemoveStaleTempFiles(target);
+  EXPECT_FALSE(fs::exists(file.TempPath()));
+}
+
 }  // namespace

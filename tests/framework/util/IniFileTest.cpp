@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/core/Exception.h"
 #include "framework/util/IniFile.h"
 #include "tests/support/TestEnv.h"
 
@@ -138,6 +139,101 @@ TEST(IniFileTest, SaveFailureIsReported) {
   EXPECT_FALSE(ini.UpdateFile(&error));
   ASSERT_TRUE(error);
   EXPECT_NE(error->OError()->Message().find("x.ini"), std::string::npos);
+}
+
+TEST(IniFileTest, AFileNotReadWholeIsNeverRewritten) {
+  struct Case {
+    const char* What;
+    std::string Content;  // empty: a folder stands there
+  } cases[] = {
+      {"a NUL", std::string("[A]\nx=1\n\0[B]\ny=2\n", 18)},
+      {"a NUL in a value", std::string("[A]\nx=a\0b\n[B]\ny=2\n", 19)},
+      {"over 16 MiB", "[A]\nx=" + std::string(16 * 1024 * 1024, 'v') + "\n"},
+      {"a folder", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    const auto file = dir / "c.ini";
+    if (c.Content.empty())
+      std::filesystem::create_directories(file / "inside");
+    else
+      WriteFile(file, c.Content);
+    TIniFile ini(file);
+    EXPECT_FALSE(ini.Loaded());
+    EXPECT_TRUE(ini.ReadSections().empty());
+    ini.WriteString("A", "x", "changed");
+    Ref<IError> error;
+    EXPECT_FALSE(ini.UpdateFile(&error));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->OError()->Message().find("not overwritten"), std::string::npos);
+    if (c.Content.empty())
+      EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+    else
+      EXPECT_EQ(ReadFile(file), c.Content);
+  }
+}
+
+TEST(IniFileTest, SavingKeepsTheFilesPermissionsAndItsLink) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  const auto real = dir / "settings" / "Orvane.cfg";
+  WriteFile(real, "[Security]\nPasswordKey=k\n");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, dir / "Orvane.cfg");
+
+  TIniFile ini(dir / "Orvane.cfg");
+  ASSERT_TRUE(ini.Loaded());
+  ini.WriteString("Log", "LogToMode", "File");
+  ASSERT_TRUE(ini.UpdateFile());
+  EXPECT_TRUE(fs::is_symlink(dir / "Orvane.cfg"));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  TIniFile again(real);
+  EXPECT_EQ(again.ReadString("Security", "PasswordKey", ""), "k");
+  EXPECT_EQ(again.ReadString("Log", "LogToMode", ""), "File");
+}
+
+TEST(IniFileTest, NamesAndValuesThatWouldReadBackOtherwiseAreRefused) {
+  struct Case {
+    std::string Section, Key, Value;
+  } refused[] = {
+      {"S", "a=b\nX", "1"},
+      {"S", "a\rb", "1"},
+      {"S]\n[T", "k", "1"},
+      {"S", "[T]", "1"},
+      {"S", "k]", "1"},
+      {"S", "a=b", "1"},
+      {"S", "k", "one\ntwo"},
+      {"S", "k", "one\r"},
+      {"S", std::string("k\0x", 3), "1"},
+      {"S", "k", std::string("v\0w", 3)},
+      {"S", ";k", "1"},
+      {"S", "#k", "1"},
+      {"S[", "k", "1"},
+  };
+  TempDir dir;
+  TIniFile ini(dir / "c.ini");
+  for (const Case& c : refused) {
+    try {
+      ini.WriteString(c.Section, c.Key, c.Value);
+      ADD_FAILURE() << "written: [" << c.Section << "] " << c.Key << "=" << c.Value;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.ClassName(), kIniFileExceptionClass);
+    }
+  }
+  EXPECT_THROW(ini.WriteInteger("S", "a=b", 1), Exception);
+  EXPECT_THROW(ini.WriteBool("S]", "k", true), Exception);
+  EXPECT_TRUE(ini.ReadSections().empty());
+
+  // What may stand in a name or value is kept as it is.
+  ini.WriteString("S;1", "k;#x", "a=b [c] ;d #e \\n");
+  ini.WriteString("", "top", "global");
+  ASSERT_TRUE(ini.UpdateFile());
+  TIniFile again(dir / "c.ini");
+  EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"", "S;1"}));
+  EXPECT_EQ(again.ReadString("S;1", "k;#x", ""), "a=b [c] ;d #e \\n");
+  EXPECT_EQ(again.ReadString("", "top", ""), "global");
 }
 
 }  // namespace

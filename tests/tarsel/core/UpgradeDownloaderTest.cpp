@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -81,6 +82,17 @@ TEST_F(UpgradeDownloader, SavesOverAnOldFileAndOpensTheVerifiedSetup) {
   auto request = FServer.Requests(kPath).at(0);
   EXPECT_EQ(request.Method, "GET");
   EXPECT_EQ(request.Header("Cache-Control"), "no-cache");
+}
+
+TEST_F(UpgradeDownloader, TemporaryFilesOfAKilledRunAreGoneAfterTheNextOne) {
+  const std::string stale = ".Setup.bin.00000000deadbeef.tmp";
+  WriteFile(FDir / "Install" / stale, "half a setup");
+  WriteFile(FDir / "Install" / "notes.txt", "the user's own");
+  FServer.On(kPath, FakeReply::Bytes(kSetup));
+  EXPECT_EQ(Run(Job()).Phase, TDownloadPhase::Done);
+  auto files = SavedFiles();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Setup.bin", "notes.txt"}));
 }
 
 TEST_F(UpgradeDownloader, TargetIsTheSaveFolderAndTheNameFromTheUrl) {
