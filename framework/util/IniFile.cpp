@@ -4,6 +4,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <fstream>
@@ -26,6 +27,8 @@ namespace {
 
 std::string Str(std::string_view aText) { return std::string(aText); }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // INI files are settings: anything bigger is no INI file of ours.
 constexpr std::size_t kMaxIniFileBytes = 16 * 1024 * 1024;
 
@@ -33,12 +36,32 @@ constexpr std::size_t kMaxIniFileBytes = 16 * 1024 * 1024;
 std::string ReadWholeFile(const std::filesystem::path& aFile, std::string& aContent) {
   std::ifstream in(aFile, std::ios::binary);
   if (!in) return "cannot be opened";
-  aContent.resize(kMaxIniFileBytes + 1);
-  in.read(aContent.data(), static_cast<std::streamsize>(aContent.size()));
+  char buffer[64 * 1024];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    aContent.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (aContent.size() > kMaxIniFileBytes) return "is larger than 16 MiB";
+  }
   if (in.bad()) return "cannot be read";
-  aContent.resize(static_cast<std::size_t>(in.gcount()));
-  if (aContent.size() > kMaxIniFileBytes) return "is larger than 16 MiB";
   return {};
+}
+
+// Blanks the lines that open a section and never close it. The parser skips
+// such a line but keeps its start as the section of the keys that follow, so
+// they would be filed under a name made of the broken line and the next key,
+// and a save would write them somewhere else. Blank, the line is skipped.
+void BlankUnclosedSectionLines(std::string& aText) {
+  auto isLineEnd = [](char c) { return c == '\r' || c == '\n'; };
+  std::size_t i = aText.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+  while (i < aText.size()) {
+    while (i < aText.size() && (aText[i] == ' ' || aText[i] == '\t' || isLineEnd(aText[i]))) ++i;
+    std::size_t end = i;
+    while (end < aText.size() && !isLineEnd(aText[end])) ++end;
+    if (i < end && aText[i] == '[' &&
+        std::string_view(aText).substr(i, end - i).find(']') == std::string_view::npos)
+      std::fill(aText.begin() + static_cast<std::ptrdiff_t>(i),
+                aText.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+    i = end;
+  }
 }
 
 enum class TIniPart { Section, Key, Value };
@@ -91,7 +114,10 @@ TIniFile::TIniFile(std::filesystem::path aFile)
   // The parser stops at a NUL: what follows would be lost on the next save.
   if (FNotReadWhole.empty() && content.find('\0') != std::string::npos)
     FNotReadWhole = "holds a NUL";
-  if (FNotReadWhole.empty() && FImpl->Ini.LoadData(content) < 0) FNotReadWhole = "cannot be parsed";
+  if (FNotReadWhole.empty()) {
+    BlankUnclosedSectionLines(content);
+    if (FImpl->Ini.LoadData(content) < 0) FNotReadWhole = "cannot be parsed";
+  }
   if (!FNotReadWhole.empty()) {
     FImpl->Ini.Reset();
     return;
@@ -222,6 +248,9 @@ bool TIniFile::UpdateFile(PtrError aError) {
       return TError::SetErrorResult(false, aError,
                                     MakeRef<TError>(ecOtherError, "INI text could not be made"));
   }
+  // Loading drops a byte-order mark at the start, so a first key that starts
+  // with U+FEFF gets one in front to keep its own.
+  if (text.starts_with(kUtf8Bom)) text.insert(0, kUtf8Bom);
   Ref<IError> error;
   if (TAtomicFile::WriteWhole(FFileName, text, &error, TAtomicFile::TReplace::KeepLinkAndMode))
     return true;

@@ -1,7 +1,6 @@
 #include "updater/core/UpgradeJob.h"
 
 #include <fstream>
-#include <iterator>
 
 #include "framework/arc/ArcClasses.h"
 #include "framework/core/Text.h"
@@ -43,11 +42,8 @@ std::string DecodeJobText(std::string_view aBytes) {
   return std::string(aBytes);
 }
 
-std::optional<TUpgradeJob> ReadUpgradeJob(const std::filesystem::path& aJobFile) {
-  std::ifstream in(aJobFile, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto json = vostra::TArcMake::MakeJSONObject(DecodeJobText(bytes));
+std::optional<TUpgradeJob> ParseUpgradeJob(std::string_view aBytes) {
+  auto json = vostra::TArcMake::MakeJSONObject(DecodeJobText(aBytes));
   if (!json) return std::nullopt;
   const auto& obj = json->Obj();
   TUpgradeJob job;
@@ -59,6 +55,19 @@ std::optional<TUpgradeJob> ReadUpgradeJob(const std::filesystem::path& aJobFile)
   job.Sha256 = vostra::TJsonObj::OptString(obj, "Sha256");
   if (vostra::Trim(job.Url).empty() || vostra::Trim(job.SavePath).empty()) return std::nullopt;
   return job;
+}
+
+std::optional<TUpgradeJob> ReadUpgradeJob(const std::filesystem::path& aJobFile) {
+  // Orvane writes a few hundred bytes; a job file is never read past this.
+  constexpr std::size_t kMaxJobBytes = 1024 * 1024;
+  std::ifstream in(aJobFile, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes(kMaxJobBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (bytes.size() > kMaxJobBytes) return std::nullopt;
+  return ParseUpgradeJob(bytes);
 }
 
 }  // namespace tarsel

@@ -29,8 +29,12 @@ std::filesystem::path LogFilePath();
 // BE) decides the encoding and is dropped; without one the bytes are UTF-8.
 std::string DecodeJobText(std::string_view aBytes);
 
-// Reads the job; nothing when the file is missing, holds no JSON object, or
-// its "Url" or "SavePath" is blank.
+// The job in a job file's bytes; nothing when they hold no JSON object (or
+// one nested deeper than outside JSON may be) or its "Url" or "SavePath" is blank.
+std::optional<TUpgradeJob> ParseUpgradeJob(std::string_view aBytes);
+
+// Reads the job; nothing when the file is missing, larger than any job
+// (1 MiB), or ParseUpgradeJob finds no job in it.
 std::optional<TUpgradeJob> ReadUpgradeJob(const std::filesystem::path& aJobFile);
 
 }  // namespace tarsel

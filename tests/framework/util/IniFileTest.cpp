@@ -236,4 +236,39 @@ TEST(IniFileTest, NamesAndValuesThatWouldReadBackOtherwiseAreRefused) {
   EXPECT_EQ(again.ReadString("", "top", ""), "global");
 }
 
+TEST(IniFileTest, WhatLoadsIsWhatASaveWritesBack) {
+  using TEntries = std::vector<std::string>;
+  auto entriesOf = [](const TIniFile& aIni) {
+    TEntries entries;
+    for (const auto& section : aIni.ReadSections())
+      for (const auto& key : aIni.ReadSection(section))
+        entries.push_back("[" + section + "]" + key + "=" + aIni.ReadString(section, key, ""));
+    return entries;
+  };
+  struct Case {
+    const char* What;
+    std::string Content;
+    TEntries Entries;
+  } cases[] = {
+      // A section that never closes is skipped, not made into a name with the next key.
+      {"an unclosed section",
+       "[A]\na=1\n[Broken\nb=2\n  [\r\nc=3\n[B]\nd=4\n",
+       {"[A]a=1", "[A]b=2", "[A]c=3", "[B]d=4"}},
+      {"an unclosed section first", "[Broken\nb=2", {"[]b=2"}},
+      {"a first key that starts with U+FEFF",
+       "\xEF\xBB\xBF\xEF\xBB\xBFk=1\n",
+       {"[]\xEF\xBB\xBFk=1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TempDir dir;
+    WriteFile(dir / "c.ini", c.Content);
+    TIniFile ini(dir / "c.ini");
+    ASSERT_TRUE(ini.Loaded());
+    EXPECT_EQ(entriesOf(ini), c.Entries);
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(entriesOf(TIniFile(dir / "c.ini")), c.Entries);
+  }
+}
+
 }  // namespace

@@ -66,6 +66,9 @@ TEST(ReadUpgradeJob, RefusedJobs) {
       R"({"Url":"http://h/S.exe","SavePath":"\t"})",
       R"({"SavePath":"/data/Install"})",
       R"({"Url":"http://h/S.exe"})",
+      // Larger than any job.
+      R"({"Url":"http://h/S.exe","SavePath":"/d","ShortDescribe":")" + std::string(1 << 20, 'x') +
+          R"("})",
       // Nested past what the readers may walk: refused quietly, like any text that is not JSON.
       R"({"Url":"http://h/S.exe","SavePath":"/d","ShortDescribe":)" + std::string(40'000, '[') +
           std::string(40'000, ']') + "}",

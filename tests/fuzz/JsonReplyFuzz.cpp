@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the JSON reader that every server reply goes
+// through, then runs every tolerant reader over every member of what parsed.
+// Whatever parses nests no deeper than the limit, writes back as JSON and
+// reads back as the same value.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "framework/core/Json.h"
+#include "framework/server/JsonObj.h"
+
+using namespace vostra;
+
+namespace {
+
+void ReadEveryMember(const TJSONValue& aObject) {
+  for (const auto& [key, value] : aObject.items()) {
+    (void)TJsonObj::OptString(aObject, key);
+    (void)TJsonObj::OptInt(aObject, key);
+    (void)TJsonObj::OptInt64(aObject, key);
+    (void)TJsonObj::OptDouble(aObject, key);
+    (void)TJsonObj::OptBoolean(aObject, key);
+    (void)TJsonObj::OptDate(aObject, key);
+    (void)TJsonObj::OptArray(aObject, key);
+    (void)TJsonObj::OptStrings(aObject, key);
+    TJsonObj::OptStringArray(aObject, key, [](const std::string&) {});
+    TJsonObj::OptObjectArray(aObject, key, [](const TJSONObject& aItem) {
+      for (const auto& [itemKey, itemValue] : aItem.items())
+        (void)TJsonObj::OptString(aItem, itemKey);
+    });
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSize) {
+  std::string_view text(reinterpret_cast<const char*>(aData), aSize);
+  TJSONValue value = TryParseJson(text);
+  bool raised = false;
+  try {
+    (void)ParseJson(text);
+  } catch (const std::exception&) {
+    raised = true;
+  }
+  if (raised != value.is_discarded()) std::abort();
+  if (value.is_discarded()) return 0;
+
+  if (!JsonDepthWithin(value)) std::abort();
+  auto written = JsonText(value);
+  if (!written || TryParseJson(*written) != value) std::abort();
+  (void)TJsonObj::OptAsString(value);
+  if (value.is_object()) ReadEveryMember(value);
+  return 0;
+}
