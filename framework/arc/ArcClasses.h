@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,25 +10,36 @@
 
 namespace vostra {
 
-class TResId;
-class TResPath;
-
 // Factory of the common wrapped objects.
 class TArcMake {
  public:
   TArcMake() = delete;
 
-  static Ref<IArcWarpper<std::vector<std::string>>> MakeListString(int aCapacity);
-  static Ref<IArcWarpper<std::vector<Ref<IArcObject>>>> MakeListObject(int aCapacity);
-  // Counted lists of resource ids and paths (framework/typ).
-  static Ref<IArcWarpper<std::vector<Ref<TResId>>>> MakeListResId(int aCapacity);
-  static Ref<IArcWarpper<std::vector<Ref<TResPath>>>> MakeListResPath(int aCapacity);
+  // An empty list with room for aCapacity elements (none for 0 or less);
+  // the layers above make their own element types' lists with it.
+  template <class E>
+  static Ref<IArcWarpper<std::vector<E>>> MakeList(int aCapacity) {
+    auto wrapped = TArc::WarpNew<std::vector<E>>();
+    wrapped->Obj().reserve(Room(aCapacity));
+    return wrapped;
+  }
+  static Ref<IArcWarpper<std::vector<std::string>>> MakeListString(int aCapacity) {
+    return MakeList<std::string>(aCapacity);
+  }
+  static Ref<IArcWarpper<std::vector<Ref<IArcObject>>>> MakeListObject(int aCapacity) {
+    return MakeList<Ref<IArcObject>>(aCapacity);
+  }
   // A string builder: append to Obj(), read it whole.
   static Ref<IArcWarpper<std::string>> MakeStringBuilder(int aCapacity);
   static Ref<IArcWarpper<TJSONObject>> MakeJSONObject();
   // The object parsed from aText; nil when the text does not parse or holds
   // a JSON value that is not an object.
   static Ref<IArcWarpper<TJSONObject>> MakeJSONObject(std::string_view aText);
+
+ private:
+  static std::size_t Room(int aCapacity) {
+    return aCapacity > 0 ? static_cast<std::size_t>(aCapacity) : 0;
+  }
 };
 
 }  // namespace vostra

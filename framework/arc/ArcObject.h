@@ -7,7 +7,6 @@
 #include "framework/core/Counted.h"
 #include "framework/core/Ref.h"
 #include "framework/core/Value.h"
-#include "framework/rc/RcObject.h"
 
 namespace vostra {
 

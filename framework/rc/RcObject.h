@@ -17,6 +17,8 @@ class TRcObject;
 // exactly like Retain/Release.
 class IRcInterface : public TCountedAllocation {
  public:
+  static constexpr bool kBornWithReference = true;
+
   virtual int _AddRef() = 0;
   virtual int _Release() = 0;
   virtual TRcObject* GetRcObject() = 0;
@@ -77,19 +79,6 @@ class TRcObject : public virtual IRcInterface {
   std::atomic<std::int32_t> FRetainCount{1};
   bool FNativeReleaseFlag = false;
 };
-
-// Makes a counted object of either model. A retain-counted object is born with
-// the creator's reference, which the returned Ref takes over; an
-// interface-counted one gets its first reference from the Ref.
-template <class T, class... A>
-Ref<T> MakeRef(A&&... aArgs) {
-  T* obj = new T(std::forward<A>(aArgs)...);
-  if constexpr (std::is_base_of_v<TRcObject, T>) {
-    return Ref<T>::Adopt(obj);
-  } else {
-    return Ref<T>(obj);
-  }
-}
 
 // Nil-safe Retain.
 template <class T>

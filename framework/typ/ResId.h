@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/arc/Arc.h"
+#include "framework/arc/ArcClasses.h"
 #include "framework/typ/ResType.h"
 
 namespace vostra {
@@ -19,8 +20,10 @@ class TResId;
 // A resource identifier is handed around as a counted reference to its
 // immutable object.
 using IResId = Ref<TResId>;
-// A counted list of ids (TArcMake::MakeListResId).
+// A counted list of ids.
 using IListResId = Ref<IArcWarpper<std::vector<IResId>>>;
+// A new empty list of ids with room for aCapacity.
+inline IListResId MakeListResId(int aCapacity) { return TArcMake::MakeList<IResId>(aCapacity); }
 
 // A resource identifier: a type and an identifier text. Immutable.
 class TResId : public TArcObject {

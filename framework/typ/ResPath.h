@@ -21,8 +21,12 @@ inline constexpr std::string_view kResPathHeader = "ResPath 01";
 class TResPath;
 // A resource path is handed around as a counted reference to its immutable object.
 using IResPath = Ref<TResPath>;
-// A counted list of paths (TArcMake::MakeListResPath).
+// A counted list of paths.
 using IListResPath = Ref<IArcWarpper<std::vector<IResPath>>>;
+// A new empty list of paths with room for aCapacity.
+inline IListResPath MakeListResPath(int aCapacity) {
+  return TArcMake::MakeList<IResPath>(aCapacity);
+}
 
 // An immutable path of resource identifiers from the root. Operations that
 // "change" a path return a new one that shares the unchanged ids; the root,

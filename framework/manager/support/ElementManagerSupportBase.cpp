@@ -200,7 +200,7 @@ int TElementManagerSupportBase::ListElements(const IResPath&, TArcObject*, TList
   aHasMore = false;
   aCurrPage = 0;
   aTotalPage = 0;
-  aIds = TArcMake::MakeListResId(0);
+  aIds = MakeListResId(0);
   return kListOk;
 }
 

@@ -88,7 +88,7 @@ class TScriptedSupport : public TElementManagerSupportBase {
     aHasMore = script.HasMore;
     aCurrPage = script.CurrPage;
     aTotalPage = script.TotalPage;
-    aIds = TArcMake::MakeListResId(static_cast<int>(script.Ids.size()));
+    aIds = MakeListResId(static_cast<int>(script.Ids.size()));
     for (const auto& id : script.Ids) aIds->Obj().push_back(MakeRef<TResId>(FType, id));
     if (script.ForeignId) aIds->Obj().push_back(MakeRef<TResId>(FStore, "x"));
     return script.Result;

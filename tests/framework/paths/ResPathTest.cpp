@@ -158,9 +158,9 @@ TEST_F(ResPathTest, TextFormEscapesItems) {
 }
 
 TEST_F(ResPathTest, ListsOfIdsAndPaths) {
-  IListResId ids = TArcMake::MakeListResId(4);
+  IListResId ids = MakeListResId(4);
   ids->Obj().push_back(FStore);
-  IListResPath paths = TArcMake::MakeListResPath(0);
+  IListResPath paths = MakeListResPath(0);
   paths->Obj().push_back(FTwo);
   EXPECT_EQ(ids->Obj().front(), FStore);
   EXPECT_EQ(paths->Obj().front(), FTwo);

@@ -73,7 +73,7 @@ TEST_F(VisitorTest, HasMoreFollowsThePagesWhenBothAreKnown) {
 
 TEST_F(VisitorTest, ItemsArePathsUnderTheParentAndMoveKeepsBounds) {
   Ref<IListOption> option = MakeRef<TPageOption>(5);
-  IListResId ids = TArcMake::MakeListResId(3);
+  IListResId ids = MakeListResId(3);
   ids->Obj() = {Product("a"), Product("b"), Product("c")};
   Ref<IResVisitor> v =
       MakeRef<TArrayResVisitor>(FParent, FTypes.Product, option, true, -1, -1, ids);

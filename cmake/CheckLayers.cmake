@@ -1,0 +1,76 @@
+# The layer check (ctest label "arch"): run as
+#   cmake -DROOT=<source folder> -P cmake/CheckLayers.cmake
+# Every include of a project file must point down or sideways:
+#   framework <- biz <- inquiry <- ui;  updater <- framework;
+#   tools/standin <- framework and biz;  tests and bench may include anything.
+# Inside the framework, core/ stands on nothing and arc/ stands on neither
+# rc/ nor typ/. Below the screens, no Qt header appears outside biz (whose
+# picture type decodes images with Qt) and the updater's window.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+
+# Folder, then what its project includes must match. The first rule whose
+# folder holds a file decides for it, so narrower folders come first.
+set(rules
+    "framework/core ^framework/core/"
+    "framework/arc ^framework/(core|arc|rtti)/"
+    "framework ^framework/"
+    "biz ^(framework|biz)/"
+    "inquiry ^(framework|biz|inquiry)/"
+    "ui ^(framework|biz|inquiry|ui)/"
+    "updater ^(framework|updater)/"
+    "tools/standin ^(framework|biz|tools/standin)/")
+set(project_include "^(framework|biz|inquiry|ui|updater|tools|tests|bench)/")
+set(no_qt_folders framework inquiry tools/standin updater/core)
+
+set(violations "")
+set(checked 0)
+foreach(rule IN LISTS rules)
+  string(FIND "${rule}" " " space)
+  string(SUBSTRING "${rule}" 0 ${space} folder)
+  math(EXPR space "${space} + 1")
+  string(SUBSTRING "${rule}" ${space} -1 allowed)
+  if(NOT IS_DIRECTORY "${ROOT}/${folder}")
+    continue()
+  endif()
+  file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(file IN LISTS files)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen "${file}")
+    math(EXPR checked "${checked} + 1")
+    file(RELATIVE_PATH name "${ROOT}" "${file}")
+    set(no_qt FALSE)
+    foreach(quiet IN LISTS no_qt_folders)
+      if(name MATCHES "^${quiet}/")
+        set(no_qt TRUE)
+      endif()
+    endforeach()
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(target "${CMAKE_MATCH_1}")
+        if(target MATCHES "(^|/)\\.\\./")
+          list(APPEND violations "${name}: \"${target}\" climbs out of its folder")
+        elseif(target MATCHES "${project_include}" AND NOT target MATCHES "${allowed}")
+          list(APPEND violations "${name}: \"${target}\" is above its layer")
+        endif()
+      elseif(no_qt AND line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*(/[^>]*)?)>")
+        list(APPEND violations "${name}: <${CMAKE_MATCH_1}> is Qt below the screens")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no source file found below ${ROOT}")
+endif()
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "Includes against the layers:\n  ${text}")
+endif()
+message(STATUS "layers: ${checked} files keep to their layers")
