@@ -22,6 +22,108 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Connections kept per thread for the hosts it talks to (business, file and
+// update servers); libcurl closes the oldest idle one beyond this.
+constexpr long kKeptConnections = 8;
+
+// What every thread may share: TLS sessions (a new connection to a known host
+// resumes its session instead of a full handshake) and DNS answers. Live
+// connections are never shared between threads: libcurl does not support
+// that, so each thread keeps its own (TConnectionSlot).
+class TSharedCaches {
+ public:
+  static CURLSH* Handle() {
+    // Never freed: easy handles of threads that outlive static destructors
+    // still point at it.
+    static TSharedCaches* caches = new TSharedCaches;
+    return caches->FShare;
+  }
+
+ private:
+  TSharedCaches() : FShare(curl_share_init()) {
+    if (!FShare) return;
+    curl_share_setopt(FShare, CURLSHOPT_LOCKFUNC, &TSharedCaches::Lock);
+    curl_share_setopt(FShare, CURLSHOPT_UNLOCKFUNC, &TSharedCaches::Unlock);
+    curl_share_setopt(FShare, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(FShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(FShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  }
+
+  std::mutex& LockOf(curl_lock_data aData) {
+    auto index = static_cast<std::size_t>(aData);
+    return FLocks[index < std::size(FLocks) ? index : 0];
+  }
+  static void Lock(CURL*, curl_lock_data aData, curl_lock_access, void* aSelf) {
+    static_cast<TSharedCaches*>(aSelf)->LockOf(aData).lock();
+  }
+  static void Unlock(CURL*, curl_lock_data aData, void* aSelf) {
+    static_cast<TSharedCaches*>(aSelf)->LockOf(aData).unlock();
+  }
+
+  CURLSH* FShare;
+  std::mutex FLocks[CURL_LOCK_DATA_LAST];
+};
+
+// One easy handle and the multi handle that drives it, kept between the
+// requests of one thread: the multi handle holds the open connections, so
+// the next request to the same host reuses one (with its TLS session).
+class TConnectionSlot {
+ public:
+  TConnectionSlot() = default;
+  TConnectionSlot(const TConnectionSlot&) = delete;
+  TConnectionSlot& operator=(const TConnectionSlot&) = delete;
+  ~TConnectionSlot() {
+    if (FMulti) curl_multi_cleanup(FMulti);
+    if (FEasy) curl_easy_cleanup(FEasy);
+  }
+
+  bool Open() {
+    if (!FMulti) {
+      FMulti = curl_multi_init();
+      if (FMulti) curl_multi_setopt(FMulti, CURLMOPT_MAXCONNECTS, kKeptConnections);
+    }
+    if (!FEasy) FEasy = curl_easy_init();
+    return FMulti && FEasy;
+  }
+  CURLM* Multi() const { return FMulti; }
+  CURL* Easy() const { return FEasy; }
+
+  bool Busy = false;
+
+ private:
+  CURLM* FMulti = nullptr;
+  CURL* FEasy = nullptr;
+};
+
+thread_local TConnectionSlot tThreadSlot;
+
+// The calling thread's slot for one request. A request made from a callback
+// of a running one (same thread) gets a slot of its own for its duration.
+// On release the easy handle forgets every option, so it keeps no pointer
+// into the finished request.
+class TSlotLease {
+ public:
+  TSlotLease() {
+    if (tThreadSlot.Busy) {
+      FOwn = std::make_unique<TConnectionSlot>();
+      FSlot = FOwn.get();
+    }
+    FSlot->Busy = true;
+  }
+  TSlotLease(const TSlotLease&) = delete;
+  TSlotLease& operator=(const TSlotLease&) = delete;
+  ~TSlotLease() {
+    if (FSlot->Easy()) curl_easy_reset(FSlot->Easy());
+    FSlot->Busy = false;
+  }
+
+  TConnectionSlot* operator->() const { return FSlot; }
+
+ private:
+  std::unique_ptr<TConnectionSlot> FOwn;
+  TConnectionSlot* FSlot = &tThreadSlot;
+};
+
 struct TUrlDeleter {
   void operator()(CURLU* aUrl) const { curl_url_cleanup(aUrl); }
 };
@@ -272,9 +374,10 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     return fail(THttpOutcome::Failed, "only http and https URLs are fetched");
   const TOrigin origin = OriginOf(url.get());
 
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy(curl_easy_init(), &curl_easy_cleanup);
-  if (!easy) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
-  CURL* h = easy.get();
+  TSlotLease slot;
+  if (!slot->Open()) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
+  CURL* h = slot->Easy();
+  CURLM* multi = slot->Multi();
 
   // Stream parts are read from where they stand now, also when a redirect
   // sends them again.
@@ -315,6 +418,7 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
   t.Response = &response;
   t.Following = FFollowRedirects;
 
+  curl_easy_setopt(h, CURLOPT_SHARE, TSharedCaches::Handle());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -374,21 +478,20 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
 
     // The transfer runs in slices so that the cancel flag and the read
     // watchdog are looked at while the peer is silent.
-    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                &curl_multi_cleanup);
-    if (!multi) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
-    curl_multi_add_handle(multi.get(), h);
+    // A connection the server closed while it lay idle is replaced by libcurl
+    // itself: the request goes out once more on a fresh one, within this hop.
+    curl_multi_add_handle(multi, h);
     THttpOutcome stopped = THttpOutcome::Completed;
     CURLcode code = CURLE_OK;
     for (;;) {
       int running = 0;
-      if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
         code = CURLE_FAILED_INIT;
         break;
       }
       if (!running) {
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi.get(), &left))
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
           if (msg->msg == CURLMSG_DONE) code = msg->data.result;
         break;
       }
@@ -406,9 +509,9 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
         }
         wait = static_cast<int>(std::min<std::int64_t>(wait, (FReadTimeOut - idle).count() + 1));
       }
-      curl_multi_poll(multi.get(), nullptr, 0, wait, nullptr);
+      curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
-    curl_multi_remove_handle(multi.get(), h);
+    curl_multi_remove_handle(multi, h);
 
     if (stopped == THttpOutcome::Cancelled) return fail(stopped, "cancelled");
     if (stopped == THttpOutcome::ReadTimeOut)

@@ -30,6 +30,12 @@ namespace vostra {
 //
 // A client runs one request at a time on the calling thread. Cancel() is the
 // only call that may come from another thread.
+//
+// Connections outlive the client: each thread keeps its open connections
+// (and every thread the TLS sessions) for the next request to the same host,
+// whichever client makes it, and closes them when the thread ends. A kept
+// connection that the server has closed meanwhile is replaced by a fresh one
+// within the same request.
 
 using THttpHeaders = std::vector<std::pair<std::string, std::string>>;
 

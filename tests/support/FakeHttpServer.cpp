@@ -87,6 +87,10 @@ struct FakeHttpServer::Impl {
   mutable std::mutex Lock;
   std::condition_variable StopSignal;
   bool Stopping = false;
+  // Each accepted connection is one task of the server's queue.
+  std::size_t Accepted = 0;
+  std::size_t Open = 0;
+  mutable std::condition_variable ConnectionClosed;
   std::map<std::string, FakeReply> Defaults;
   std::map<std::string, std::deque<FakeReply>> Queued;
   std::map<std::string, Responder> Responders;
@@ -215,7 +219,43 @@ struct FakeHttpServer::Impl {
   }
 };
 
-FakeHttpServer::FakeHttpServer() : FImpl(std::make_unique<Impl>()) {
+namespace {
+
+// The server's task queue, counting the connections it serves.
+class CountingQueue : public httplib::TaskQueue {
+ public:
+  CountingQueue(std::size_t aThreads, std::mutex& aLock, std::size_t& aAccepted, std::size_t& aOpen,
+                std::condition_variable& aClosed)
+      : FPool(aThreads), FLock(aLock), FAccepted(aAccepted), FOpen(aOpen), FClosed(aClosed) {}
+
+  void enqueue(std::function<void()> aConnection) override {
+    {
+      std::lock_guard lock(FLock);
+      ++FAccepted;
+      ++FOpen;
+    }
+    FPool.enqueue([this, connection = std::move(aConnection)] {
+      connection();  // serves the connection's requests, then closes it
+      {
+        std::lock_guard lock(FLock);
+        --FOpen;
+      }
+      FClosed.notify_all();
+    });
+  }
+  void shutdown() override { FPool.shutdown(); }
+
+ private:
+  httplib::ThreadPool FPool;
+  std::mutex& FLock;
+  std::size_t& FAccepted;
+  std::size_t& FOpen;
+  std::condition_variable& FClosed;
+};
+
+}  // namespace
+
+FakeHttpServer::FakeHttpServer(FakeConnections aConnections) : FImpl(std::make_unique<Impl>()) {
   UseHttpLibSanitizerSettings();
   Impl& s = *FImpl;
   const std::string any = ".*";
@@ -235,10 +275,29 @@ FakeHttpServer::FakeHttpServer() : FImpl(std::make_unique<Impl>()) {
   s.Server.Patch(any, plain);
   s.Server.Delete(any, reader);
   s.Server.Delete(any, plain);
-  // One request per connection: a body without length ends with the close
-  // right after it, and no idle connection holds Stop().
-  s.Server.set_keep_alive_max_count(1);
-  s.Server.set_keep_alive_timeout(1);
+  switch (aConnections) {
+    case FakeConnections::OnePerRequest:
+      // A body without length ends with the close right after it, and no
+      // idle connection holds Stop().
+      s.Server.set_keep_alive_max_count(1);
+      s.Server.set_keep_alive_timeout(1);
+      break;
+    case FakeConnections::KeepAlive:
+      s.Server.set_keep_alive_max_count(1000);
+      s.Server.set_keep_alive_timeout(5);
+      break;
+    case FakeConnections::CloseWhenIdle:
+      s.Server.set_keep_alive_max_count(1000);
+      s.Server.set_keep_alive_timeout(0);
+      break;
+  }
+  // Without it a reply that follows a request on a kept connection waits for
+  // the delayed acknowledgement (about 40 ms).
+  s.Server.set_tcp_nodelay(true);
+  s.Server.new_task_queue = [&s] {
+    return new CountingQueue(CPPHTTPLIB_THREAD_POOL_COUNT, s.Lock, s.Accepted, s.Open,
+                             s.ConnectionClosed);
+  };
 
   s.Port = s.Server.bind_to_any_port("127.0.0.1");
   if (s.Port <= 0) throw std::runtime_error("fake HTTP server: cannot bind 127.0.0.1");
@@ -307,5 +366,15 @@ std::vector<FakeRequest> FakeHttpServer::Requests(std::string_view aPath) const 
 }
 
 std::size_t FakeHttpServer::Count(std::string_view aPath) const { return Requests(aPath).size(); }
+
+std::size_t FakeHttpServer::Connections() const {
+  std::lock_guard lock(FImpl->Lock);
+  return FImpl->Accepted;
+}
+
+bool FakeHttpServer::WaitUntilNoConnection(std::chrono::milliseconds aLimit) const {
+  std::unique_lock lock(FImpl->Lock);
+  return FImpl->ConnectionClosed.wait_for(lock, aLimit, [this] { return FImpl->Open == 0; });
+}
 
 }  // namespace orvane::test

@@ -87,6 +87,20 @@ struct FakeRequest {
   bool HasHeader(std::string_view aName) const;
 };
 
+// How the fake server treats a connection after a reply.
+enum class FakeConnections {
+  // Says "Connection: close" and closes after every reply.
+  OnePerRequest,
+  // Keeps the connection open for further requests, until the client closes
+  // it or it lies idle for 5 s. A client that keeps an idle connection holds
+  // Stop() until then: make the requests on a thread of their own, whose
+  // end closes its connections.
+  KeepAlive,
+  // Announces keep-alive, but closes a connection as soon as it is idle
+  // after a reply, as a server behind a short idle time-out does.
+  CloseWhenIdle,
+};
+
 // An HTTP server on 127.0.0.1 with a free port, for tests. It listens when
 // the constructor returns and stops (interrupting its delays) in Stop() or
 // the destructor. Routes are exact paths; an unscripted path answers 404.
@@ -94,7 +108,7 @@ class FakeHttpServer {
  public:
   using Responder = std::function<FakeReply(const FakeRequest&)>;
 
-  FakeHttpServer();
+  explicit FakeHttpServer(FakeConnections aConnections = FakeConnections::OnePerRequest);
   ~FakeHttpServer();
   FakeHttpServer(const FakeHttpServer&) = delete;
   FakeHttpServer& operator=(const FakeHttpServer&) = delete;
@@ -117,6 +131,12 @@ class FakeHttpServer {
   std::vector<FakeRequest> Requests() const;
   std::vector<FakeRequest> Requests(std::string_view aPath) const;
   std::size_t Count(std::string_view aPath) const;
+
+  // Connections accepted so far.
+  std::size_t Connections() const;
+  // Waits until the server has closed every connection it accepted; false
+  // when that takes longer than aLimit.
+  bool WaitUntilNoConnection(std::chrono::milliseconds aLimit = std::chrono::seconds(10)) const;
 
  private:
   struct Impl;
