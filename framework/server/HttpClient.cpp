@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 #include "framework/core/Text.h"
@@ -164,6 +166,33 @@ bool IsRedirectStatus(long aStatus) {
   return aStatus == 301 || aStatus == 302 || aStatus == 303 || aStatus == 307 || aStatus == 308;
 }
 
+// Whether a text may go into the request's head as it stands.
+bool IsHeadText(std::string_view aText) {
+  return aText.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// Why the request's head cannot be sent as asked, or nullptr when it can.
+// Each of these would end a header line early: what follows would become a
+// header (or a part header) of its own, or be cut off at the NUL.
+const char* HeadRefusal(const std::string& aUserAgent, const THttpHeaders& aHeaders,
+                        const std::string& aContentType, const std::vector<THttpFormPart>& aParts) {
+  if (!IsHeadText(aUserAgent)) return "the user agent holds CR, LF or NUL";
+  for (const auto& [name, value] : aHeaders) {
+    if (name.empty() || name.find(':') != std::string::npos || !IsHeadText(name))
+      return "a request header name is empty or holds a colon, CR, LF or NUL";
+    if (!IsHeadText(value)) return "a request header value holds CR, LF or NUL";
+  }
+  if (!IsHeadText(aContentType)) return "the content type holds CR, LF or NUL";
+  for (const THttpFormPart& p : aParts) {
+    // A file part without a file name goes out under its file's own name.
+    std::string fileName =
+        p.FileName.empty() && !p.FilePath.empty() ? p.FilePath.filename().string() : p.FileName;
+    if (!IsHeadText(p.Name) || !IsHeadText(fileName) || !IsHeadText(p.ContentType))
+      return "a form part's name, file name or content type holds CR, LF or NUL";
+  }
+  return nullptr;
+}
+
 std::string TrimLineEnd(std::string_view aLine) {
   while (!aLine.empty() && (aLine.back() == '\r' || aLine.back() == '\n')) aLine.remove_suffix(1);
   return std::string(aLine);
@@ -209,9 +238,59 @@ struct THttpClient::TTransfer {
   bool DiscardBody = false;  // this hop's body belongs to a redirect
   bool SinkRefused = false;
   bool ProgressCancelled = false;
+  bool BodyTooLarge = false;
+  bool CallbackFailed = false;
+  std::string CallbackFailure;  // what a callback raised (may be empty)
   THttpProgress Progress;
 
   void Touch() { LastActivity = TClock::now(); }
+
+  // Runs the work of a libcurl callback. An exception must never unwind
+  // through libcurl: it is kept, and the callback answers aAbort, which
+  // stops the transfer.
+  template <class R, class F>
+  R Guarded(R aAbort, F&& aWork) noexcept {
+    try {
+      return aWork();
+    } catch (const std::exception& e) {
+      Failed(e.what());
+    } catch (...) {
+      Failed("unknown exception");
+    }
+    return aAbort;
+  }
+
+  void Failed(const char* aWhat) noexcept {
+    CallbackFailed = true;
+    try {
+      CallbackFailure = aWhat;
+    } catch (...) {
+      // Out of memory: the failure is still reported, without its text.
+    }
+  }
+
+  std::size_t MaxBody() const {
+    return static_cast<std::size_t>(std::max<std::int64_t>(Client->FMaxBodySize, 0));
+  }
+
+  // At the end of the final reply's headers: a body that announces more than
+  // the client keeps is refused before it comes; room is made for one that
+  // fits. An announced length that does not parse is left to the check
+  // while writing.
+  bool AcceptAnnouncedLength() {
+    if (Client->FSink || DiscardBody) return true;
+    const std::string announced = Response->Header("Content-Length");
+    std::uint64_t length = 0;
+    auto [end, error] =
+        std::from_chars(announced.data(), announced.data() + announced.size(), length);
+    if (error == std::errc::result_out_of_range || (error == std::errc() && length > MaxBody())) {
+      BodyTooLarge = true;
+      return false;
+    }
+    if (error == std::errc() && end == announced.data() + announced.size())
+      Response->Body.reserve(static_cast<std::size_t>(length));
+    return true;
+  }
 
   bool Report() {
     if (!Client->FProgress || DiscardBody) return true;
@@ -223,6 +302,11 @@ struct THttpClient::TTransfer {
   }
 
   static size_t OnHeader(char* aData, size_t aSize, size_t aCount, void* aSelf) {
+    return static_cast<TTransfer*>(aSelf)->Guarded(
+        size_t{0}, [&] { return HeaderLine(aData, aSize, aCount, aSelf); });
+  }
+
+  static size_t HeaderLine(char* aData, size_t aSize, size_t aCount, void* aSelf) {
     auto* t = static_cast<TTransfer*>(aSelf);
     const size_t n = aSize * aCount;
     t->Touch();
@@ -244,6 +328,7 @@ struct THttpClient::TTransfer {
       }
     } else if (line.empty()) {
       t->DiscardBody = t->Following && IsRedirectStatus(r.Status) && !r.Header("Location").empty();
+      if (!t->AcceptAnnouncedLength()) return 0;
     } else if (size_t colon = line.find(':'); colon != std::string::npos) {
       r.Headers.emplace_back(line.substr(0, colon), Trim(line.substr(colon + 1)));
     }
@@ -251,6 +336,11 @@ struct THttpClient::TTransfer {
   }
 
   static size_t OnWrite(char* aData, size_t aSize, size_t aCount, void* aSelf) {
+    return static_cast<TTransfer*>(aSelf)->Guarded(
+        size_t{0}, [&] { return BodyPiece(aData, aSize, aCount, aSelf); });
+  }
+
+  static size_t BodyPiece(char* aData, size_t aSize, size_t aCount, void* aSelf) {
     auto* t = static_cast<TTransfer*>(aSelf);
     const size_t n = aSize * aCount;
     t->Touch();
@@ -261,7 +351,12 @@ struct THttpClient::TTransfer {
         return 0;
       }
     } else {
-      t->Response->Body.append(aData, n);
+      std::string& body = t->Response->Body;
+      if (n > t->MaxBody() - body.size()) {
+        t->BodyTooLarge = true;
+        return 0;
+      }
+      body.append(aData, n);
     }
     t->Progress.Received += static_cast<std::int64_t>(n);
     curl_off_t total = -1;
@@ -270,7 +365,13 @@ struct THttpClient::TTransfer {
     return t->Report() ? n : 0;
   }
 
-  static int OnXferInfo(void* aSelf, curl_off_t, curl_off_t, curl_off_t aUlTotal,
+  static int OnXferInfo(void* aSelf, curl_off_t aDlTotal, curl_off_t aDlNow, curl_off_t aUlTotal,
+                        curl_off_t aUlNow) {
+    return static_cast<TTransfer*>(aSelf)->Guarded(
+        1, [&] { return Progressed(aSelf, aDlTotal, aDlNow, aUlTotal, aUlNow); });
+  }
+
+  static int Progressed(void* aSelf, curl_off_t, curl_off_t, curl_off_t aUlTotal,
                         curl_off_t aUlNow) {
     auto* t = static_cast<TTransfer*>(aSelf);
     if (aUlNow != t->Progress.Sent) {
@@ -301,24 +402,37 @@ namespace {
 
 // A multipart part read from a caller's stream, from the position it had
 // when the request began.
+// A stream that fails (or raises) stops the request as failed.
 struct TStreamPart {
   std::istream* Stream;
   std::streamoff Start;
+  bool Failed = false;
 
   static size_t Read(char* aBuffer, size_t aSize, size_t aCount, void* aArg) {
-    std::istream* in = static_cast<TStreamPart*>(aArg)->Stream;
-    in->read(aBuffer, static_cast<std::streamsize>(aSize * aCount));
-    if (in->bad()) return CURL_READFUNC_ABORT;
-    return static_cast<size_t>(in->gcount());
+    auto* part = static_cast<TStreamPart*>(aArg);
+    try {
+      std::istream* in = part->Stream;
+      in->read(aBuffer, static_cast<std::streamsize>(aSize * aCount));
+      if (!in->bad()) return static_cast<size_t>(in->gcount());
+    } catch (...) {
+      // Never through libcurl: reported as the stream's failure.
+    }
+    part->Failed = true;
+    return CURL_READFUNC_ABORT;
   }
 
   // libcurl rewinds a part (offset 0 from the part's start) to send it again.
   static int Seek(void* aArg, curl_off_t aOffset, int aOrigin) {
     auto* part = static_cast<TStreamPart*>(aArg);
     if (aOrigin != SEEK_SET || part->Start < 0) return CURL_SEEKFUNC_CANTSEEK;
-    part->Stream->clear();
-    part->Stream->seekg(part->Start + aOffset);
-    return part->Stream->fail() ? CURL_SEEKFUNC_CANTSEEK : CURL_SEEKFUNC_OK;
+    try {
+      part->Stream->clear();
+      part->Stream->seekg(part->Start + aOffset);
+      return part->Stream->fail() ? CURL_SEEKFUNC_CANTSEEK : CURL_SEEKFUNC_OK;
+    } catch (...) {
+      part->Failed = true;
+      return CURL_SEEKFUNC_FAIL;
+    }
   }
 };
 
@@ -373,6 +487,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
   if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
     return fail(THttpOutcome::Failed, "only http and https URLs are fetched");
   const TOrigin origin = OriginOf(url.get());
+  if (const char* refusal = HeadRefusal(FUserAgent, FHeaders, aRequest.ContentType, aRequest.Parts))
+    return fail(THttpOutcome::Failed, refusal);
 
   TSlotLease slot;
   if (!slot->Open()) return fail(THttpOutcome::Failed, "cannot create an HTTP handle");
@@ -517,6 +633,18 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     if (stopped == THttpOutcome::ReadTimeOut)
       return fail(stopped, "read time-out: no data from the server");
     if (code != CURLE_OK) {
+      if (t.BodyTooLarge) {
+        response.BodyTooLarge = true;
+        std::string().swap(response.Body);  // give the memory back at once
+        return fail(THttpOutcome::Failed,
+                    "the reply's body is larger than " + std::to_string(t.MaxBody()) + " bytes");
+      }
+      if (t.CallbackFailed)
+        return fail(THttpOutcome::Failed,
+                    "the request was stopped by an exception: " +
+                        (t.CallbackFailure.empty() ? std::string("unknown") : t.CallbackFailure));
+      for (const auto& part : streamParts)
+        if (part->Failed) return fail(THttpOutcome::Failed, "cannot read the content to upload");
       if (t.ProgressCancelled || code == CURLE_ABORTED_BY_CALLBACK)
         return fail(THttpOutcome::Cancelled, "cancelled");
       if (t.SinkRefused) return fail(THttpOutcome::Failed, "the receiver of the body refused it");

@@ -77,6 +77,8 @@ struct THttpResponse {
   std::string EffectiveUrl;  // the URL that gave the final reply (may hold a query: do not log)
   std::string ErrorMessage;  // what went wrong when Outcome is not Completed
   int Redirects = 0;
+  // Failed because the body would not fit the client's limit (Body is empty).
+  bool BodyTooLarge = false;
 
   bool IsCompleted() const { return Outcome == THttpOutcome::Completed; }
   bool IsTimeOut() const {
@@ -99,6 +101,7 @@ class THttpClient {
   static constexpr std::chrono::milliseconds DefaultReadTimeOut{20'000};
   static constexpr int DefaultMaxRedirects = 15;
   static constexpr const char* DefaultUserAgent = "Mozilla/5.0 (compatible; Vostra HTTP)";
+  static constexpr std::int64_t DefaultMaxBodySize = std::int64_t{64} << 20;
 
   THttpClient();
   ~THttpClient();
@@ -108,14 +111,25 @@ class THttpClient {
   void SetConnectTimeOut(std::chrono::milliseconds aTimeOut) { FConnectTimeOut = aTimeOut; }
   // Time without data after the connection is up; 0 or less: no limit.
   void SetReadTimeOut(std::chrono::milliseconds aTimeOut) { FReadTimeOut = aTimeOut; }
+  // Texts that go into the request's head (the user agent, header names and
+  // values, content types, form part names and file names) never hold CR, LF
+  // or NUL, and a header name is neither empty nor holds a colon: a request
+  // with such a text fails at once and sends nothing.
   void SetUserAgent(std::string aUserAgent) { FUserAgent = std::move(aUserAgent); }
   // Sets a request header, replacing one of the same name.
   void SetHeader(std::string aName, std::string aValue);
+  // The largest body collected in THttpResponse::Body. A reply that announces
+  // a longer one is refused before its body comes; one that sends more is
+  // stopped there. Either fails with BodyTooLarge set. A sink takes bodies of
+  // any size.
+  void SetMaxBodySize(std::int64_t aMaxBodySize) { FMaxBodySize = aMaxBodySize; }
   void SetFollowRedirects(bool aFollow) { FFollowRedirects = aFollow; }
   void SetMaxRedirects(int aMax) { FMaxRedirects = aMax; }
   // Without a sink the body is collected in THttpResponse::Body. The sink gets
   // the final reply's body whatever its status (check it before keeping the
-  // data); bodies of redirects that are followed never reach it.
+  // data); bodies of redirects that are followed never reach it. A sink or
+  // progress procedure that raises stops the request (Failed); the exception
+  // goes no further than the client.
   void SetSink(TSink aSink) { FSink = std::move(aSink); }
   void SetProgress(TProgressProc aProgress) { FProgress = std::move(aProgress); }
 
@@ -141,6 +155,7 @@ class THttpClient {
   THttpHeaders FHeaders;
   bool FFollowRedirects = true;
   int FMaxRedirects = DefaultMaxRedirects;
+  std::int64_t FMaxBodySize = DefaultMaxBodySize;
   TSink FSink;
   TProgressProc FProgress;
   std::atomic<bool> FCancelled{false};

@@ -4,10 +4,19 @@
 
 namespace vostra {
 
-std::string DecodeText(std::string aBytes, std::string_view aEncode) {
+namespace {
+
+// Raises EEncodingError unless aBytes is valid text in the encoding aEncode.
+void CheckDecodable(std::string_view aBytes, std::string_view aEncode) {
   if (!aEncode.empty() && !SameText(aEncode, "UTF-8") && !SameText(aEncode, "UTF8"))
     throw EEncodingError("unsupported encoding: " + std::string(aEncode));
   if (!IsValidUtf8(aBytes)) throw EEncodingError("the reply is not valid UTF-8");
+}
+
+}  // namespace
+
+std::string DecodeText(std::string aBytes, std::string_view aEncode) {
+  CheckDecodable(aBytes, aEncode);
   return aBytes;
 }
 
@@ -17,8 +26,14 @@ THttpQueryResult::THttpQueryResult(int aResponseCode, std::string aBody)
           std::move(aBody), std::ios::in | std::ios::out | std::ios::binary)) {}
 
 std::string THttpQueryResult::AsString(std::string_view aEncode) const {
+  return std::string(AsView(aEncode));
+}
+
+std::string_view THttpQueryResult::AsView(std::string_view aEncode) const {
   if (!FStream) throw Exception(kTextAlreadyAsStream);
-  return DecodeText(FStream->str(), aEncode);
+  std::string_view bytes = FStream->view();
+  CheckDecodable(bytes, aEncode);
+  return bytes;
 }
 
 Ref<IArcWarpper<std::iostream>> THttpQueryResult::AsStream() {

@@ -35,6 +35,9 @@ class THttpQueryResult : public TArcObject {
   // replies use). Raises EEncodingError for bytes that are not valid in it,
   // and for another encoding; kTextAlreadyAsStream after AsStream.
   std::string AsString(std::string_view aEncode = {}) const;
+  // The same without a copy: the body checked as AsString checks it, valid
+  // while the result keeps its stream.
+  std::string_view AsView(std::string_view aEncode = {}) const;
   // Hands the body over, positioned at 0; the result keeps no stream. A
   // second call raises kTextAlreadyAsStream.
   Ref<IArcWarpper<std::iostream>> AsStream();

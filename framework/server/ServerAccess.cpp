@@ -39,8 +39,9 @@ void Log(std::string_view aMethod, std::string_view aUrl, const THttpResponse& a
   auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(TClock::Current().SteadyNow() - aStart)
           .count();
-  std::string status = aResponse.IsCompleted() ? std::to_string(aResponse.Status)
-                                               : HttpOutcomeName(aResponse.Outcome);
+  std::string status = aResponse.IsCompleted()  ? std::to_string(aResponse.Status)
+                       : aResponse.BodyTooLarge ? "reply too large"
+                                                : HttpOutcomeName(aResponse.Outcome);
   TLog::OFmt(lolInfo, "HTTP %s %s -> %s (%lld ms)", std::string(aMethod), LogUrl(aUrl), status,
              static_cast<long long>(ms));
 }
@@ -60,17 +61,19 @@ Exception FailureOf(const THttpResponse& aResponse) {
   return Exception(aResponse.ErrorMessage, "EHttpError");
 }
 
-// An HTTP client set up as every request of the transport wants it.
-void Prepare(THttpClient& aClient, int aTimeOut) {
+// An HTTP client set up as every request of the transport wants it, keeping
+// a body of at most aMaxBodySize bytes.
+void Prepare(THttpClient& aClient, int aTimeOut, std::int64_t aMaxBodySize) {
   aClient.SetConnectTimeOut(TServerAccess::ConnectTimeOut);
   aClient.SetReadTimeOut(Seconds(aTimeOut));
+  aClient.SetMaxBodySize(aMaxBodySize);
 }
 
 // The body read as one JSON object; 0x80001002 when it is not one.
 Ref<IArcWarpper<TJSONObject>> JsonOf(const IHttpQueryResult& aResult, PtrError aError) {
-  std::string text;
+  std::string_view text;
   try {
-    text = aResult->AsString();
+    text = aResult->AsView();
   } catch (const std::exception& e) {
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(
         nullptr, aError, TError::Make(ecHttpFormatError, "", e));
@@ -119,7 +122,7 @@ IHttpQueryResult TServerAccess::HttpQueryOnce(const std::string& aUrl, const TFo
                                               int aTimeOut, bool aIgnoreResponseCode,
                                               PtrError aError) {
   THttpClient client;
-  Prepare(client, aTimeOut);
+  Prepare(client, aTimeOut, MaxReplySize);
   client.SetHeader("Cache-Control", "no-cache");
   auto start = TClock::Current().SteadyNow();
   THttpResponse r = client.Post(aUrl, FormBody(aParams), kFormContentType);
@@ -181,7 +184,7 @@ bool TServerAccess::StringHttpQueryByUrl(const std::string& aUrl, const TFormPar
 IHttpQueryResult TServerAccess::Upload(const std::string& aUrl, const std::string& aFileName,
                                        std::istream& aStream, int aTimeOut, PtrError aError) {
   THttpClient client;
-  Prepare(client, aTimeOut);
+  Prepare(client, aTimeOut, MaxReplySize);
   client.SetHeader("Cache-Control", "no-cache");
   THttpFormPart part;
   part.Name = "file";
@@ -222,7 +225,7 @@ Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonUpload(const std::string& aActi
 
 IHttpQueryResult TServerAccess::Download(const std::string& aUrl, int aTimeOut, PtrError aError) {
   THttpClient client;
-  Prepare(client, aTimeOut);
+  Prepare(client, aTimeOut, MaxDownloadSize);
   auto start = TClock::Current().SteadyNow();
   THttpResponse r = client.Get(aUrl);
   Log("GET", aUrl, r, start);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -25,8 +26,13 @@ namespace vostra {
 // aTimeOut is the read time-out in seconds: time without data from the
 // server, so big transfers that keep moving never time out. Every call makes
 // its own HTTP client, so calls may run on several threads at once.
+// Replies are read into memory up to a limit: MaxReplySize for the replies of
+// queries and uploads, MaxDownloadSize for downloads; a longer one fails with
+// ecHttpQueryError.
 class TServerAccess {
  public:
+  static constexpr std::int64_t MaxReplySize = std::int64_t{32} << 20;
+  static constexpr std::int64_t MaxDownloadSize = std::int64_t{64} << 20;
   static constexpr std::chrono::milliseconds ConnectTimeOut{60'000};
   static constexpr int MaxAttempts = 4;
   static constexpr std::chrono::milliseconds AttemptPause{217};
