@@ -210,6 +210,7 @@ TDbWorker::~TDbWorker() {
   // Freed while open: close anyway, then report the misuse; raising is the
   // explicit Close's job, never the destructor's.
   try {
+    FStatements.Clear();
     FDatabase.reset();
   } catch (...) {
   }
@@ -226,6 +227,10 @@ const TDbWorker::TTableEntity* TDbWorker::FindEntity(const TClassInfo& aEntity) 
 SQLite::Database& TDbWorker::Db() {
   if (!FDatabase) throw Exception(kTextDbNotOpen);
   return *FDatabase;
+}
+
+TStatementCache::TUse TDbWorker::Statement(const std::string& aSql) {
+  return FStatements.Use(Db(), aSql);
 }
 
 bool TDbWorker::AcceptReadOnlyVersion(int) { return false; }
@@ -335,12 +340,14 @@ void TDbWorker::Open() {
       }
     }
   }
+  FStatements.Clear();
   FDatabase = std::move(connection);
 }
 
 void TDbWorker::Close() {
   std::lock_guard lock(FLock);
   if (FOpening) throw Exception(kTextDbCloseWhileOpening);
+  FStatements.Clear();
   FDatabase.reset();
 }
 
@@ -383,9 +390,9 @@ std::vector<std::string> TDbWorker::ListIds(const TClassInfo& aEntity, TSqlFragm
   if (!aCond.IsEmpty()) sql.append(" where ").append(aCond.Text());
   if (!aOrderBy.IsEmpty()) sql.append(" order by ").append(aOrderBy.Text());
   if (aLimit > 0) sql += " limit " + std::to_string(aLimit);
-  SQLite::Statement query(Db(), sql);
-  BindArgs(query, aArgs);
-  while (query.executeStep()) ids.push_back(query.getColumn(0).getString());
+  auto query = Statement(sql);
+  BindArgs(*query, aArgs);
+  while (query->executeStep()) ids.push_back(query->getColumn(0).getString());
   return ids;
 }
 
@@ -395,14 +402,14 @@ bool TDbWorker::GetEntity(const std::string& aId, const TClassInfo& aEntity, voi
   if (aId.empty() || !entity || !aObj) return false;
   std::vector<std::string> names;
   for (const auto& column : entity->ColumnFields) names.push_back(column->ColumnName);
-  SQLite::Statement query(
-      Db(), "select " + BracketList(names) + " from [" + entity->TableName + "] where [Id] = ?");
-  query.bind(1, aId);
-  if (!query.executeStep()) return false;
+  auto query = Statement("select " + BracketList(names) + " from [" + entity->TableName +
+                         "] where [Id] = ?");
+  query->bind(1, aId);
+  if (!query->executeStep()) return false;
   for (std::size_t i = 0; i < entity->ColumnFields.size(); ++i) {
     const TFieldInfo* field = entity->ColumnFields[i]->Field;
     if (!field) continue;
-    SQLite::Column value = query.getColumn(static_cast<int>(i));
+    SQLite::Column value = query->getColumn(static_cast<int>(i));
     Convert([&] { field->Set(aObj, ReadValue(value, field->Kind)); });
   }
   return true;
@@ -421,31 +428,30 @@ bool TDbWorker::Replace(const std::string& aId, const TClassInfo& aEntity, const
     columns += ", [" + column->ColumnName + "]";
     params += ", :P" + std::to_string(fields.size());
   }
-  SQLite::Statement query(Db(), "replace into [" + entity->TableName + "]\r\n  ( " + columns +
-                                    " )\r\nvalues\r\n  ( " + params + " )");
-  query.bind(1, aId);
+  auto query = Statement("replace into [" + entity->TableName + "]\r\n  ( " + columns +
+                         " )\r\nvalues\r\n  ( " + params + " )");
+  query->bind(1, aId);
   for (std::size_t i = 0; i < fields.size(); ++i)
-    Convert([&] { BindValue(query, static_cast<int>(i) + 2, fields[i]->Get(aObj)); });
-  return query.exec() > 0;
+    Convert([&] { BindValue(*query, static_cast<int>(i) + 2, fields[i]->Get(aObj)); });
+  return query->exec() > 0;
 }
 
 bool TDbWorker::Delete(const TClassInfo& aEntity, const std::string& aId) {
   std::lock_guard lock(FLock);
   const TTableEntity* entity = FindEntity(aEntity);
   if (aId.empty() || !entity) return false;
-  SQLite::Statement query(Db(), "delete from [" + entity->TableName + "] where [Id] = :P1");
-  query.bind(1, aId);
-  return query.exec() > 0;
+  auto query = Statement("delete from [" + entity->TableName + "] where [Id] = :P1");
+  query->bind(1, aId);
+  return query->exec() > 0;
 }
 
 bool TDbWorker::Exists(const TClassInfo& aEntity, const std::string& aId) {
   std::lock_guard lock(FLock);
   const TTableEntity* entity = FindEntity(aEntity);
   if (!entity) return false;
-  SQLite::Statement query(Db(),
-                          "select count(0) from [" + entity->TableName + "] where [Id] = :P1");
-  query.bind(1, aId);
-  return query.executeStep() && query.getColumn(0).getInt64() > 0;
+  auto query = Statement("select count(0) from [" + entity->TableName + "] where [Id] = :P1");
+  query->bind(1, aId);
+  return query->executeStep() && query->getColumn(0).getInt64() > 0;
 }
 
 bool TDbWorker::DeleteAll(const TClassInfo& aEntity, TSqlFragment aCond, const TSqlArgs& aArgs) {
@@ -454,9 +460,9 @@ bool TDbWorker::DeleteAll(const TClassInfo& aEntity, TSqlFragment aCond, const T
   if (!entity) return false;
   std::string sql = "delete from [" + entity->TableName + "]";
   if (!aCond.IsEmpty()) sql.append(" where ").append(aCond.Text());
-  SQLite::Statement query(Db(), sql);
-  BindArgs(query, aArgs);
-  query.exec();
+  auto query = Statement(sql);
+  BindArgs(*query, aArgs);
+  query->exec();
   return true;
 }
 
@@ -466,9 +472,9 @@ int TDbWorker::CountOfEntity(const TClassInfo& aEntity, TSqlFragment aCond, cons
   if (!entity) return 0;
   std::string sql = "select count(*) from [" + entity->TableName + "]";
   if (!aCond.IsEmpty()) sql.append(" where ").append(aCond.Text());
-  SQLite::Statement query(Db(), sql);
-  BindArgs(query, aArgs);
-  return query.executeStep() ? query.getColumn(0).getInt() : 0;
+  auto query = Statement(sql);
+  BindArgs(*query, aArgs);
+  return query->executeStep() ? query->getColumn(0).getInt() : 0;
 }
 
 TBytes TDbWorker::BytesFromStream(std::istream* aStream, std::int64_t aCount) {

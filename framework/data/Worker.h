@@ -31,6 +31,7 @@
 #include "framework/arc/Arc.h"
 #include "framework/arc/ArcObject.h"
 #include "framework/core/Types.h"
+#include "framework/data/StatementCache.h"
 #include "framework/rtti/ClassInfo.h"
 
 namespace vostra {
@@ -242,6 +243,8 @@ class TDbWorker : public TArcObject {
   // The table of aEntity when it is one of this worker's, else nil.
   const TTableEntity* FindEntity(const TClassInfo& aEntity) const;
   SQLite::Database& Db();
+  // The kept statement of aSql on the open database.
+  TStatementCache::TUse Statement(const std::string& aSql);
 
   std::string FDbName;
   int FNewVersion = 0;
@@ -249,6 +252,8 @@ class TDbWorker : public TArcObject {
   std::vector<ITableEntity> FEntityMap;
   bool FOpening = false;
   std::unique_ptr<SQLite::Database> FDatabase;
+  // Statements of FDatabase; cleared before it closes.
+  TStatementCache FStatements;
   mutable std::recursive_mutex FLock;
 };
 
