@@ -1,6 +1,7 @@
 #include "framework/des/Des.h"
 
 #include <array>
+#include <bit>
 #include <vector>
 
 #include "framework/core/Exception.h"
@@ -85,13 +86,54 @@ constexpr std::uint8_t cSBoxes[8][64] = {
 // Picks bits of aIn (aInBits wide) in table order; the first entry becomes
 // the most significant bit of the result.
 template <std::size_t N>
-std::uint64_t Permute(std::uint64_t aIn, int aInBits, const std::uint8_t (&aTable)[N]) {
+constexpr std::uint64_t Permute(std::uint64_t aIn, int aInBits, const std::uint8_t (&aTable)[N]) {
   std::uint64_t out = 0;
   for (std::uint8_t bit : aTable) out = (out << 1) | ((aIn >> (aInBits - bit)) & 1u);
   return out;
 }
 
-using TRoundKeys = std::array<std::uint64_t, 16>;  // 48 bits each
+// The permutations and S-boxes above as lookup tables, computed from them at
+// compile time: a byte of the block selects its share of the initial or
+// final permutation, and the six bits that enter an S-box select its output
+// already moved to where the permutation P puts it.
+struct TDesTables {
+  std::uint64_t Initial[8][256];
+  std::uint64_t Final[8][256];
+  std::uint32_t SBoxP[8][64];
+};
+
+constexpr TDesTables MakeDesTables() {
+  TDesTables t{};
+  for (int at = 0; at < 8; ++at) {
+    for (unsigned value = 0; value < 256; ++value) {
+      std::uint64_t byte = static_cast<std::uint64_t>(value) << (56 - 8 * at);
+      t.Initial[at][value] = Permute(byte, 64, cInitialPermutation);
+      t.Final[at][value] = Permute(byte, 64, cFinalPermutation);
+    }
+  }
+  for (int box = 0; box < 8; ++box) {
+    for (unsigned six = 0; six < 64; ++six) {
+      unsigned row = ((six & 0x20) >> 4) | (six & 1);
+      unsigned column = (six >> 1) & 0x0F;
+      std::uint64_t s = static_cast<std::uint64_t>(cSBoxes[box][row * 16 + column])
+                        << (28 - 4 * box);
+      t.SBoxP[box][six] = static_cast<std::uint32_t>(Permute(s, 32, cPermutation));
+    }
+  }
+  return t;
+}
+
+constexpr TDesTables cTables = MakeDesTables();
+
+// A 64-bit permutation applied through its byte tables.
+inline std::uint64_t PermuteBytes(std::uint64_t aIn, const std::uint64_t (&aTable)[8][256]) {
+  std::uint64_t out = 0;
+  for (int at = 0; at < 8; ++at) out |= aTable[at][(aIn >> (56 - 8 * at)) & 0xFF];
+  return out;
+}
+
+// Round keys as the eight 6-bit groups that meet the expanded half.
+using TRoundKeys = std::array<std::array<std::uint8_t, 8>, 16>;
 
 TRoundKeys MakeRoundKeys(std::uint64_t aKey) {
   std::uint64_t cd = Permute(aKey, 64, cPermutedChoice1);
@@ -103,25 +145,26 @@ TRoundKeys MakeRoundKeys(std::uint64_t aKey) {
       c = ((c << 1) | (c >> 27)) & 0x0FFFFFFF;
       d = ((d << 1) | (d >> 27)) & 0x0FFFFFFF;
     }
-    keys[round] = Permute((static_cast<std::uint64_t>(c) << 28) | d, 56, cPermutedChoice2);
+    std::uint64_t key = Permute((static_cast<std::uint64_t>(c) << 28) | d, 56, cPermutedChoice2);
+    for (int box = 0; box < 8; ++box)
+      keys[round][box] = static_cast<std::uint8_t>((key >> (42 - 6 * box)) & 0x3F);
   }
   return keys;
 }
 
-std::uint32_t Feistel(std::uint32_t aRight, std::uint64_t aRoundKey) {
-  std::uint64_t x = Permute(aRight, 32, cExpansion) ^ aRoundKey;
-  std::uint32_t s = 0;
+// The expansion gives S-box n the bits 4n to 4n + 5 of the half (numbered
+// from 1, wrapping around): rotating the half brings them to the top.
+inline std::uint32_t Feistel(std::uint32_t aRight, const std::array<std::uint8_t, 8>& aRoundKey) {
+  std::uint32_t out = 0;
   for (int box = 0; box < 8; ++box) {
-    auto six = static_cast<unsigned>((x >> (42 - 6 * box)) & 0x3F);
-    unsigned row = ((six & 0x20) >> 4) | (six & 1);
-    unsigned column = (six >> 1) & 0x0F;
-    s = (s << 4) | cSBoxes[box][row * 16 + column];
+    unsigned six = (std::rotl(aRight, (4 * box - 1) & 31) >> 26) ^ aRoundKey[box];
+    out |= cTables.SBoxP[box][six];
   }
-  return static_cast<std::uint32_t>(Permute(s, 32, cPermutation));
+  return out;
 }
 
 std::uint64_t CipherBlock(std::uint64_t aBlock, const TRoundKeys& aKeys, bool aDecipher) {
-  std::uint64_t ip = Permute(aBlock, 64, cInitialPermutation);
+  std::uint64_t ip = PermuteBytes(aBlock, cTables.Initial);
   auto left = static_cast<std::uint32_t>(ip >> 32);
   auto right = static_cast<std::uint32_t>(ip);
   for (int round = 0; round < 16; ++round) {
@@ -130,19 +173,18 @@ std::uint64_t CipherBlock(std::uint64_t aBlock, const TRoundKeys& aKeys, bool aD
     right = next;
   }
   // The halves are swapped once more before the final permutation.
-  return Permute((static_cast<std::uint64_t>(right) << 32) | left, 64, cFinalPermutation);
+  return PermuteBytes((static_cast<std::uint64_t>(right) << 32) | left, cTables.Final);
 }
 
 // Enciphers or deciphers every whole 8-byte block of aBytes.
 TBlockBytes CipherBlocks(const TBlockBytes& aBytes, std::uint64_t aKey, bool aDecipher) {
-  TRoundKeys keys = MakeRoundKeys(aKey);
-  TBlockBytes out;
-  out.reserve(aBytes.size() / 8 * 8);
-  for (std::size_t at = 0; at + 8 <= aBytes.size(); at += 8) {
+  const TRoundKeys keys = MakeRoundKeys(aKey);
+  TBlockBytes out(aBytes.size() / 8 * 8);
+  for (std::size_t at = 0; at < out.size(); at += 8) {
     std::uint64_t block = 0;
     for (int k = 0; k < 8; ++k) block = (block << 8) | aBytes[at + k];
     block = CipherBlock(block, keys, aDecipher);
-    for (int k = 7; k >= 0; --k) out.push_back(static_cast<std::uint8_t>(block >> (8 * k)));
+    for (int k = 0; k < 8; ++k) out[at + k] = static_cast<std::uint8_t>(block >> (56 - 8 * k));
   }
   return out;
 }
