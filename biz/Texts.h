@@ -1,0 +1,37 @@
+#pragma once
+
+// Fixed texts of the business layer, used by code and tests alike.
+namespace biz {
+
+// Resource types. Neither refusal can happen here (a type outside the table
+// does not compile, and the table's size is checked when compiling); the
+// texts stay for what reads them.
+inline constexpr const char* kTextResTypeNoConstruct = "不允许构造";
+inline constexpr const char* kTextResTypeArrayOverflow = "资源类型数组越界！";
+
+// Entity titles.
+inline constexpr const char* kTextPlatformOperationalDataTitle = "平台运营数据";
+
+// Product property rules: refusals of a value ...
+inline constexpr const char* kTextRuleMustInput = "必须提供";
+inline constexpr const char* kTextRuleNoMatch = "格式不匹配";
+inline constexpr const char* kTextRuleTooLong = "太长";
+inline constexpr const char* kTextRuleTooLarge = "太大";
+inline constexpr const char* kTextRuleOutOfRange = "值域越界";
+inline constexpr const char* kTextRuleInvalidValue = "无效值";
+// ... and of a call.
+inline constexpr const char* kTextRuleNilProduct = "参数错误，产品等于 nil";
+inline constexpr const char* kTextRuleNotSupported = "不支持";
+// Cannot happen here (a rule keeps ids and property rules in one list).
+inline constexpr const char* kTextRuleInconsistent = "内部错误，数据不一致";
+// A product rule refuses a second property rule of one id (the id follows)
+// and a nil one.
+inline constexpr const char* kTextRuleDuplicateId = "属性规则 Id 重复：";
+inline constexpr const char* kTextRuleNilPropertyRule = "参数错误，属性规则等于 nil";
+
+// Display names of the kinds of property rules, in the order of
+// TProductPropertyRuleType (the currency kind shows as "整数").
+inline constexpr const char* kTextRuleTypeNames[] = {"字符串",   "整数", "日期时间",
+                                                     "图片列表", "列表", "下拉列表"};
+
+}  // namespace biz
