@@ -1,7 +1,9 @@
 #include "framework/core/Types.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 
 namespace vostra {
@@ -108,6 +110,51 @@ std::string TCurrency::ToString() const {
     s += "." + f;
   }
   return neg ? "-" + s : s;
+}
+
+bool TCurrency::TryParse(std::string_view aText, TCurrency& aValue) {
+  auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!aText.empty() && isBlank(aText.front())) aText.remove_prefix(1);
+  while (!aText.empty() && isBlank(aText.back())) aText.remove_suffix(1);
+  bool negative = false;
+  if (!aText.empty() && (aText.front() == '+' || aText.front() == '-')) {
+    negative = aText.front() == '-';
+    aText.remove_prefix(1);
+  }
+  // The magnitude in units of 1/10000, kept as an unsigned value so that the
+  // most negative currency still fits.
+  constexpr std::uint64_t kMaxMagnitude = static_cast<std::uint64_t>(INT64_MAX) + 1;
+  std::uint64_t units = 0;
+  int decimals = -1;  // digits seen after the point; -1 before it
+  bool anyDigit = false;
+  bool roundUp = false;
+  for (char c : aText) {
+    if (c == '.' && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    anyDigit = true;
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    if (decimals >= 4) {
+      // Only the fifth decimal decides the rounding.
+      if (decimals == 4) roundUp = digit >= 5;
+      ++decimals;
+      continue;
+    }
+    if (units > (kMaxMagnitude - digit) / 10) return false;
+    units = units * 10 + digit;
+    if (decimals >= 0) ++decimals;
+  }
+  if (!anyDigit) return false;
+  for (int i = decimals < 0 ? 0 : std::min(decimals, 4); i < 4; ++i) {
+    if (units > kMaxMagnitude / 10) return false;
+    units *= 10;
+  }
+  if (roundUp) ++units;
+  if (units > kMaxMagnitude || (!negative && units == kMaxMagnitude)) return false;
+  aValue.Raw = negative ? static_cast<std::int64_t>(0 - units) : static_cast<std::int64_t>(units);
+  return true;
 }
 
 }  // namespace vostra

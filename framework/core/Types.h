@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vostra {
@@ -55,6 +56,11 @@ struct TCurrency {
   double ToDouble() const { return static_cast<double>(Raw) / 10000.0; }
   // At most four decimals, "." as separator, no thousands separators ("12.5", "-3").
   std::string ToString() const;
+  // Reads what ToString writes, whatever the locale: blanks around, an
+  // optional sign, digits with at most one "." among or after them (a fifth
+  // decimal and beyond round half away from zero). False (aValue untouched)
+  // for anything else and for values out of range.
+  static bool TryParse(std::string_view aText, TCurrency& aValue);
 
   auto operator<=>(const TCurrency&) const = default;
 };
