@@ -254,14 +254,6 @@ bool TLog::IsWritten(TLogOutLevel aLevel) {
 TLogToMode TLog::Mode() { return static_cast<TLogToMode>(gMode.load()); }
 TLogOutLevel TLog::Level() { return static_cast<TLogOutLevel>(gLevel.load()); }
 
-std::string TLog::SafeSprintf(std::string_view aFmt, fmt::printf_args aArgs) {
-  try {
-    return fmt::vsprintf(aFmt, aArgs);
-  } catch (...) {
-    return std::string(aFmt);
-  }
-}
-
 void TLog::O(TLogOutLevel aLevel, std::string_view aMsg) { Write(aLevel, aMsg); }
 
 void TLog::O(TLogOutLevel aLevel, std::string_view aMsg, std::string_view aValue) {

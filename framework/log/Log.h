@@ -10,6 +10,7 @@
 
 #include "framework/arc/ArcObject.h"
 #include "framework/core/Types.h"
+#include "framework/util/SafeSprintf.h"
 
 namespace vostra {
 
@@ -45,7 +46,7 @@ class TLog {
   template <class... A>
   static void OFmt(TLogOutLevel aLevel, std::string_view aFmt, const A&... aArgs) {
     if (!IsWritten(aLevel)) return;
-    O(aLevel, SafeSprintf(aFmt, fmt::make_printf_args(aArgs...)));
+    O(aLevel, SafeSprintf(aFmt, aArgs...));
   }
   static void OutDateTime(TLogOutLevel aLevel, std::string_view aMsg, TDateTime aValue);
   static void MEnter(TLogOutLevel aLevel, std::string_view aMsg);
@@ -91,9 +92,6 @@ class TLog {
   static void StartFile(const std::filesystem::path& aFile, TLogOutLevel aLevel);
   // Writes kTextLogEnded, closes the file and switches the log off.
   static void Stop();
-
- private:
-  static std::string SafeSprintf(std::string_view aFmt, fmt::printf_args aArgs);
 };
 
 // Switches the destination (the mail side's debug switch uses mode 2).

@@ -103,6 +103,16 @@ std::filesystem::path StateFolder() {
   return PathFromUtf8(home) / ".local" / "state";
 }
 
+std::string EnvironmentText(std::string_view aName) {
+#ifdef _WIN32
+  std::wstring name = PathFromUtf8(aName).wstring();
+  const wchar_t* v = _wgetenv(name.c_str());
+  return v ? PathToUtf8(std::filesystem::path(v)) : std::string();
+#else
+  return EnvText(std::string(aName).c_str());
+#endif
+}
+
 std::filesystem::path TempFolder() {
   std::error_code ec;
   auto p = std::filesystem::temp_directory_path(ec);

@@ -28,6 +28,9 @@ std::filesystem::path AppDataFolder();
 // else ~/.local/state; empty without any home.
 std::filesystem::path StateFolder();
 
+// The value of an environment variable as UTF-8; empty when it is not set.
+std::string EnvironmentText(std::string_view aName);
+
 // The system temporary folder.
 std::filesystem::path TempFolder();
 
