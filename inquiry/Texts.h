@@ -39,4 +39,22 @@ inline constexpr const char* kTextRunableCancelNotRegistered = "可运行取消�
 // Log name of the send/receive observable; each notification appends its own name.
 inline constexpr const char* kLogMailSendReceiveObservable = "TRcMailSendReceiveObservable.";
 
+// Singletons of the engine.
+inline constexpr const char* kTextSingletonAlreadyBuilt = "单例实例已经创建！";
+
+// Configuration.
+inline constexpr const char* kTextMailDataFolderNotMade = "邮件数据目录无法创建：";
+// Formatted with the application version.
+inline constexpr const char* kTextMainFormTitleBase = "测试程序 （%s）";
+inline constexpr const char* kTextPasswordUnsupportedChar = "密码含有不支持的字符";
+inline constexpr const char* kTextLanguageNoTranslation = "[不翻译]";
+inline constexpr const char* kTextLanguageSimplifiedChinese = "简体中文";
+inline constexpr const char* kTextLanguageUnknown = "[未知]";
+inline constexpr const char* kTextLanguageUnsupported = "[不支持]";
+
+// Databases.
+inline constexpr const char* kTextSQLiteExecError = "Error executing prepared SQL statement";
+inline constexpr const char* kTextCreateTableError = "创建表出错";
+inline constexpr const char* kTextUpdateTableError = "更新表错误";
+
 }  // namespace inquiry

@@ -1,0 +1,34 @@
+#pragma once
+
+namespace inquiry {
+
+// What stands for a singleton class: its two class operations.
+struct TSingletonClass {
+  void (*BuildInstance)();
+  void (*ReleaseInstance)();
+};
+
+// The class reference of a singleton class made with INQUIRY_SINGLETON.
+template <class T>
+constexpr TSingletonClass SingletonClassOf() {
+  return {&T::BuildInstance, &T::ReleaseInstance};
+}
+
+// Builds and releases singleton classes given by reference; the engine root
+// and the presentation root derive from it.
+class TSingletonManager {
+ public:
+  static void BuildSingleton(const TSingletonClass& aClass) { aClass.BuildInstance(); }
+  static void ReleaseSingleton(const TSingletonClass& aClass) { aClass.ReleaseInstance(); }
+
+  template <class T>
+  static void BuildSingleton() {
+    BuildSingleton(SingletonClassOf<T>());
+  }
+  template <class T>
+  static void ReleaseSingleton() {
+    ReleaseSingleton(SingletonClassOf<T>());
+  }
+};
+
+}  // namespace inquiry
