@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The SQL of the mail side's databases. Existing files were made with exactly
+// these texts (sqlite_master keeps them), so they stay as they are, blanks
+// and spellings included.
+namespace inquiry::sql {
+
+// Accounts\Accounts.db
+inline constexpr std::string_view kCreateAccount =
+    "create table [Account] ([id] text primary key, [Order] integer, [Delete] Integer default 0)";
+inline constexpr std::string_view kCreateUserConfig =
+    "create table [UserConfig] (    [Key] text primary key  , [Value] String)";
+inline constexpr std::string_view kSelectPresentAccounts =
+    "Select * from [Account] where [Delete]= ? ";
+
+// UserConfig (both files)
+inline constexpr std::string_view kCountTableByName =
+    "select count(*) from sqlite_master where (type = ?) and (name = ?) ";
+inline constexpr std::string_view kSelectUserConfig =
+    "select [Key],[Value]  from [UserConfig] where [Key] = ?";
+inline constexpr std::string_view kReplaceUserConfig =
+    "replace into [UserConfig](   [Key] ,[Value] ) values(   ? , ? )";
+
+// Accounts\<id>\Account.db
+inline constexpr std::string_view kSetUserVersion = "pragma user_version = %d";
+inline constexpr std::string_view kCreateInfo =
+    "create table [Info] (    [Field] text primary key  , [Value])";
+inline constexpr std::string_view kCreateSign =
+    "Create table [Sign] ([Id] text primary key , [SignName] text)";
+inline constexpr std::string_view kCreateCloudMail =
+    "create table [CloudMail] ([Id] text primary key, [RelatedId] text, [AccountId] text, "
+    "[ContactEmail] text, [Type] integer, [PlatformId] text, [MailHeadMd5] text, [Uid] text, "
+    "[SourceLanguage] integer, [TargetLanguage] integer, [MessageId] text, [From] text, [To] text, "
+    "[Subject] text, [TarSubject] text, [HasAttachmentFlag] integer, [Size] integer, "
+    "[QuellinUid] text, [MailSummary] text, [TarMailSummary] text, [SrcEMLUrl] text, "
+    "[TarEMLUrl] text, [SeenFlag] integer, [DeleteFlag] integer, [SendReciveState] integer, "
+    "[Date] real, [CreateTime] real)";
+inline constexpr std::string_view kCreateCloudInquiry =
+    "create table [CloudInquiry] ([Id] text primary key, [RelatedId] text, [UserId] text, "
+    "[MessageCategory] integer, [MessagesubCategory] integer, [MessageType] integer, "
+    "[PlatformId] text, [PlatformType] text, [PlatformBuyType] text, [Buyer] text, "
+    "[ProductId] text, [CloudMessageId] text, [SourceLanguage] integer, [TargetLanguage] integer, "
+    "[MessageTitle] text, [TarMessageTitle] text, [Summary] text, [TarSummary] text, "
+    "[SrcUrl] text, [TarUrl] text, [SrcContent] text, [TarContent] text, [SeenFlag] integer, "
+    "[DeleteFlag] intege, [State] integer, [Date] real, [CreateTime] real)";
+inline constexpr std::string_view kCreateMailComplex =
+    "create table [MailComplex] ([Id] text primary key, [Deleted] integer, [Promot] Boolean)";
+inline constexpr std::string_view kCreateMailComplexFile =
+    "create table [MailComplexFile] ([Id] text primary key, [ComplexId] text, [Deleted] integer, "
+    "[Type] integer, [SortNumber] integer, [Valid] integer, [ContentId] text, [FileName] text, "
+    "[NeedTranslate] integer)";
+inline constexpr std::string_view kCreateMailComplexFileIndexComplexId =
+    "create index [MailComplexFile_Index_ComplexId] ON [MailComplexFile]([ComplexId])";
+inline constexpr std::string_view kCreateMailComplexFileIndexDeleted =
+    "create index [MailComplexFile_Index_Deleted] ON [MailComplexFile]([Deleted])";
+
+// Column upgrades: one blank before the type in CloudMail, two in CloudInquiry.
+inline constexpr std::array<std::string_view, 27> kAlterCloudMail = {
+    "Alter Table [CloudMail] Add [Id] text ",
+    "Alter Table [CloudMail] Add [RelatedId] text ",
+    "Alter Table [CloudMail] Add [AccountId] text ",
+    "Alter Table [CloudMail] Add [ContactEmail] text ",
+    "Alter Table [CloudMail] Add [Type] integer ",
+    "Alter Table [CloudMail] Add [PlatformId] text ",
+    "Alter Table [CloudMail] Add [MailHeadMd5] text ",
+    "Alter Table [CloudMail] Add [Uid] text ",
+    "Alter Table [CloudMail] Add [SourceLanguage] integer ",
+    "Alter Table [CloudMail] Add [TargetLanguage] integer ",
+    "Alter Table [CloudMail] Add [SendReciveState] integer ",
+    "Alter Table [CloudMail] Add [MessageId] text ",
+    "Alter Table [CloudMail] Add [From] text ",
+    "Alter Table [CloudMail] Add [To] text ",
+    "Alter Table [CloudMail] Add [Subject] text ",
+    "Alter Table [CloudMail] Add [TarSubject] text ",
+    "Alter Table [CloudMail] Add [HasAttachmentFlag] integer ",
+    "Alter Table [CloudMail] Add [Size] integer ",
+    "Alter Table [CloudMail] Add [QuellinUid] text ",
+    "Alter Table [CloudMail] Add [MailSummary] text ",
+    "Alter Table [CloudMail] Add [TarMailSummary] text ",
+    "Alter Table [CloudMail] Add [SrcEMLUrl] text ",
+    "Alter Table [CloudMail] Add [TarEMLUrl] text ",
+    "Alter Table [CloudMail] Add [SeenFlag] integer ",
+    "Alter Table [CloudMail] Add [DeleteFlag] integer ",
+    "Alter Table [CloudMail] Add [Date] real ",
+    "Alter Table [CloudMail] Add [CreateTime] real ",
+};
+inline constexpr std::array<std::string_view, 27> kAlterCloudInquiry = {
+    "Alter Table [CloudInquiry] Add [Id]  text",
+    "Alter Table [CloudInquiry] Add [RelatedId]  text",
+    "Alter Table [CloudInquiry] Add [UserId]  text",
+    "Alter Table [CloudInquiry] Add [MessageCategory]  integer",
+    "Alter Table [CloudInquiry] Add [MessagesubCategory]  integer",
+    "Alter Table [CloudInquiry] Add [MessageType]  integer",
+    "Alter Table [CloudInquiry] Add [PlatformId]  text",
+    "Alter Table [CloudInquiry] Add [PlatformType]  text",
+    "Alter Table [CloudInquiry] Add [PlatformBuyType]  text",
+    "Alter Table [CloudInquiry] Add [Buyer]  text",
+    "Alter Table [CloudInquiry] Add [ProductId]  text",
+    "Alter Table [CloudInquiry] Add [CloudMessageId]  text",
+    "Alter Table [CloudInquiry] Add [SourceLanguage]  integer",
+    "Alter Table [CloudInquiry] Add [TargetLanguage]  integer",
+    "Alter Table [CloudInquiry] Add [MessageTitle]  text",
+    "Alter Table [CloudInquiry] Add [TarMessageTitle]  text",
+    "Alter Table [CloudInquiry] Add [Summary]  text",
+    "Alter Table [CloudInquiry] Add [TarSummary]  text",
+    "Alter Table [CloudInquiry] Add [SrcUrl]  text",
+    "Alter Table [CloudInquiry] Add [TarUrl]  text",
+    "Alter Table [CloudInquiry] Add [SrcContent]  text",
+    "Alter Table [CloudInquiry] Add [TarContent]  text",
+    "Alter Table [CloudInquiry] Add [SeenFlag]  integer",
+    "Alter Table [CloudInquiry] Add [DeleteFlag]  intege",
+    "Alter Table [CloudInquiry] Add [State]  integer",
+    "Alter Table [CloudInquiry] Add [Date]  real",
+    "Alter Table [CloudInquiry] Add [CreateTime]  real",
+};
+inline constexpr std::string_view kTableInfo = "PRAGMA table_info(%s)";
+
+// Contact fill of CloudMail.
+inline constexpr std::string_view kSelectCloudMailContacts =
+    "select [id],[Type],[FROM],[TO] from [CloudMail] where 1 = 1 ";
+inline constexpr std::string_view kUpdateCloudMailContact =
+    "update  [CloudMail] set [ContactEmail] = ? where [Id] = ? ";
+
+}  // namespace inquiry::sql
