@@ -67,6 +67,10 @@ class TError : public TArcObject, public virtual IError {
   std::string ToString() const override;
 
   static bool HasError(const Ref<IError>& aError) { return static_cast<bool>(aError); }
+  // The error's message; empty for nil.
+  static std::string MessageOf(const Ref<IError>& aError) {
+    return aError ? aError->OError()->Message() : std::string();
+  }
   static bool HasError(PtrError aErrorRtr) { return aErrorRtr && *aErrorRtr; }
   // Stores aError where aErrorRtr points; drops it when the pointer is nil.
   static void SetError(PtrError aErrorRtr, Ref<IError> aError) {

@@ -22,19 +22,18 @@ namespace vostra::platform {
 
 namespace {
 
-void SetText(std::string* aErrorText, std::string aText) {
-  if (aErrorText) *aErrorText = std::move(aText);
+bool Fail(PtrError aError, std::string aReason) {
+  return TError::SetErrorResult(false, aError, TError::Make(ecOtherError, std::move(aReason)));
 }
 
 #ifdef _WIN32
 
-bool ShellOpen(const std::filesystem::path& aFile, TShowMode aShow, std::string* aErrorText) {
+bool ShellOpen(const std::filesystem::path& aFile, TShowMode aShow, PtrError aError) {
   auto rc = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", aFile.c_str(), nullptr, nullptr,
                     aShow == TShowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL));
   if (rc > 32) return true;
-  SetText(aErrorText, std::system_category().message(static_cast<int>(GetLastError())));
-  return false;
+  return Fail(aError, std::system_category().message(static_cast<int>(GetLastError())));
 }
 
 std::wstring QuoteArg(const std::wstring& aArg) {
@@ -59,7 +58,7 @@ std::wstring QuoteArg(const std::wstring& aArg) {
 // Everything the child needs is prepared before fork: between fork and exec
 // only async-signal-safe calls are made.
 bool SpawnDetached(const std::string& aProgram, const std::vector<std::string>& aArgs,
-                   std::string* aErrorText) {
+                   PtrError aError) {
   std::vector<std::string> args;
   args.reserve(aArgs.size() + 1);
   args.push_back(aProgram);
@@ -72,17 +71,13 @@ bool SpawnDetached(const std::string& aProgram, const std::vector<std::string>& 
   // The grandchild reports a failed exec through this pipe; a successful exec
   // closes it (close-on-exec) and the parent reads end of file.
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) {
-    SetText(aErrorText, std::generic_category().message(errno));
-    return false;
-  }
+  if (pipe2(fds, O_CLOEXEC) != 0) return Fail(aError, std::generic_category().message(errno));
   pid_t child = fork();
   if (child < 0) {
     int err = errno;
     close(fds[0]);
     close(fds[1]);
-    SetText(aErrorText, std::generic_category().message(err));
-    return false;
+    return Fail(aError, std::generic_category().message(err));
   }
   if (child == 0) {
     close(fds[0]);
@@ -117,32 +112,28 @@ bool SpawnDetached(const std::string& aProgram, const std::vector<std::string>& 
   }
   close(fds[0]);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    SetText(aErrorText, std::generic_category().message(EAGAIN));
-    return false;
+    return Fail(aError, std::generic_category().message(EAGAIN));
   }
   if (n == static_cast<ssize_t>(sizeof execErr)) {
-    SetText(aErrorText, std::generic_category().message(execErr));
-    return false;
+    return Fail(aError, std::generic_category().message(execErr));
   }
   return true;
 }
 
 // Adds execute permission wherever read permission is given.
-bool MakeExecutable(const std::filesystem::path& aFile, std::string* aErrorText) {
+bool MakeExecutable(const std::filesystem::path& aFile, PtrError aError) {
   using std::filesystem::perms;
   std::error_code ec;
   auto p = std::filesystem::status(aFile, ec).permissions();
   if (ec) {
-    SetText(aErrorText, ec.message());
-    return false;
+    return Fail(aError, ec.message());
   }
   perms add = perms::owner_exec;
   if ((p & perms::group_read) != perms::none) add |= perms::group_exec;
   if ((p & perms::others_read) != perms::none) add |= perms::others_exec;
   std::filesystem::permissions(aFile, add, std::filesystem::perm_options::add, ec);
   if (ec) {
-    SetText(aErrorText, ec.message());
-    return false;
+    return Fail(aError, ec.message());
   }
   return true;
 }
@@ -152,7 +143,7 @@ bool MakeExecutable(const std::filesystem::path& aFile, std::string* aErrorText)
 }  // namespace
 
 bool StartDetached(const std::filesystem::path& aProgram, const std::vector<std::string>& aArgs,
-                   std::string* aErrorText) {
+                   PtrError aError) {
 #ifdef _WIN32
   std::wstring cmd = QuoteArg(aProgram.wstring());
   for (auto& a : aArgs) cmd += L" " + QuoteArg(PathFromUtf8(a).wstring());
@@ -161,22 +152,21 @@ bool StartDetached(const std::filesystem::path& aProgram, const std::vector<std:
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE,
                       DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &si, &pi)) {
-    SetText(aErrorText, std::system_category().message(static_cast<int>(GetLastError())));
-    return false;
+    return Fail(aError, std::system_category().message(static_cast<int>(GetLastError())));
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   return true;
 #else
-  return SpawnDetached(PathToUtf8(aProgram), aArgs, aErrorText);
+  return SpawnDetached(PathToUtf8(aProgram), aArgs, aError);
 #endif
 }
 
-bool OpenWithDesktop(const std::filesystem::path& aFile, TShowMode aShow, std::string* aErrorText) {
+bool OpenWithDesktop(const std::filesystem::path& aFile, TShowMode aShow, PtrError aError) {
 #ifdef _WIN32
-  return ShellOpen(aFile, aShow, aErrorText);
+  return ShellOpen(aFile, aShow, aError);
 #else
-  return SpawnDetached("xdg-open", {PathToUtf8(aFile)}, aErrorText);
+  return SpawnDetached("xdg-open", {PathToUtf8(aFile)}, aError);
 #endif
 }
 
@@ -192,14 +182,14 @@ bool IsDirectProgram(const std::filesystem::path& aFile) {
                                4) == 0;
 }
 
-bool OpenFile(const std::filesystem::path& aFile, TShowMode aShow, std::string* aErrorText) {
+bool OpenFile(const std::filesystem::path& aFile, TShowMode aShow, PtrError aError) {
 #ifdef _WIN32
-  return ShellOpen(aFile, aShow, aErrorText);
+  return ShellOpen(aFile, aShow, aError);
 #else
-  if (!IsDirectProgram(aFile)) return OpenWithDesktop(aFile, aShow, aErrorText);
-  if (!MakeExecutable(aFile, aErrorText)) return false;
+  if (!IsDirectProgram(aFile)) return OpenWithDesktop(aFile, aShow, aError);
+  if (!MakeExecutable(aFile, aError)) return false;
   auto program = aFile.is_absolute() ? aFile : std::filesystem::absolute(aFile);
-  return SpawnDetached(PathToUtf8(program), {}, aErrorText);
+  return SpawnDetached(PathToUtf8(program), {}, aError);
 #endif
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/error/Error.h"
+
 namespace vostra::platform {
 
 // How a started program's window first shows (Windows only; ignored elsewhere).
@@ -11,15 +13,15 @@ enum class TShowMode { Normal, Hidden };
 
 // Starts a program detached from this process: it is not waited for, gets a
 // session of its own and reads from the null device. aProgram without a
-// folder is looked up on PATH. False, with the system's reason in
-// aErrorText, when it could not be started.
+// folder is looked up on PATH. False, with the system's reason as the
+// error's message, when it could not be started.
 bool StartDetached(const std::filesystem::path& aProgram, const std::vector<std::string>& aArgs,
-                   std::string* aErrorText = nullptr);
+                   PtrError aError = nullptr);
 
 // Hands a file to the desktop's opener (the shell's "open" on Windows,
 // xdg-open elsewhere).
 bool OpenWithDesktop(const std::filesystem::path& aFile, TShowMode aShow = TShowMode::Normal,
-                     std::string* aErrorText = nullptr);
+                     PtrError aError = nullptr);
 
 // Whether a file is a program of its own: an ELF image or a "#!" script.
 bool IsDirectProgram(const std::filesystem::path& aFile);
@@ -29,6 +31,6 @@ bool IsDirectProgram(const std::filesystem::path& aFile);
 // those who may read it and started detached, anything else goes to the
 // desktop's opener.
 bool OpenFile(const std::filesystem::path& aFile, TShowMode aShow = TShowMode::Normal,
-              std::string* aErrorText = nullptr);
+              PtrError aError = nullptr);
 
 }  // namespace vostra::platform

@@ -4,8 +4,8 @@
 
 namespace tarsel {
 
-bool TShellSetupLauncher::Open(const std::filesystem::path& aFile, std::string* aErrorText) {
-  return vostra::platform::OpenFile(aFile, vostra::platform::TShowMode::Hidden, aErrorText);
+bool TShellSetupLauncher::Open(const std::filesystem::path& aFile, vostra::PtrError aError) {
+  return vostra::platform::OpenFile(aFile, vostra::platform::TShowMode::Hidden, aError);
 }
 
 }  // namespace tarsel

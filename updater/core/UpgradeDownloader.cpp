@@ -103,7 +103,7 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
   }
   auto saveFailed = [&](const vostra::Ref<vostra::IError>& aError) {
     finish(TDownloadPhase::Failed,
-           std::string(texts::kSaveFailed) + " " + aError->OError()->Message());
+           std::string(texts::kSaveFailed) + " " + vostra::TError::MessageOf(aError));
   };
   auto target = TargetFile();
   // A run that was killed left its temporary file; this one is the only writer now.
@@ -178,10 +178,11 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
       finish(TDownloadPhase::NotVerified, vostra::platform::PathToUtf8(target));
       return;
     }
-    std::string error;
+    vostra::Ref<vostra::IError> error;
     if (!FLauncher->Open(target, &error)) {
-      vostra::TLog::O(vostra::lolError, texts::kOpenFailed, error);
-      finish(TDownloadPhase::OpenFailed, error);
+      std::string reason = vostra::TError::MessageOf(error);
+      vostra::TLog::O(vostra::lolError, texts::kOpenFailed, reason);
+      finish(TDownloadPhase::OpenFailed, reason);
       return;
     }
   }

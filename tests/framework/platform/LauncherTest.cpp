@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "framework/platform/Launcher.h"
@@ -53,21 +55,21 @@ TEST(IsDirectProgram, ElfImagesAndScriptsOnly) {
 TEST(StartDetached, PassesArgumentsAsTheyAre) {
   TempDir dir;
   auto out = dir / "out.txt";
-  std::string error;
+  Ref<IError> error;
   ASSERT_TRUE(StartDetached(
       "/bin/sh", {"-c", "printf %s \"$1\" > \"$2\"", "sh", "a b;$c", out.string()}, &error))
-      << error;
+      << TError::MessageOf(error);
   ASSERT_TRUE(AppearsWithin(out, std::chrono::seconds(10)));
   EXPECT_EQ(ReadFile(out), "a b;$c");
 }
 
 TEST(StartDetached, MissingProgramIsReported) {
-  std::string error;
+  Ref<IError> error;
   EXPECT_FALSE(StartDetached("/nonexistent/program", {}, &error));
-  EXPECT_FALSE(error.empty());
-  error.clear();
+  EXPECT_EQ(TError::MessageOf(error), std::generic_category().message(ENOENT));
+  error = nullptr;
   EXPECT_FALSE(StartDetached("no-such-program-on-path-4711", {}, &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(TError::MessageOf(error), std::generic_category().message(ENOENT));
 }
 
 TEST(OpenFile, ScriptIsMadeExecutableAndStarted) {
@@ -76,8 +78,8 @@ TEST(OpenFile, ScriptIsMadeExecutableAndStarted) {
   WriteFile(script, "#!/bin/sh\necho ran > \"$(dirname \"$0\")/marker\"\n");
   std::filesystem::permissions(
       script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  std::string error;
-  ASSERT_TRUE(OpenFile(script, TShowMode::Hidden, &error)) << error;
+  Ref<IError> error;
+  ASSERT_TRUE(OpenFile(script, TShowMode::Hidden, &error)) << TError::MessageOf(error);
   EXPECT_NE(std::filesystem::status(script).permissions() & std::filesystem::perms::owner_exec,
             std::filesystem::perms::none);
   ASSERT_TRUE(AppearsWithin(dir / "marker", std::chrono::seconds(10)));

@@ -26,10 +26,6 @@ std::vector<fs::path> EntriesIn(const fs::path& aFolder) {
   return entries;
 }
 
-std::string MessageOf(const Ref<IError>& aError) {
-  return aError ? aError->OError()->Message() : std::string();
-}
-
 TEST(TAtomicFile, CommitReplacesTheTargetOnlyAtTheEnd) {
   TempDir dir;
   auto target = dir / "Install" / "Setup.exe";
@@ -154,10 +150,10 @@ TEST(TAtomicFile, LongestAllowedNamesStillGetATemporaryFile) {
     auto target = dir / name;
     TAtomicFile file(target);
     Ref<IError> error;
-    ASSERT_TRUE(file.Open(&error)) << MessageOf(error);
+    ASSERT_TRUE(file.Open(&error)) << TError::MessageOf(error);
     EXPECT_TRUE(IsValidUtf8(platform::PathToUtf8(file.TempPath().filename())));
     ASSERT_TRUE(file.Write("setup", 5));
-    ASSERT_TRUE(file.Commit(&error)) << MessageOf(error);
+    ASSERT_TRUE(file.Commit(&error)) << TError::MessageOf(error);
     EXPECT_EQ(ReadFile(target), "setup");
   }
   EXPECT_EQ(EntriesIn(dir.Path()).size(), 2u);
@@ -170,8 +166,8 @@ TEST(TAtomicFile, FailuresGiveTheSystemsReason) {
   Ref<IError> error;
   EXPECT_FALSE(blocked.Open(&error));
   EXPECT_EQ(error->OError()->Code(), ecOtherError);
-  EXPECT_EQ(MessageOf(error), blocked.LastSystemError().message());
-  EXPECT_FALSE(MessageOf(error).empty());
+  EXPECT_EQ(TError::MessageOf(error), blocked.LastSystemError().message());
+  EXPECT_FALSE(TError::MessageOf(error).empty());
   EXPECT_FALSE(blocked.Write("x", 1));
   EXPECT_FALSE(blocked.Commit());
 

@@ -13,12 +13,12 @@ namespace tarsel::test {
 // reason once one is set.
 class TRecordingLauncher : public vostra::TArcObject, public virtual ISetupLauncher {
  public:
-  bool Open(const std::filesystem::path& aFile, std::string* aErrorText) override {
+  bool Open(const std::filesystem::path& aFile, vostra::PtrError aError = nullptr) override {
     std::lock_guard lock(FLock);
     FOpened.push_back(aFile);
     if (FFailure.empty()) return true;
-    if (aErrorText) *aErrorText = FFailure;
-    return false;
+    return vostra::TError::SetErrorResult(false, aError,
+                                          vostra::TError::Make(vostra::ecOtherError, FFailure));
   }
   void FailWith(std::string aReason) {
     std::lock_guard lock(FLock);
