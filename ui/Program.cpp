@@ -36,7 +36,7 @@ bool IsNotWritable(const std::error_code& aError) {
 }
 
 [[noreturn]] void RaiseInOutError(const std::error_code& aError) {
-  throw vostra::Exception(aError.message(), "EInOutError");
+  throw vostra::EInOutError(aError.message());
 }
 
 // Copies through the atomic writer so that a failed copy never leaves a torn

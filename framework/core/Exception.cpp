@@ -17,6 +17,8 @@ EInvalidPointer::EInvalidPointer(std::string aMessage)
 
 EInvalidCast::EInvalidCast() : Exception("Invalid class typecast", "EInvalidCast") {}
 
+EInOutError::EInOutError(std::string aMessage) : Exception(std::move(aMessage), "EInOutError") {}
+
 std::string ShortTypeName(const std::type_info& aType) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(

@@ -35,6 +35,12 @@ class EInvalidCast : public Exception {
   EInvalidCast();
 };
 
+// A file could not be read, written or replaced; the message is the system's reason.
+class EInOutError : public Exception {
+ public:
+  explicit EInOutError(std::string aMessage);
+};
+
 // The class name an error object keeps for any caught exception.
 std::string ExceptionClassName(const std::exception& aException);
 

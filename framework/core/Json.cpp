@@ -16,7 +16,7 @@ TJSONValue ParseJson(std::string_view aText) {
     if ((aEvent == TJSONValue::parse_event_t::object_start ||
          aEvent == TJSONValue::parse_event_t::array_start) &&
         aDepth >= kJsonMaxDepth)
-      throw Exception(kTextJsonTooDeep, "EJSONException");
+      throw EJSONException(kTextJsonTooDeep);
     return true;
   };
   return TJSONValue::parse(aText, limitDepth);

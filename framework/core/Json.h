@@ -3,8 +3,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "framework/core/Exception.h"
 
 namespace vostra {
 
@@ -22,8 +25,15 @@ inline constexpr int kJsonMaxDepth = 512;
 
 inline constexpr const char* kTextJsonTooDeep = "JSON nests deeper than 512 levels";
 
+// Raised for JSON text nested deeper than kJsonMaxDepth.
+class EJSONException : public Exception {
+ public:
+  explicit EJSONException(std::string aMessage)
+      : Exception(std::move(aMessage), "EJSONException") {}
+};
+
 // Parses text that came from outside. Raises (the JSON library's parse error,
-// or an Exception with kTextJsonTooDeep) when the text is not JSON or nests
+// or EJSONException with kTextJsonTooDeep) when the text is not JSON or nests
 // deeper than kJsonMaxDepth.
 TJSONValue ParseJson(std::string_view aText);
 // The same, giving a discarded value (is_discarded()) instead of raising.

@@ -83,8 +83,7 @@ std::optional<std::string> Unwritable(std::string_view aText, TIniPart aPart) {
 
 void CheckWritable(std::string_view aSection, std::string_view aKey, std::string_view aValue) {
   auto refuse = [](std::string_view aWhat, std::string_view aText, const std::string& aWhy) {
-    throw Exception(std::string(aWhat) + " \"" + std::string(aText) + "\" " + aWhy,
-                    kIniFileExceptionClass);
+    throw EIniFileException(std::string(aWhat) + " \"" + std::string(aText) + "\" " + aWhy);
   };
   if (auto why = Unwritable(aSection, TIniPart::Section)) refuse("INI section", aSection, *why);
   if (auto why = Unwritable(aKey, TIniPart::Key)) refuse("INI key", aKey, *why);

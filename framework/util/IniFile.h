@@ -6,14 +6,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "framework/core/Exception.h"
 #include "framework/error/Error.h"
 
 namespace vostra {
 
-// Class name of the exception that refuses a name or value.
-inline constexpr const char* kIniFileExceptionClass = "EIniFileException";
+// Refuses a section, key or value that would not read back as written.
+class EIniFileException : public Exception {
+ public:
+  explicit EIniFileException(std::string aMessage)
+      : Exception(std::move(aMessage), "EIniFileException") {}
+};
 
 // An INI file held in memory: UTF-8 text, section and key names compared
 // without regard to (ASCII) case, a missing file reads as empty. Values are
@@ -51,7 +57,7 @@ class TIniFile {
   // "true"/"false" without regard to case; aDefault otherwise.
   bool ReadBool(std::string_view aSection, std::string_view aKey, bool aDefault) const;
 
-  // Raises an Exception of class kIniFileExceptionClass, writing nothing, for
+  // Raises EIniFileException, writing nothing, for
   // a section or key name with CR, LF, NUL, "=", "[" or "]" or starting with
   // ";" or "#", and for a value with CR, LF or NUL: the file would read back
   // otherwise. Values are not escaped.

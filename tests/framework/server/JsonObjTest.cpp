@@ -290,7 +290,7 @@ TEST(JsonDepth, OutsideTextDeeperThanTheLimitIsNotJson) {
   try {
     ParseJson(Nested(kJsonMaxDepth + 1));
     FAIL() << "parsed";
-  } catch (const Exception& e) {
+  } catch (const EJSONException& e) {
     EXPECT_EQ(e.Message(), kTextJsonTooDeep);
   }
 }

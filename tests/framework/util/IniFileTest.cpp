@@ -218,12 +218,12 @@ TEST(IniFileTest, NamesAndValuesThatWouldReadBackOtherwiseAreRefused) {
     try {
       ini.WriteString(c.Section, c.Key, c.Value);
       ADD_FAILURE() << "written: [" << c.Section << "] " << c.Key << "=" << c.Value;
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.ClassName(), kIniFileExceptionClass);
+    } catch (const EIniFileException& e) {
+      EXPECT_EQ(e.ClassName(), "EIniFileException");
     }
   }
-  EXPECT_THROW(ini.WriteInteger("S", "a=b", 1), Exception);
-  EXPECT_THROW(ini.WriteBool("S]", "k", true), Exception);
+  EXPECT_THROW(ini.WriteInteger("S", "a=b", 1), EIniFileException);
+  EXPECT_THROW(ini.WriteBool("S]", "k", true), EIniFileException);
   EXPECT_TRUE(ini.ReadSections().empty());
 
   // What may stand in a name or value is kept as it is.

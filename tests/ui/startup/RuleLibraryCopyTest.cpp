@@ -179,7 +179,7 @@ TEST_F(RuleLibraryCopy, TargetThatCannotBeReplacedRaisesAnInOutError) {
   try {
     ui::UpdateLocalRuleLibrary();
     ADD_FAILURE() << "no exception";
-  } catch (const vostra::Exception& e) {
+  } catch (const vostra::EInOutError& e) {
     EXPECT_EQ(e.ClassName(), "EInOutError");
     EXPECT_FALSE(e.Message().empty());
   }
