@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "biz/Texts.h"
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/Regex.h"
@@ -47,17 +48,9 @@ std::string Join(const vostra::TStringList& aItems, char aSeparator) {
 // Blanks around, an optional sign and decimal digits, nothing else.
 template <class T>
 bool ParseInteger(const std::string& aText, T& aValue) {
-  const std::string trimmed = vostra::Trim(aText);
-  std::string_view text = trimmed;
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') return false;
-  }
-  T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
-  aValue = value;
-  return true;
+  auto value = vostra::ParseInteger<T>(vostra::Trim(aText));
+  if (value) aValue = *value;
+  return value.has_value();
 }
 
 bool IsProductModelChar(char aChar) {

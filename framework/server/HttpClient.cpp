@@ -8,6 +8,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 
 namespace vostra {
@@ -323,7 +324,7 @@ struct THttpClient::TTransfer {
         size_t sp2 = line.find(' ', sp + 1);
         std::string code =
             line.substr(sp + 1, sp2 == std::string::npos ? std::string::npos : sp2 - sp - 1);
-        r.Status = std::strtol(code.c_str(), nullptr, 10);
+        r.Status = ParseDigits<long>(code).value_or(0);
         if (sp2 != std::string::npos) r.StatusText = line.substr(sp2 + 1);
       }
     } else if (line.empty()) {

@@ -7,6 +7,7 @@
 
 #include "framework/arc/ArcClasses.h"
 #include "framework/core/Exception.h"
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 
 namespace vostra {
@@ -23,18 +24,6 @@ const TJSONValue* Member(const TJSONValue& aJson, std::string_view aKey) {
 std::optional<std::string> TextOf(const TJSONValue& aValue) {
   if (aValue.is_string()) return aValue.get_ref<const std::string&>();
   return JsonText(aValue);
-}
-
-// The whole text as a decimal integer ("+" or "-" allowed), nothing otherwise.
-template <class I>
-std::optional<I> ParseInteger(std::string_view aText) {
-  const bool plus = !aText.empty() && aText.front() == '+';
-  if (plus) aText.remove_prefix(1);
-  if (aText.empty() || (plus && aText.front() == '-')) return std::nullopt;
-  I value{};
-  auto [end, ec] = std::from_chars(aText.data(), aText.data() + aText.size(), value);
-  if (ec != std::errc() || end != aText.data() + aText.size()) return std::nullopt;
-  return value;
 }
 
 std::optional<double> ParseDouble(std::string_view aText) {

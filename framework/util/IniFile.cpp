@@ -5,12 +5,12 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <fstream>
 #include <iterator>
 
 #include "framework/core/Exception.h"
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/AtomicFile.h"
@@ -165,7 +165,8 @@ std::string TIniFile::ReadString(std::string_view aSection, std::string_view aKe
 
 namespace {
 
-bool ParseInteger(std::string_view aText, int& aValue) {
+// Decimal or hexadecimal ("0x" or "$") with an optional sign, as INI files write numbers.
+bool ParseIniInteger(std::string_view aText, int& aValue) {
   std::string t = Trim(aText);
   std::string_view s = t;
   bool negative = false;
@@ -181,11 +182,9 @@ bool ParseInteger(std::string_view aText, int& aValue) {
     base = 16;
     s.remove_prefix(1);
   }
-  if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-  long long magnitude = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
-  if (ec != std::errc() || end != s.data() + s.size()) return false;
-  long long v = negative ? -magnitude : magnitude;
+  auto magnitude = ParseDigits<long long>(s, base);
+  if (!magnitude) return false;
+  long long v = negative ? -*magnitude : *magnitude;
   if (v < INT_MIN || v > INT_MAX) return false;
   aValue = static_cast<int>(v);
   return true;
@@ -196,7 +195,7 @@ bool ParseInteger(std::string_view aText, int& aValue) {
 int TIniFile::ReadInteger(std::string_view aSection, std::string_view aKey, int aDefault) const {
   auto text = Lookup(aSection, aKey);
   int value = 0;
-  return text && ParseInteger(*text, value) ? value : aDefault;
+  return text && ParseIniInteger(*text, value) ? value : aDefault;
 }
 
 bool TIniFile::ReadBool(std::string_view aSection, std::string_view aKey, bool aDefault) const {
@@ -206,7 +205,7 @@ bool TIniFile::ReadBool(std::string_view aSection, std::string_view aKey, bool a
   if (SameText(text, "true")) return true;
   if (SameText(text, "false")) return false;
   int value = 0;
-  return ParseInteger(text, value) ? value != 0 : aDefault;
+  return ParseIniInteger(text, value) ? value != 0 : aDefault;
 }
 
 void TIniFile::WriteString(std::string_view aSection, std::string_view aKey,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stop_token>
 
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
@@ -48,14 +49,8 @@ std::optional<std::int64_t> AnnouncedLength(const vostra::THttpResponse& aRespon
   for (const auto& [name, value] : aResponse.Headers)
     present = present || vostra::SameText(name, "Content-Length");
   if (!present) return std::nullopt;
-  std::string text = vostra::Trim(aResponse.Header("Content-Length"));
-  if (text.empty() || text.size() > 18) return -1;
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  return vostra::ParseDigits<std::int64_t>(vostra::Trim(aResponse.Header("Content-Length")))
+      .value_or(-1);
 }
 
 }  // namespace
