@@ -10,52 +10,36 @@ namespace vostra {
 
 namespace {
 
-// Days since 1970-01-01 for a civil date (proleptic Gregorian).
-constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
+using namespace std::chrono;
 
-void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  y = static_cast<int>(yy + (m <= 2));
-}
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  std::int64_t q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
+// The zero of TDateTime on the calendar.
+constexpr sys_days kZeroDay{year{1899} / December / 30};
+static_assert((sys_days{year{1970} / January / 1} - kZeroDay).count() == TDateTime::UnixEpochDays);
 
 }  // namespace
 
 TDateTime TDateTime::FromDays(double aDays) {
-  return TDateTime{static_cast<std::int64_t>(std::llround(aDays * MsPerDay))};
+  const double day = std::trunc(aDays);
+  const double time = std::fabs(aDays - day);
+  return TDateTime{static_cast<std::int64_t>(day) * MsPerDay +
+                   static_cast<std::int64_t>(std::llround(time * MsPerDay))};
+}
+
+double TDateTime::ToDays() const {
+  const auto day = floor<days>(milliseconds{Ms});
+  const double time = static_cast<double>((milliseconds{Ms} - day).count()) / MsPerDay;
+  const auto whole = static_cast<double>(day.count());
+  return whole < 0 ? whole - time : whole + time;
 }
 
 TDateTime TDateTime::NowUtc() {
-  using namespace std::chrono;
-  auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  return FromUnixMs(ms);
+  return FromUnixMs(floor<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 TDateTime TDateTime::Now() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
-  std::time_t secs = static_cast<std::time_t>(FloorDiv(ms, 1000));
+  const auto now = floor<milliseconds>(system_clock::now());
+  const auto second = floor<seconds>(now);
+  const std::time_t secs = system_clock::to_time_t(second);
   std::tm local{};
 #ifdef _WIN32
   localtime_s(&local, &secs);
@@ -68,29 +52,32 @@ TDateTime TDateTime::Now() {
           local.tm_hour,
           local.tm_min,
           local.tm_sec,
-          static_cast<int>(ms - FloorDiv(ms, 1000) * 1000)};
+          static_cast<int>((now - second).count())};
   return Encode(p);
 }
 
 TDateTime::Parts TDateTime::Decode() const {
-  std::int64_t unixMs = Ms - UnixEpochDays * MsPerDay;
-  std::int64_t days = FloorDiv(unixMs, MsPerDay);
-  std::int64_t rest = unixMs - days * MsPerDay;
-  Parts p{};
-  CivilFromDays(days, p.Year, p.Month, p.Day);
-  p.Hour = static_cast<int>(rest / 3'600'000);
-  p.Minute = static_cast<int>(rest / 60'000 % 60);
-  p.Second = static_cast<int>(rest / 1000 % 60);
-  p.Millisecond = static_cast<int>(rest % 1000);
-  return p;
+  const milliseconds since{Ms};
+  const auto day = floor<days>(since);  // toward the past, also before the zero
+  const year_month_day date{kZeroDay + day};
+  const hh_mm_ss time{since - day};
+  return Parts{static_cast<int>(date.year()),
+               static_cast<int>(static_cast<unsigned>(date.month())),
+               static_cast<int>(static_cast<unsigned>(date.day())),
+               static_cast<int>(time.hours().count()),
+               static_cast<int>(time.minutes().count()),
+               static_cast<int>(time.seconds().count()),
+               static_cast<int>(time.subseconds().count())};
 }
 
 TDateTime TDateTime::Encode(const Parts& aParts) {
-  std::int64_t days = DaysFromCivil(aParts.Year, static_cast<unsigned>(aParts.Month),
-                                    static_cast<unsigned>(aParts.Day));
-  std::int64_t ms = days * MsPerDay + aParts.Hour * 3'600'000LL + aParts.Minute * 60'000LL +
-                    aParts.Second * 1000LL + aParts.Millisecond;
-  return FromUnixMs(ms);
+  // Month and day arithmetic instead of a calendar date, so that parts out
+  // of their range count on (month 13 is January of the next year).
+  const year_month month = year{aParts.Year} / January + months{aParts.Month - 1};
+  const sys_days date = sys_days{month / 1} + days{aParts.Day - 1};
+  const milliseconds time = hours{aParts.Hour} + minutes{aParts.Minute} + seconds{aParts.Second} +
+                            milliseconds{aParts.Millisecond};
+  return TDateTime{duration_cast<milliseconds>(date - kZeroDay).count() + time.count()};
 }
 
 TCurrency TCurrency::FromDouble(double aValue) {

@@ -30,8 +30,11 @@ struct TDateTime {
     std::int64_t ms = Ms - UnixEpochDays * MsPerDay;
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   }
-  // The value as a fractional day count, the form older files use.
-  constexpr double ToDays() const { return static_cast<double>(Ms) / MsPerDay; }
+  // The value as a fractional day count, the form older files use: whole
+  // days since the zero, and the time of day as a fraction that counts
+  // forward even before the zero (-1.25 is 1899-12-29 06:00).
+  double ToDays() const;
+  // The day count rounded to the nearest millisecond.
   static TDateTime FromDays(double aDays);
   // Current local wall-clock time.
   static TDateTime Now();
