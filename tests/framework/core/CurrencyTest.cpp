@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <locale>
 #include <string>
 
 #include "framework/core/Types.h"
@@ -9,7 +10,7 @@ namespace {
 
 using vostra::TCurrency;
 
-TEST(CurrencyTextTest, ReadsWhatItWrites) {
+TEST(TCurrency, ReadsWhatItWrites) {
   struct Case {
     const char* Text;
     bool Reads;
@@ -47,6 +48,63 @@ TEST(CurrencyTextTest, ReadsWhatItWrites) {
     ASSERT_TRUE(TCurrency::TryParse(text, value));
     EXPECT_EQ(value.ToString(), text);
   }
+}
+
+TEST(TCurrency, PrintsAtMostFourDecimalsWithAPoint) {
+  struct Case {
+    std::int64_t Raw;
+    const char* Text;
+  } cases[] = {
+      {0, "0"},
+      {1, "0.0001"},
+      {-1, "-0.0001"},
+      {10, "0.001"},
+      {125'000, "12.5"},
+      {-30'000, "-3"},
+      {1'234'567'890'123, "123456789.0123"},
+      {INT64_MAX, "922337203685477.5807"},
+      {INT64_MIN, "-922337203685477.5808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TCurrency::FromRaw(c.Raw).ToString(), c.Text) << c.Raw;
+}
+
+TEST(TCurrency, FromDoubleRoundsAtTheFourthDecimal) {
+  struct Case {
+    double Value;
+    std::int64_t Raw;
+  } cases[] = {
+      {0.0, 0},
+      {1.23456, 12'346},
+      {1.23454, 12'345},
+      {-1.23456, -12'346},
+      {0.00004, 0},
+      {0.00009, 1},
+      {-0.00009, -1},
+      {0.125, 1'250},
+      {1e11, 1'000'000'000'000'000},
+      {-2.5, -25'000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TCurrency::FromDouble(c.Value).Raw, c.Raw) << c.Value;
+  EXPECT_DOUBLE_EQ(TCurrency::FromRaw(-12'345).ToDouble(), -1.2345);
+}
+
+// A locale that writes numbers as much of Europe does: "1.234,5".
+struct CommaDecimals : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(TCurrency, TheProcessLocaleChangesNothing) {
+  std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+  TCurrency value;
+  bool read = TCurrency::TryParse("1234.5", value);
+  std::string text = TCurrency::FromRaw(12'345'000).ToString();
+  bool commaRead = TCurrency::TryParse("1234,5", value);
+  std::locale::global(before);
+  EXPECT_TRUE(read);
+  EXPECT_EQ(text, "1234.5");
+  EXPECT_FALSE(commaRead);
 }
 
 }  // namespace
