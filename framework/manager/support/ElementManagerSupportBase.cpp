@@ -5,6 +5,7 @@
 
 #include "framework/arc/ArcClasses.h"
 #include "framework/core/Exception.h"
+#include "framework/log/Log.h"
 #include "framework/manager/DetailPrintable.h"
 #include "framework/manager/ListCountOption.h"
 #include "framework/manager/TitlePrintable.h"
@@ -27,6 +28,17 @@ void AppendQuotedLines(std::string& aBuilder, const TFieldValue& aValue, int aIn
   }
 }
 
+void LogReadFailure(const TFieldInfo& aProperty, std::exception_ptr aFailure) {
+  std::string why = "unknown exception";
+  try {
+    std::rethrow_exception(aFailure);
+  } catch (const std::exception& e) {
+    why = ExceptionClassName(e) + ": " + e.what();
+  } catch (...) {
+  }
+  TLog::OFmt(lolWorn, "detail: property %s could not be read: %s", aProperty.Name, why);
+}
+
 // Prints every property value of an element's detail: dictionaries and
 // string lists one quoted entry per line inside "[" and "]", anything else
 // as its ordinary text.
@@ -36,6 +48,8 @@ bool PrintElementValue(std::string& aBuilder, const TValue& aObject, const TFiel
   try {
     value = aProperty.Get(aObject.Obj());
   } catch (...) {
+    // The detail shows the value as failed; the log keeps why.
+    LogReadFailure(aProperty, std::current_exception());
     aBuilder += kTextValueError;
     return true;
   }

@@ -14,10 +14,13 @@
 namespace orvane::test {
 
 // A program folder of its own (program "Orvane") and a private user data
-// folder; the log is stopped after each test.
-class LogFixture : public ::testing::Test {
+// folder; the log is stopped after each test. Base is another fixture whose
+// tests also read the log.
+template <class Base = ::testing::Test>
+class LogFixtureOf : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     std::filesystem::create_directories(ProgramFolder());
     std::filesystem::create_directories(DataFolder());
     vostra::platform::OverrideProgramFolder(ProgramFolder(), "Orvane");
@@ -26,6 +29,7 @@ class LogFixture : public ::testing::Test {
   void TearDown() override {
     vostra::TLog::Stop();
     vostra::platform::OverrideProgramFolder({});
+    Base::TearDown();
   }
 
   std::filesystem::path ProgramFolder() const { return FRoot / "program"; }
@@ -66,5 +70,7 @@ class LogFixture : public ::testing::Test {
  private:
   TempDir FRoot;
 };
+
+class LogFixture : public LogFixtureOf<> {};
 
 }  // namespace orvane::test

@@ -1,5 +1,6 @@
 #include "framework/manager/DetailPrintable.h"
 #include "framework/rtti/ClassInfo.h"
+#include "tests/framework/log/LogFixture.h"
 #include "tests/framework/manager/ManagerFixture.h"
 
 using namespace manager_test;
@@ -39,7 +40,8 @@ VOSTRA_PROPERTY(NoMails)
 VOSTRA_PROPERTY(Active)
 VOSTRA_PROPERTY(MailPassword)
 VOSTRA_PROPERTY(Owner)
-VOSTRA_GETTER("Broken", [](const TContact&) -> std::string { throw std::runtime_error("x"); })
+VOSTRA_GETTER("Broken",
+              [](const TContact&) -> std::string { throw std::runtime_error("no such order"); })
 VOSTRA_END_CLASS_INFO()
 
 class TOwnDetail : public TArcObject, public virtual IDetailPrintable {
@@ -85,6 +87,17 @@ TEST_F(DetailTest, OwnPropertiesOnePerLine) {
             "    MailPassword : ****** ;\r\n"
             "    Owner : TTitled ;\r\n"
             "    Broken : [error] ;\r\n");
+}
+
+class DetailLogTest : public orvane::test::LogFixtureOf<DetailTest> {};
+
+TEST_F(DetailLogTest, APropertyThatCannotBeReadIsLogged) {
+  TLog::Start({"Orvane", "-LogToMode:File"});
+  EXPECT_NE(DetailOf(MakeRef<TContact>()).find("Broken : [error] ;"), std::string::npos);
+  TLog::Stop();
+  EXPECT_NE(LogText().find("property Broken could not be read: runtime_error: no such order"),
+            std::string::npos)
+      << LogText();
 }
 
 TEST_F(DetailTest, PrintableTextAndFailures) {
