@@ -7,12 +7,13 @@ namespace tarsel::texts {
 inline constexpr const char* kJobFileName = "Tarsel.json";
 inline constexpr const char* kLogFileName = "Tarsel.log";
 
-// Lines of that log.
-inline constexpr const char* kLogNoJob = "没有可用的升级任务";
-inline constexpr const char* kLogDownloading = "下载安装程序";
-inline constexpr const char* kLogDownloaded = "安装程序已保存";
-inline constexpr const char* kLogFailed = "下载失败";
-inline constexpr const char* kLogNotVerified = "安装程序未通过校验";
+// Lines of that log (in English, as every log line of our own).
+inline constexpr const char* kLogNoJob = "no update job";
+inline constexpr const char* kLogDownloading = "downloading the setup program";
+inline constexpr const char* kLogDownloaded = "setup program saved";
+inline constexpr const char* kLogFailed = "download failed";
+inline constexpr const char* kLogNotVerified = "setup program not verified, not opened";
+inline constexpr const char* kLogOpenFailed = "setup program could not be opened";
 
 inline constexpr const char* kCaption = "Velmora升级程序";
 inline constexpr const char* kCloseButton = "关闭";

@@ -176,7 +176,7 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
     vostra::Ref<vostra::IError> error;
     if (!FLauncher->Open(target, &error)) {
       std::string reason = vostra::TError::MessageOf(error);
-      vostra::TLog::O(vostra::lolError, texts::kOpenFailed, reason);
+      vostra::TLog::O(vostra::lolError, texts::kLogOpenFailed, reason);
       finish(TDownloadPhase::OpenFailed, reason);
       return;
     }
