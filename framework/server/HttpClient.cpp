@@ -10,20 +10,13 @@
 
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
+#include "framework/server/CurlSlices.h"
 
 namespace vostra {
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
-
-// How often the transfer loop looks at the cancel flag and the read watchdog.
-constexpr int kPollSliceMs = 50;
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Connections kept per thread for the hosts it talks to (business, file and
 // update servers); libcurl closes the oldest idle one beyond this.
@@ -439,7 +432,7 @@ struct TStreamPart {
 
 }  // namespace
 
-THttpClient::THttpClient() { GlobalInit(); }
+THttpClient::THttpClient() { CurlGlobalInit(); }
 THttpClient::~THttpClient() = default;
 
 void THttpClient::SetHeader(std::string aName, std::string aValue) {
@@ -597,38 +590,21 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     // watchdog are looked at while the peer is silent.
     // A connection the server closed while it lay idle is replaced by libcurl
     // itself: the request goes out once more on a fresh one, within this hop.
-    curl_multi_add_handle(multi, h);
-    THttpOutcome stopped = THttpOutcome::Completed;
-    CURLcode code = CURLE_OK;
-    for (;;) {
-      int running = 0;
-      if (curl_multi_perform(multi, &running) != CURLM_OK) {
-        code = CURLE_FAILED_INIT;
-        break;
-      }
-      if (!running) {
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-          if (msg->msg == CURLMSG_DONE) code = msg->data.result;
-        break;
-      }
-      if (IsCancelled()) {
-        stopped = THttpOutcome::Cancelled;
-        break;
-      }
-      int wait = kPollSliceMs;
+    const TCurlSliceResult run = PerformInSlices(multi, h, [&](std::chrono::milliseconds& aWait) {
+      if (IsCancelled()) return TCurlSliceStop::Cancelled;
       if (t.Connected && FReadTimeOut.count() > 0) {
         auto idle =
             std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t.LastActivity);
-        if (idle >= FReadTimeOut) {
-          stopped = THttpOutcome::ReadTimeOut;
-          break;
-        }
-        wait = static_cast<int>(std::min<std::int64_t>(wait, (FReadTimeOut - idle).count() + 1));
+        if (idle >= FReadTimeOut) return TCurlSliceStop::IdleTimeOut;
+        aWait = std::min(aWait, FReadTimeOut - idle + std::chrono::milliseconds(1));
       }
-      curl_multi_poll(multi, nullptr, 0, wait, nullptr);
-    }
-    curl_multi_remove_handle(multi, h);
+      return TCurlSliceStop::None;
+    });
+    const THttpOutcome stopped = run.Stop == TCurlSliceStop::Cancelled ? THttpOutcome::Cancelled
+                                 : run.Stop == TCurlSliceStop::IdleTimeOut
+                                     ? THttpOutcome::ReadTimeOut
+                                     : THttpOutcome::Completed;
+    const CURLcode code = run.Code;
 
     if (stopped == THttpOutcome::Cancelled) return fail(stopped, "cancelled");
     if (stopped == THttpOutcome::ReadTimeOut)
