@@ -57,4 +57,11 @@ inline constexpr const char* kTextSQLiteExecError = "Error executing prepared SQ
 inline constexpr const char* kTextCreateTableError = "创建表出错";
 inline constexpr const char* kTextUpdateTableError = "更新表错误";
 
+// Server replies that the mail-account check reads within a failed stage.
+inline constexpr const char* kTextPop3AuthorizationFailed = "authorization failed";
+inline constexpr const char* kTextPop3UnableToLogOn = "Unable to log on";
+inline constexpr const char* kTextPop3InvalidPasswordOrUsername = "Invalid password or username";
+inline constexpr const char* kTextSmtpUnknownUser = "登录失败，用户不存在，login failed";
+inline constexpr const char* kTextSmtpAuthenticationFailed = "Authentication failed";
+
 }  // namespace inquiry

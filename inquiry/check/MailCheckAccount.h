@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "inquiry/check/MailCheckTransfer.h"
+
+namespace inquiry {
+
+// The fields of a mail account that the account check reads.
+struct TMailCheckAccount {
+  std::string Email;
+  std::string Pop3Host;
+  int Pop3Port = 110;
+  bool Pop3UseSsl = false;
+  std::string Pop3User;
+  std::string Pop3Password;
+  std::string SmtpHost;
+  int SmtpPort = 25;
+  bool SmtpUseSsl = false;
+  // The SMTP login is the POP3 login.
+  bool SmtpUsePop3 = false;
+  std::string SmtpUser;
+  std::string SmtpPassword;
+
+  TMailServerLogin Pop3Login() const;
+  TMailServerLogin SmtpLogin() const;
+};
+
+}  // namespace inquiry

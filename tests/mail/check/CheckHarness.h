@@ -1,0 +1,100 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "inquiry/check/MailCheckAccount.h"
+#include "inquiry/check/MailCheckVerdict.h"
+#include "inquiry/check/MailStatus.h"
+#include "inquiry/check/Pop3AccountCheck.h"
+#include "inquiry/check/SmtpAccountCheck.h"
+
+namespace inquiry {
+
+inline void PrintTo(const TEmailTestStatus& aStatus, std::ostream* aOut) {
+  *aOut << "(" << EmailTaskName(aStatus.Task) << ", " << EmailTestStateName(aStatus.State) << ")";
+}
+
+}  // namespace inquiry
+
+namespace orvane::test {
+
+using Statuses = std::vector<inquiry::TEmailTestStatus>;
+
+inline const Statuses kGoodPop3{{inquiry::etConnectPop3, inquiry::es_ConnectPop3},
+                                {inquiry::etConnectPop3, inquiry::eS_ConnectedPop3},
+                                {inquiry::etReceive, inquiry::es_receiveEmail},
+                                {inquiry::etReceive, inquiry::es_ReceiveSuccess}};
+inline const Statuses kGoodSmtp{{inquiry::etConnectSmtp, inquiry::es_ConnectSmtp},
+                                {inquiry::etConnectSmtp, inquiry::eS_ConnectedSmtp},
+                                {inquiry::etSendMail, inquiry::es_SendSuccess}};
+
+inline Statuses Joined(Statuses aFirst, const Statuses& aSecond) {
+  aFirst.insert(aFirst.end(), aSecond.begin(), aSecond.end());
+  return aFirst;
+}
+
+inline constexpr const char* kCancelInfo = "check cancelled";
+
+// A status holder that records what the check reports, from whatever thread.
+class StatusRecorder {
+ public:
+  StatusRecorder() {
+    FObservable.SetUpdateStatus([this](inquiry::TEmailTask aTask, inquiry::TEmailTestState aState) {
+      {
+        std::lock_guard lock(FLock);
+        FStatuses.push_back({aTask, aState});
+      }
+      FChanged.notify_all();
+    });
+    FObservable.SetUpdateInfo([this](const std::string& aText) {
+      std::lock_guard lock(FLock);
+      FInfos.push_back(aText);
+    });
+  }
+  const inquiry::TEmailTestObservable& Observable() const { return FObservable; }
+  Statuses Reported() const {
+    std::lock_guard lock(FLock);
+    return FStatuses;
+  }
+  // Waits until aCount statuses have come; false when they have not within aTimeOut.
+  bool WaitForStatuses(std::size_t aCount, std::chrono::milliseconds aTimeOut) const {
+    std::unique_lock lock(FLock);
+    return FChanged.wait_for(lock, aTimeOut, [&] { return FStatuses.size() >= aCount; });
+  }
+  std::vector<std::string> Infos() const {
+    std::lock_guard lock(FLock);
+    return FInfos;
+  }
+
+ private:
+  inquiry::TEmailTestObservable FObservable;
+  mutable std::mutex FLock;
+  mutable std::condition_variable FChanged;
+  Statuses FStatuses;
+  std::vector<std::string> FInfos;
+};
+
+// A small mail from the account to itself, with CRLF line ends.
+inline std::string TestMail(const std::string& aEmail) {
+  return "From: " + aEmail + "\r\nTo: " + aEmail +
+         "\r\nSubject: check\r\nContent-Type: text/plain; "
+         "charset=utf-8\r\n\r\nhello\r\n.\r\nend\r\n";
+}
+
+// The POP3 part, then the SMTP part when the first one passed.
+inline void RunWholeCheck(const inquiry::TMailCheckAccount& aAccount, StatusRecorder& aRecorder,
+                          const inquiry::TMailCheckSettings& aSettings) {
+  inquiry::TPop3AccountCheck pop3(aAccount, aRecorder.Observable(), aSettings);
+  if (!pop3.Run()) return;
+  inquiry::TSmtpAccountCheck smtp(
+      aAccount, aRecorder.Observable(), aSettings, [&] { return TestMail(aAccount.Email); },
+      kCancelInfo);
+  smtp.Run();
+}
+
+}  // namespace orvane::test
