@@ -34,6 +34,10 @@ class RealServerTest : public orvane::test::LogFixture {
   // Whatever the case, the log holds the transcript and never a password,
   // plain or as the encoded login.
   void TearDown() override {
+    if (!IsSkipped()) CheckLog();
+    LogFixture::TearDown();
+  }
+  void CheckLog() {
     const std::string log = LogText();
     const std::string user = Servers().Get("USER"), password = Servers().Get("PASSWORD");
     EXPECT_TRUE(log.find("POP3 check ") != std::string::npos ||
@@ -45,7 +49,6 @@ class RealServerTest : public orvane::test::LogFixture {
       EXPECT_EQ(log.find(vostra::Base64Encode(plain, 0)), std::string::npos) << log;
     }
     EXPECT_EQ(log.find(vostra::Base64Encode(password, 0)), std::string::npos) << log;
-    LogFixture::TearDown();
   }
 
   const MailServers& Servers() const { return *FServers; }
