@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
@@ -162,7 +163,8 @@ bool IsRedirectStatus(long aStatus) {
 
 // Whether a text may go into the request's head as it stands.
 bool IsHeadText(std::string_view aText) {
-  return aText.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+  return std::none_of(aText.begin(), aText.end(),
+                      [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 // Why the request's head cannot be sent as asked, or nullptr when it can.
@@ -480,7 +482,7 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
   if (!ParseUrl(aRequest.Url, url)) return fail(THttpOutcome::Failed, "malformed URL");
   if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
     return fail(THttpOutcome::Failed, "only http and https URLs are fetched");
-  const TOrigin origin = OriginOf(url.get());
+  std::optional<TOrigin> origin;  // of the first URL; only a POST's redirect needs it
   if (const char* refusal = HeadRefusal(FUserAgent, FHeaders, aRequest.ContentType, aRequest.Parts))
     return fail(THttpOutcome::Failed, refusal);
 
@@ -641,12 +643,13 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
 
     // Follow the redirect, if the rules allow it.
     if (hop >= FMaxRedirects) return fail(THttpOutcome::Failed, "too many redirects");
+    if (aRequest.IsPost && !origin) origin = OriginOf(url.get());
     if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
                      CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) != CURLUE_OK)
       return fail(THttpOutcome::Failed, "malformed redirect target");
     if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
       return fail(THttpOutcome::Failed, "redirect to a scheme other than http or https refused");
-    if (aRequest.IsPost && !(OriginOf(url.get()) == origin))
+    if (aRequest.IsPost && !(OriginOf(url.get()) == *origin))
       return fail(THttpOutcome::Failed,
                   "redirect of a POST to another scheme, host or port refused");
     aRequest.Url = UrlPart(url.get(), CURLUPART_URL);
