@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct TSummaryLine {
 std::vector<TSummaryLine>& Summary() {
   static std::vector<TSummaryLine> lines;
   return lines;
+}
+
+void PrintSummary() {
+  std::printf("\n%-40s %8s %8s %12s %12s\n", "measure", "ratio", "target", "ours (us)",
+              "anchor (us)");
+  for (const TSummaryLine& line : Summary())
+    std::printf("%-40s %7.2fx %7.2fx %12.2f %12.2f  %s\n", line.Name.c_str(), line.Ratio.Ratio,
+                line.Target, line.Ratio.OursUs, line.Ratio.AnchorUs,
+                line.Ratio.Ratio <= line.Target ? "within" : "OVER");
 }
 
 double Median(std::vector<double> aValues) {
@@ -63,22 +73,9 @@ void Report(benchmark::State& aState, std::string aName, const TRatio& aRatio, d
   aState.counters["target"] = aTarget;
   aState.counters["ours_us"] = aRatio.OursUs;
   aState.counters["anchor_us"] = aRatio.AnchorUs;
+  // Printed after Google Benchmark's own report, when the program ends.
+  if (Summary().empty()) std::atexit(PrintSummary);
   Summary().push_back({std::move(aName), aRatio, aTarget});
-}
-
-int RunAndSummarize(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (Summary().empty()) return 0;
-  std::printf("\n%-36s %8s %8s %12s %12s\n", "measure", "ratio", "target", "ours (us)",
-              "anchor (us)");
-  for (const TSummaryLine& line : Summary())
-    std::printf("%-36s %7.2fx %7.2fx %12.2f %12.2f  %s\n", line.Name.c_str(), line.Ratio.Ratio,
-                line.Target, line.Ratio.OursUs, line.Ratio.AnchorUs,
-                line.Ratio.Ratio <= line.Target ? "within" : "OVER");
-  return 0;
 }
 
 }  // namespace orvane::bench

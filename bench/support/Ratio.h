@@ -26,11 +26,8 @@ TRatio MeasurePairs(int aPairs, int aOperations, const std::function<void()>& aO
 
 // Reports aRatio on aState (counters "ratio", "target", "ours_us",
 // "anchor_us"; the benchmark's own time is ours) and keeps it under aName for
-// the summary that RunAndSummarize prints.
-void Report(benchmark::State& aState, std::string aName, const TRatio& aRatio, double aTarget);
-
-// Runs the registered benchmarks, then prints one line per measure: its
+// the summary printed when the program ends: one line per measure with its
 // ratio, its target and whether it stayed within it.
-int RunAndSummarize(int argc, char** argv);
+void Report(benchmark::State& aState, std::string aName, const TRatio& aRatio, double aTarget);
 
 }  // namespace orvane::bench

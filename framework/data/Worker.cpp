@@ -203,6 +203,27 @@ TDbWorker::TDbWorker(std::string aDbName, int aVersion,
     }
     if (!replaced) FEntityMap.push_back(std::move(entity));
   }
+  for (const auto& entity : FEntityMap) {
+    TRowStatements rows;
+    rows.Entity = entity.get();
+    std::vector<std::string> names;
+    std::string columns = "[Id]";
+    std::string params = ":P0";
+    for (const auto& column : entity->ColumnFields) {
+      names.push_back(column->ColumnName);
+      if (column->Typ != TColumnField::ctColumn) continue;
+      rows.ReplaceFields.push_back(column->Field);
+      columns += ", [" + column->ColumnName + "]";
+      params += ", :P" + std::to_string(rows.ReplaceFields.size());
+    }
+    const std::string table = "[" + entity->TableName + "]";
+    rows.Select = "select " + BracketList(names) + " from " + table + " where [Id] = ?";
+    rows.Replace =
+        "replace into " + table + "\r\n  ( " + columns + " )\r\nvalues\r\n  ( " + params + " )";
+    rows.Delete = "delete from " + table + " where [Id] = :P1";
+    rows.Exists = "select count(0) from " + table + " where [Id] = :P1";
+    FRowStatements.push_back(std::move(rows));
+  }
 }
 
 TDbWorker::~TDbWorker() {
@@ -221,6 +242,12 @@ TDbWorker::~TDbWorker() {
 const TDbWorker::TTableEntity* TDbWorker::FindEntity(const TClassInfo& aEntity) const {
   for (const auto& entity : FEntityMap)
     if (entity->Class == &aEntity) return entity.get();
+  return nullptr;
+}
+
+const TDbWorker::TRowStatements* TDbWorker::FindRowStatements(const TClassInfo& aEntity) const {
+  for (const auto& rows : FRowStatements)
+    if (rows.Entity->Class == &aEntity) return &rows;
   return nullptr;
 }
 
@@ -398,12 +425,10 @@ std::vector<std::string> TDbWorker::ListIds(const TClassInfo& aEntity, TSqlFragm
 
 bool TDbWorker::GetEntity(const std::string& aId, const TClassInfo& aEntity, void* aObj) {
   std::lock_guard lock(FLock);
-  const TTableEntity* entity = FindEntity(aEntity);
-  if (aId.empty() || !entity || !aObj) return false;
-  std::vector<std::string> names;
-  for (const auto& column : entity->ColumnFields) names.push_back(column->ColumnName);
-  auto query = Statement("select " + BracketList(names) + " from [" + entity->TableName +
-                         "] where [Id] = ?");
+  const TRowStatements* rows = FindRowStatements(aEntity);
+  if (aId.empty() || !rows || !aObj) return false;
+  const TTableEntity* entity = rows->Entity;
+  auto query = Statement(rows->Select);
   query->bind(1, aId);
   if (!query->executeStep()) return false;
   for (std::size_t i = 0; i < entity->ColumnFields.size(); ++i) {
@@ -417,19 +442,10 @@ bool TDbWorker::GetEntity(const std::string& aId, const TClassInfo& aEntity, voi
 
 bool TDbWorker::Replace(const std::string& aId, const TClassInfo& aEntity, const void* aObj) {
   std::lock_guard lock(FLock);
-  const TTableEntity* entity = FindEntity(aEntity);
-  if (aId.empty() || !entity || !aObj) return false;
-  std::string columns = "[Id]";
-  std::string params = ":P0";
-  std::vector<const TFieldInfo*> fields;
-  for (const auto& column : entity->ColumnFields) {
-    if (column->Typ != TColumnField::ctColumn) continue;
-    fields.push_back(column->Field);
-    columns += ", [" + column->ColumnName + "]";
-    params += ", :P" + std::to_string(fields.size());
-  }
-  auto query = Statement("replace into [" + entity->TableName + "]\r\n  ( " + columns +
-                         " )\r\nvalues\r\n  ( " + params + " )");
+  const TRowStatements* rows = FindRowStatements(aEntity);
+  if (aId.empty() || !rows || !aObj) return false;
+  const std::vector<const TFieldInfo*>& fields = rows->ReplaceFields;
+  auto query = Statement(rows->Replace);
   query->bind(1, aId);
   for (std::size_t i = 0; i < fields.size(); ++i)
     Convert([&] { BindValue(*query, static_cast<int>(i) + 2, fields[i]->Get(aObj)); });
@@ -438,18 +454,18 @@ bool TDbWorker::Replace(const std::string& aId, const TClassInfo& aEntity, const
 
 bool TDbWorker::Delete(const TClassInfo& aEntity, const std::string& aId) {
   std::lock_guard lock(FLock);
-  const TTableEntity* entity = FindEntity(aEntity);
-  if (aId.empty() || !entity) return false;
-  auto query = Statement("delete from [" + entity->TableName + "] where [Id] = :P1");
+  const TRowStatements* rows = FindRowStatements(aEntity);
+  if (aId.empty() || !rows) return false;
+  auto query = Statement(rows->Delete);
   query->bind(1, aId);
   return query->exec() > 0;
 }
 
 bool TDbWorker::Exists(const TClassInfo& aEntity, const std::string& aId) {
   std::lock_guard lock(FLock);
-  const TTableEntity* entity = FindEntity(aEntity);
-  if (!entity) return false;
-  auto query = Statement("select count(0) from [" + entity->TableName + "] where [Id] = :P1");
+  const TRowStatements* rows = FindRowStatements(aEntity);
+  if (!rows) return false;
+  auto query = Statement(rows->Exists);
   query->bind(1, aId);
   return query->executeStep() && query->getColumn(0).getInt64() > 0;
 }

@@ -240,8 +240,19 @@ class TDbWorker : public TArcObject {
                           const std::string& aTableName = {});
 
  private:
+  // The SQL of one entity's single-row operations, made once with the worker.
+  struct TRowStatements {
+    const TTableEntity* Entity = nullptr;
+    std::string Select;   // every column of the row with a given id
+    std::string Replace;  // the id, then every ordinary column
+    std::string Delete;
+    std::string Exists;
+    std::vector<const TFieldInfo*> ReplaceFields;  // the ordinary columns' fields, in order
+  };
+
   // The table of aEntity when it is one of this worker's, else nil.
   const TTableEntity* FindEntity(const TClassInfo& aEntity) const;
+  const TRowStatements* FindRowStatements(const TClassInfo& aEntity) const;
   SQLite::Database& Db();
   // The kept statement of aSql on the open database.
   TStatementCache::TUse Statement(const std::string& aSql);
@@ -250,6 +261,7 @@ class TDbWorker : public TArcObject {
   int FNewVersion = 0;
   bool FReadOnly = false;
   std::vector<ITableEntity> FEntityMap;
+  std::vector<TRowStatements> FRowStatements;  // one per entity, in FEntityMap's order
   bool FOpening = false;
   std::unique_ptr<SQLite::Database> FDatabase;
   // Statements of FDatabase; cleared before it closes.
