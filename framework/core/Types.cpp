@@ -14,20 +14,20 @@ using namespace std::chrono;
 
 // The zero of TDateTime on the calendar.
 constexpr sys_days kZeroDay{year{1899} / December / 30};
-static_assert((sys_days{year{1970} / January / 1} - kZeroDay).count() == TDateTime::UnixEpochDays);
+static_assert((sys_days{year{1970} / January / 1} - kZeroDay).count() == TDateTime::kUnixEpochDays);
 
 }  // namespace
 
 TDateTime TDateTime::FromDays(double aDays) {
   const double day = std::trunc(aDays);
   const double time = std::fabs(aDays - day);
-  return TDateTime{static_cast<std::int64_t>(day) * MsPerDay +
-                   static_cast<std::int64_t>(std::llround(time * MsPerDay))};
+  return TDateTime{static_cast<std::int64_t>(day) * kMsPerDay +
+                   static_cast<std::int64_t>(std::llround(time * kMsPerDay))};
 }
 
 double TDateTime::ToDays() const {
   const auto day = floor<days>(milliseconds{Ms});
-  const double time = static_cast<double>((milliseconds{Ms} - day).count()) / MsPerDay;
+  const double time = static_cast<double>((milliseconds{Ms} - day).count()) / kMsPerDay;
   const auto whole = static_cast<double>(day.count());
   return whole < 0 ? whole - time : whole + time;
 }

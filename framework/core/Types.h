@@ -15,19 +15,19 @@ using TBytes = std::vector<std::uint8_t>;
 struct TDateTime {
   std::int64_t Ms = 0;
 
-  static constexpr std::int64_t MsPerDay = 86'400'000;
+  static constexpr std::int64_t kMsPerDay = 86'400'000;
   // Days from 1899-12-30 to 1970-01-01.
-  static constexpr std::int64_t UnixEpochDays = 25'569;
+  static constexpr std::int64_t kUnixEpochDays = 25'569;
 
   static constexpr TDateTime FromUnixSeconds(std::int64_t aSeconds) {
-    return TDateTime{aSeconds * 1000 + UnixEpochDays * MsPerDay};
+    return TDateTime{aSeconds * 1000 + kUnixEpochDays * kMsPerDay};
   }
   static constexpr TDateTime FromUnixMs(std::int64_t aMs) {
-    return TDateTime{aMs + UnixEpochDays * MsPerDay};
+    return TDateTime{aMs + kUnixEpochDays * kMsPerDay};
   }
   // Whole seconds since 1970-01-01, fractions dropped toward minus infinity.
   constexpr std::int64_t ToUnixSeconds() const {
-    std::int64_t ms = Ms - UnixEpochDays * MsPerDay;
+    std::int64_t ms = Ms - kUnixEpochDays * kMsPerDay;
     return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   }
   // The value as a fractional day count, the form older files use: whole

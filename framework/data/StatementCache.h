@@ -18,7 +18,7 @@ namespace vostra {
 // and clears it before the connection closes or is replaced.
 class TStatementCache {
  public:
-  static constexpr std::size_t DefaultCapacity = 32;
+  static constexpr std::size_t kDefaultCapacity = 32;
 
   // One use of a statement. It comes reset, with no value bound; when the use
   // ends, however it ends, the statement is reset again so that it holds no
@@ -41,7 +41,7 @@ class TStatementCache {
     std::unique_ptr<SQLite::Statement> FOwn;  // prepared for this use only
   };
 
-  explicit TStatementCache(std::size_t aCapacity = DefaultCapacity) : FCapacity(aCapacity) {}
+  explicit TStatementCache(std::size_t aCapacity = kDefaultCapacity) : FCapacity(aCapacity) {}
   TStatementCache(const TStatementCache&) = delete;
   TStatementCache& operator=(const TStatementCache&) = delete;
 

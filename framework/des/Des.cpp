@@ -123,7 +123,7 @@ constexpr TDesTables MakeDesTables() {
   return t;
 }
 
-constexpr TDesTables cTables = MakeDesTables();
+constexpr TDesTables kTables = MakeDesTables();
 
 // A 64-bit permutation applied through its byte tables.
 inline std::uint64_t PermuteBytes(std::uint64_t aIn, const std::uint64_t (&aTable)[8][256]) {
@@ -158,13 +158,13 @@ inline std::uint32_t Feistel(std::uint32_t aRight, const std::array<std::uint8_t
   std::uint32_t out = 0;
   for (int box = 0; box < 8; ++box) {
     unsigned six = (std::rotl(aRight, (4 * box - 1) & 31) >> 26) ^ aRoundKey[box];
-    out |= cTables.SBoxP[box][six];
+    out |= kTables.SBoxP[box][six];
   }
   return out;
 }
 
 std::uint64_t CipherBlock(std::uint64_t aBlock, const TRoundKeys& aKeys, bool aDecipher) {
-  std::uint64_t ip = PermuteBytes(aBlock, cTables.Initial);
+  std::uint64_t ip = PermuteBytes(aBlock, kTables.Initial);
   auto left = static_cast<std::uint32_t>(ip >> 32);
   auto right = static_cast<std::uint32_t>(ip);
   for (int round = 0; round < 16; ++round) {
@@ -173,7 +173,7 @@ std::uint64_t CipherBlock(std::uint64_t aBlock, const TRoundKeys& aKeys, bool aD
     right = next;
   }
   // The halves are swapped once more before the final permutation.
-  return PermuteBytes((static_cast<std::uint64_t>(right) << 32) | left, cTables.Final);
+  return PermuteBytes((static_cast<std::uint64_t>(right) << 32) | left, kTables.Final);
 }
 
 // Enciphers or deciphers every whole 8-byte block of aBytes.
@@ -247,12 +247,12 @@ int HexDigit(char16_t aChar) {
   if (aChar >= u'0' && aChar <= u'9') return aChar - u'0';
   if (aChar >= u'A' && aChar <= u'F') return aChar - u'A' + 10;
   if (aChar >= u'a' && aChar <= u'f') return aChar - u'a' + 10;
-  throw Exception(std::string(cDesNotHexError));
+  throw Exception(std::string(kDesNotHexError));
 }
 
 TBlockBytes EncipherText(std::string_view aText, std::string_view aKey) {
   std::u16string units = Utf8ToUtf16(aText);
-  if (!units.empty() && units.back() == 0) throw Exception(std::string(cDesLastCharNullError));
+  if (!units.empty() && units.back() == 0) throw Exception(std::string(kDesLastCharNullError));
   return PadAndEncipher(LowBytes(units), KeyOfText(aKey));
 }
 
@@ -280,7 +280,7 @@ std::string DesDecryptHex(std::string_view aText, std::string_view aKey) {
 }
 
 void DesEncryptToStream(std::string_view aText, std::string_view aKey, std::ostream& aStream) {
-  if (!aText.empty() && aText.back() == '\0') throw Exception(std::string(cDesLastCharNullError));
+  if (!aText.empty() && aText.back() == '\0') throw Exception(std::string(kDesLastCharNullError));
   TBlockBytes cipher = PadAndEncipher(TBlockBytes(aText.begin(), aText.end()), KeyOfBytes(aKey));
   aStream.write(reinterpret_cast<const char*>(cipher.data()),
                 static_cast<std::streamsize>(cipher.size()));

@@ -29,10 +29,10 @@ namespace vostra {
 inline constexpr std::string_view kDefaultPasswordKey = "Hq7Ns3Tw";
 
 // Raised texts.
-inline constexpr std::string_view cDesLastCharNullError = "Error: the last char is NULL char.";
-inline constexpr std::string_view cDesNotHexError = "Error: not a Hex String";
+inline constexpr std::string_view kDesLastCharNullError = "Error: the last char is NULL char.";
+inline constexpr std::string_view kDesNotHexError = "Error: not a Hex String";
 
-// Pads and enciphers aText; raises cDesLastCharNullError when aText ends in U+0000.
+// Pads and enciphers aText; raises kDesLastCharNullError when aText ends in U+0000.
 std::string DesEncryptStr(std::string_view aText, std::string_view aKey);
 // Deciphers every whole block of 8 characters (the rest is ignored) and
 // removes trailing characters of code 0 to 8.
@@ -40,7 +40,7 @@ std::string DesDecryptStr(std::string_view aText, std::string_view aKey);
 // DesEncryptStr as upper-case hexadecimal, two digits per cipher byte.
 std::string DesEncryptHex(std::string_view aText, std::string_view aKey);
 // Reads pairs of hexadecimal digits of either case (an odd last character is
-// ignored) and deciphers them as DesDecryptStr; raises cDesNotHexError on any
+// ignored) and deciphers them as DesDecryptStr; raises kDesNotHexError on any
 // other character in a pair.
 std::string DesDecryptHex(std::string_view aText, std::string_view aKey);
 

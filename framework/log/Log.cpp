@@ -25,8 +25,8 @@ namespace {
 
 // A log file is rotated at this size; the run keeps the newest parts
 // ("<stamp>.csl", "<stamp>.1.csl", ...), so the end of a long run survives.
-constexpr std::size_t cMaxFileBytes = 10240 * 1024;
-constexpr std::size_t cKeptOlderParts = 4;
+constexpr std::size_t kMaxFileBytes = 10240 * 1024;
+constexpr std::size_t kKeptOlderParts = 4;
 
 const std::string cSeparator(60, '-');
 const std::string cResetSeparator(60, '=');
@@ -154,7 +154,7 @@ spdlog::filename_t LibraryFileName(const std::filesystem::path& aFile) {
 
 spdlog::sink_ptr OpenRotatingFile(const std::filesystem::path& aFile) {
   return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(LibraryFileName(aFile),
-                                                                cMaxFileBytes, cKeptOlderParts);
+                                                                kMaxFileBytes, kKeptOlderParts);
 }
 
 // Opens aFixedFile when given, else "Log/<yyyymmddhhnnss>.csl" beside the

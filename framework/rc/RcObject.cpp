@@ -20,12 +20,12 @@ TRcObject* TRcObject::Retain() {
 }
 
 int TRcObject::_AddRef() {
-  if (FMagicTag != MagicTag) throw EInvalidPointer();
+  if (FMagicTag != kMagicTag) throw EInvalidPointer();
   return FRetainCount.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 int TRcObject::Release() {
-  if (FMagicTag != MagicTag) throw EInvalidPointer();
+  if (FMagicTag != kMagicTag) throw EInvalidPointer();
   int count = FRetainCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (count == 0) {
     FNativeReleaseFlag = true;

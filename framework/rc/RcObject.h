@@ -35,7 +35,7 @@ class IRcInterface : public TCountedAllocation {
 // hands one reference to the calling thread's innermost autorelease pool.
 class TRcObject : public virtual IRcInterface {
  public:
-  static constexpr std::int32_t MagicTag = 0x5512AA34;
+  static constexpr std::int32_t kMagicTag = 0x5512AA34;
 
   TRcObject() = default;
   TRcObject(const TRcObject&) = delete;
@@ -75,7 +75,7 @@ class TRcObject : public virtual IRcInterface {
   ~TRcObject() override;
 
  private:
-  std::int32_t FMagicTag = MagicTag;
+  std::int32_t FMagicTag = kMagicTag;
   std::atomic<std::int32_t> FRetainCount{1};
   bool FNativeReleaseFlag = false;
 };

@@ -97,10 +97,10 @@ class THttpClient {
   // Reports progress; false cancels the request.
   using TProgressProc = std::function<bool(const THttpProgress& aProgress)>;
 
-  static constexpr std::chrono::milliseconds DefaultConnectTimeOut{60'000};
-  static constexpr std::chrono::milliseconds DefaultReadTimeOut{20'000};
-  static constexpr int DefaultMaxRedirects = 15;
-  static constexpr const char* DefaultUserAgent = "Mozilla/5.0 (compatible; Vostra HTTP)";
+  static constexpr std::chrono::milliseconds kDefaultConnectTimeOut{60'000};
+  static constexpr std::chrono::milliseconds kDefaultReadTimeOut{20'000};
+  static constexpr int kDefaultMaxRedirects = 15;
+  static constexpr const char* kDefaultUserAgent = "Mozilla/5.0 (compatible; Vostra HTTP)";
   static constexpr std::int64_t DefaultMaxBodySize = std::int64_t{64} << 20;
 
   THttpClient();
@@ -149,12 +149,12 @@ class THttpClient {
   struct TTransfer;
   THttpResponse Perform(TRequest& aRequest);
 
-  std::chrono::milliseconds FConnectTimeOut = DefaultConnectTimeOut;
-  std::chrono::milliseconds FReadTimeOut = DefaultReadTimeOut;
-  std::string FUserAgent = DefaultUserAgent;
+  std::chrono::milliseconds FConnectTimeOut = kDefaultConnectTimeOut;
+  std::chrono::milliseconds FReadTimeOut = kDefaultReadTimeOut;
+  std::string FUserAgent = kDefaultUserAgent;
   THttpHeaders FHeaders;
   bool FFollowRedirects = true;
-  int FMaxRedirects = DefaultMaxRedirects;
+  int FMaxRedirects = kDefaultMaxRedirects;
   std::int64_t FMaxBodySize = DefaultMaxBodySize;
   TSink FSink;
   TProgressProc FProgress;

@@ -64,7 +64,7 @@ Exception FailureOf(const THttpResponse& aResponse) {
 // An HTTP client set up as every request of the transport wants it, keeping
 // a body of at most aMaxBodySize bytes.
 void Prepare(THttpClient& aClient, int aTimeOut, std::int64_t aMaxBodySize) {
-  aClient.SetConnectTimeOut(TServerAccess::ConnectTimeOut);
+  aClient.SetConnectTimeOut(TServerAccess::kConnectTimeOut);
   aClient.SetReadTimeOut(Seconds(aTimeOut));
   aClient.SetMaxBodySize(aMaxBodySize);
 }
@@ -142,10 +142,10 @@ IHttpQueryResult TServerAccess::HttpQuery(const std::string& aUrl, const TFormPa
       return result;
     if (clock.SteadyNow() - start >= Seconds(aTimeOut))
       return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpTimeOut));
-    if (attempt >= MaxAttempts)
+    if (attempt >= kMaxAttempts)
       return TError::SetErrorResult<IHttpQueryResult>(
           nullptr, aError, ErrorOr(std::move(attemptError), ecHttpTimeOut));
-    clock.SleepFor(AttemptPause);
+    clock.SleepFor(kAttemptPause);
   }
 }
 

@@ -33,9 +33,9 @@ class TServerAccess {
  public:
   static constexpr std::int64_t MaxReplySize = std::int64_t{32} << 20;
   static constexpr std::int64_t MaxDownloadSize = std::int64_t{64} << 20;
-  static constexpr std::chrono::milliseconds ConnectTimeOut{60'000};
-  static constexpr int MaxAttempts = 4;
-  static constexpr std::chrono::milliseconds AttemptPause{217};
+  static constexpr std::chrono::milliseconds kConnectTimeOut{60'000};
+  static constexpr int kMaxAttempts = 4;
+  static constexpr std::chrono::milliseconds kAttemptPause{217};
 
   const std::string& ActionUrl() const { return FActionUrl; }
   // A non-empty URL gains a trailing "/" when it has none.

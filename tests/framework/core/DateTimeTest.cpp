@@ -9,7 +9,7 @@ using vostra::TDateTime;
 
 namespace {
 
-constexpr std::int64_t kDay = TDateTime::MsPerDay;
+constexpr std::int64_t kDay = TDateTime::kMsPerDay;
 constexpr std::int64_t kHour = 3'600'000;
 
 std::string Show(const TDateTime::Parts& p) {
@@ -32,7 +32,7 @@ TEST(TDateTime, DecodesAndEncodesAroundItsZeroAndTheCalendarsEdges) {
       {2 * kDay, "1900-01-01 00:00:00.000"},
       {60 * kDay, "1900-02-28 00:00:00.000"},  // 1900 has no 29 February
       {61 * kDay, "1900-03-01 00:00:00.000"},
-      {TDateTime::UnixEpochDays * kDay, "1970-01-01 00:00:00.000"},
+      {TDateTime::kUnixEpochDays * kDay, "1970-01-01 00:00:00.000"},
       {36'585 * kDay, "2000-02-29 00:00:00.000"},  // 2000 has one
       {36'586 * kDay - 1, "2000-02-29 23:59:59.999"},
       {45'351 * kDay + 45'296'789, "2024-02-29 12:34:56.789"},
@@ -70,7 +70,7 @@ TEST(TDateTime, DayCountsAsOlderFilesWriteThem) {
       {-1.25, -kDay + 6 * kHour},
       {-1.75, -kDay + 18 * kHour},
       {-2.0, -2 * kDay},
-      {TDateTime::UnixEpochDays, TDateTime::UnixEpochDays * kDay},
+      {TDateTime::kUnixEpochDays, TDateTime::kUnixEpochDays * kDay},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TDateTime::FromDays(c.Days).Ms, c.Ms) << c.Days;
@@ -83,7 +83,7 @@ TEST(TDateTime, DayCountsAsOlderFilesWriteThem) {
 }
 
 TEST(TDateTime, UnixSecondsRoundTowardThePast) {
-  EXPECT_EQ(TDateTime::FromUnixSeconds(0).Ms, TDateTime::UnixEpochDays * kDay);
+  EXPECT_EQ(TDateTime::FromUnixSeconds(0).Ms, TDateTime::kUnixEpochDays * kDay);
   EXPECT_EQ(TDateTime::FromUnixMs(1'500).ToUnixSeconds(), 1);
   EXPECT_EQ(TDateTime::FromUnixMs(-1).ToUnixSeconds(), -1);
   EXPECT_EQ(TDateTime::FromUnixMs(-1'000).ToUnixSeconds(), -1);

@@ -138,17 +138,17 @@ TEST(DesTextTest, Errors) {
     std::string_view Text;
   };
   const ErrorCase cases[] = {
-      {"NUL last", [] { DesEncryptStr(std::string("abc\0", 4), "key"); }, cDesLastCharNullError},
-      {"NUL only", [] { DesEncryptHex(std::string(1, '\0'), "key"); }, cDesLastCharNullError},
+      {"NUL last", [] { DesEncryptStr(std::string("abc\0", 4), "key"); }, kDesLastCharNullError},
+      {"NUL only", [] { DesEncryptHex(std::string(1, '\0'), "key"); }, kDesLastCharNullError},
       {"NUL to stream",
        [] {
          std::stringstream s;
          DesEncryptToStream(std::string("x\0", 2), "key", s);
        },
-       cDesLastCharNullError},
-      {"letter G", [] { DesDecryptHex("0123456789ABCDEG", "key"); }, cDesNotHexError},
-      {"blank", [] { DesDecryptHex("01 3", "key"); }, cDesNotHexError},
-      {"wide char in a pair", [] { DesDecryptHex("0中", "key"); }, cDesNotHexError},
+       kDesLastCharNullError},
+      {"letter G", [] { DesDecryptHex("0123456789ABCDEG", "key"); }, kDesNotHexError},
+      {"blank", [] { DesDecryptHex("01 3", "key"); }, kDesNotHexError},
+      {"wide char in a pair", [] { DesDecryptHex("0中", "key"); }, kDesNotHexError},
   };
   for (const auto& c : cases) {
     try {
