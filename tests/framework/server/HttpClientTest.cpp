@@ -192,13 +192,20 @@ TEST(HttpClient, ReadTimeOutCountsTimeWithoutData) {
 
 TEST(HttpClient, CancelFromAnotherThreadOrByTheProgressAnswer) {
   FakeHttpServer server;
-  server.On("/stall", FakeReply::Json("{}").WithDelay(3s));
+  // The server says when the request has arrived: the cancel comes while the
+  // transfer runs, not before it started.
+  std::atomic<bool> arrived{false};
+  server.OnCall("/stall", [&](const FakeRequest&) {
+    arrived = true;
+    arrived.notify_all();
+    return FakeReply::Json("{}").WithDelay(3s);
+  });
   server.On("/big",
             FakeReply::Bytes(Pattern(100'000)).Streamed(FakeReply::Framing::Length, 1000, 20ms));
 
   THttpClient client;
   std::thread canceller([&] {
-    std::this_thread::sleep_for(100ms);
+    arrived.wait(false);
     client.Cancel();
   });
   auto start = TClock::now();
