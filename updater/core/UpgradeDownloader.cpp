@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kConnectTimeOut{60'000};
 constexpr std::chrono::milliseconds kReadTimeOut{10'000};
+constexpr const char* kContentType = "application/x-www-form-urlencoded";
 constexpr const char* kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
 // The text after "网络出错:": the server's status, else the transport's reason.
@@ -86,19 +87,22 @@ bool TUpgradeDownloader::Trusted(bool aOverVerifiedTls) const {
 
 void TUpgradeDownloader::DownFile(std::stop_token aStop) {
   vostra::TLog::UpdateCurrentThreadName("下载线程");
-  auto finish = [this](TDownloadPhase aPhase, std::string aMessage) {
-    if (aPhase == TDownloadPhase::Failed)
-      vostra::TLog::O(vostra::lolError, texts::kLogFailed, aMessage);
-    FState.Finish(aPhase, std::move(aMessage));
-    if (aPhase != TDownloadPhase::Cancelled && FOnFinished) FOnFinished();
-  };
+  // The transfer's temporary file and connection are gone before the result
+  // is told: whoever sees it sees the folder as it stays.
+  auto [phase, message] = Download(aStop);
+  if (phase == TDownloadPhase::Failed)
+    vostra::TLog::O(vostra::lolError, texts::kLogFailed, message);
+  FState.Finish(phase, std::move(message));
+  if (phase != TDownloadPhase::Cancelled && FOnFinished) FOnFinished();
+}
+
+std::pair<TDownloadPhase, std::string> TUpgradeDownloader::Download(std::stop_token aStop) {
   if (!IsSafeFileName(FileNameFromUrl(FJob.Url))) {
-    finish(TDownloadPhase::Failed, texts::kBadFileName);
-    return;
+    return {TDownloadPhase::Failed, texts::kBadFileName};
   }
-  auto saveFailed = [&](const vostra::Ref<vostra::IError>& aError) {
-    finish(TDownloadPhase::Failed,
-           std::string(texts::kSaveFailed) + " " + vostra::TError::MessageOf(aError));
+  auto saveFailed = [](const vostra::Ref<vostra::IError>& aError) {
+    return std::pair{TDownloadPhase::Failed,
+                     std::string(texts::kSaveFailed) + " " + vostra::TError::MessageOf(aError)};
   };
   auto target = TargetFile();
   // A run that was killed left its temporary file; this one is the only writer now.
@@ -106,8 +110,7 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
   vostra::TAtomicFile writer(target);
   vostra::Ref<vostra::IError> saveError;
   if (!writer.Open(&saveError)) {
-    saveFailed(saveError);
-    return;
+    return saveFailed(saveError);
   }
   TSha256 sha;
   vostra::THttpClient http;
@@ -115,6 +118,7 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
   http.SetReadTimeOut(kReadTimeOut);
   http.SetHeader("Accept", kAccept);
   http.SetHeader("Cache-Control", "no-cache");
+  http.SetHeader("Content-Type", kContentType);
   // The sink counts what was really written; the progress reports only add the total.
   std::int64_t received = 0;
   http.SetSink([&](const char* aData, std::size_t aSize) {
@@ -133,55 +137,46 @@ void TUpgradeDownloader::DownFile(std::stop_token aStop) {
   vostra::THttpResponse response = http.Get(RequestUrl(FJob.Url));
 
   if (FCancelled.load() || aStop.stop_requested()) {
-    finish(TDownloadPhase::Cancelled, {});
-    return;
+    return {TDownloadPhase::Cancelled, {}};
   }
   if (saveError) {
-    saveFailed(saveError);
-    return;
+    return saveFailed(saveError);
   }
   if (!response.IsCompleted() || response.Status < 200 || response.Status > 299) {
-    finish(TDownloadPhase::Failed, FailureText(response));
-    return;
+    return {TDownloadPhase::Failed, FailureText(response)};
   }
   // No range was asked for: a part of the file is never the whole of it.
   if (response.Status == 206) {
-    finish(TDownloadPhase::Failed, texts::kIncomplete);
-    return;
+    return {TDownloadPhase::Failed, texts::kIncomplete};
   }
   std::optional<std::int64_t> announced = AnnouncedLength(response);
   if (announced && *announced >= 0) FState.Progress(received, *announced);
   if (announced && *announced != received) {
-    finish(TDownloadPhase::Failed, texts::kIncomplete);
-    return;
+    return {TDownloadPhase::Failed, texts::kIncomplete};
   }
   // Checked before the file takes the target's name: a wrong file (an error
   // page, say) never replaces a good one, whether or not it is to be opened.
   if (!vostra::Trim(FJob.Sha256).empty() && !Sha256Matches(FJob.Sha256, sha.FinalHex())) {
-    finish(TDownloadPhase::Failed, texts::kDigestMismatch);
-    return;
+    return {TDownloadPhase::Failed, texts::kDigestMismatch};
   }
   if (!writer.Commit(&saveError)) {
-    saveFailed(saveError);
-    return;
+    return saveFailed(saveError);
   }
   vostra::TLog::O(vostra::lolInfo, texts::kLogDownloaded, vostra::platform::PathToUtf8(target));
   if (FJob.DoExec) {
     if (!Trusted(CameOverVerifiedTls(FJob.Url, response))) {
       vostra::TLog::O(vostra::lolWorn, texts::kLogNotVerified,
                       vostra::platform::PathToUtf8(target));
-      finish(TDownloadPhase::NotVerified, vostra::platform::PathToUtf8(target));
-      return;
+      return {TDownloadPhase::NotVerified, vostra::platform::PathToUtf8(target)};
     }
     vostra::Ref<vostra::IError> error;
     if (!FLauncher->Open(target, &error)) {
       std::string reason = vostra::TError::MessageOf(error);
       vostra::TLog::O(vostra::lolError, texts::kLogOpenFailed, reason);
-      finish(TDownloadPhase::OpenFailed, reason);
-      return;
+      return {TDownloadPhase::OpenFailed, reason};
     }
   }
-  finish(TDownloadPhase::Done, {});
+  return {TDownloadPhase::Done, {}};
 }
 
 }  // namespace tarsel

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "framework/core/Ref.h"
 #include "updater/core/DownloadState.h"
@@ -36,6 +38,8 @@ class TUpgradeDownloader {
 
  private:
   void DownFile(std::stop_token aStop);
+  // The transfer itself: its outcome and the text that goes with it.
+  std::pair<TDownloadPhase, std::string> Download(std::stop_token aStop);
   // Whether the saved file may be opened: its digest is the one the job names
   // (a file that differs is never saved), or it came over https with a
   // verified certificate.

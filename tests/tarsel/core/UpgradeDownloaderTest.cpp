@@ -82,6 +82,10 @@ TEST_F(UpgradeDownloader, SavesOverAnOldFileAndOpensTheVerifiedSetup) {
   auto request = FServer.Requests(kPath).at(0);
   EXPECT_EQ(request.Method, "GET");
   EXPECT_EQ(request.Header("Cache-Control"), "no-cache");
+  EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(request.Header("Accept"),
+            "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+  EXPECT_TRUE(request.Body.empty());
 }
 
 TEST_F(UpgradeDownloader, TemporaryFilesOfAKilledRunAreGoneAfterTheNextOne) {

@@ -108,7 +108,11 @@ TEST_F(TarselWindow, NotFoundShowsTheNetworkErrorAndStaysOpen) {
   form->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !FShown.isEmpty(); }, 20000));
   EXPECT_EQ(FShown, QStringList{QString::fromUtf8("网络出错:404 Not Found")});
-  QTest::qWait(300);
+  // The failure has been handled; whatever that queued runs now, and the
+  // window is still there.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->Downloader()->State().Snapshot().Phase, TDownloadPhase::Failed);
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(SavedCount(), 0u);
   EXPECT_TRUE(FLauncher->Opened().empty());
