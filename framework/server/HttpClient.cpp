@@ -11,6 +11,7 @@
 
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
 #include "framework/server/CurlSlices.h"
 
 namespace vostra {
@@ -181,8 +182,9 @@ const char* HeadRefusal(const std::string& aUserAgent, const THttpHeaders& aHead
   if (!IsHeadText(aContentType)) return "the content type holds CR, LF or NUL";
   for (const THttpFormPart& p : aParts) {
     // A file part without a file name goes out under its file's own name.
-    std::string fileName =
-        p.FileName.empty() && !p.FilePath.empty() ? p.FilePath.filename().string() : p.FileName;
+    std::string fileName = p.FileName.empty() && !p.FilePath.empty()
+                               ? platform::PathToUtf8(p.FilePath.filename())
+                               : p.FileName;
     if (!IsHeadText(p.Name) || !IsHeadText(fileName) || !IsHeadText(p.ContentType))
       return "a form part's name, file name or content type holds CR, LF or NUL";
   }
@@ -397,8 +399,8 @@ struct THttpClient::TTransfer {
 namespace {
 
 // A multipart part read from a caller's stream, from the position it had
-// when the request began.
-// A stream that fails (or raises) stops the request as failed.
+// when the request began. A stream that fails (or raises) stops the request
+// as failed.
 struct TStreamPart {
   std::istream* Stream;
   std::streamoff Start;
