@@ -63,10 +63,10 @@ std::string MaskedCommand(std::string_view aLine, std::string_view aWord) {
     while (!args.empty() && args.front() == ' ') args.remove_prefix(1);
     std::string_view mechanism = FirstWord(args);
     if (!mechanism.empty()) masked += " " + std::string(mechanism);
-    if (args.size() > mechanism.size()) masked += std::string(" ") + TMailDialogue::Mask;
+    if (args.size() > mechanism.size()) masked += std::string(" ") + TMailDialogue::kMask;
     return masked;
   }
-  if (!rest.empty()) masked += std::string(" ") + TMailDialogue::Mask;
+  if (!rest.empty()) masked += std::string(" ") + TMailDialogue::kMask;
   return masked;
 }
 
@@ -103,7 +103,7 @@ void TMailDialogue::Split(TLineBuffer& aBuffer, std::string_view aData, F&& aOnL
     std::size_t lf = aData.find('\n');
     std::string_view piece = aData.substr(0, lf);
     if (!aBuffer.Cut) {
-      std::size_t room = MaxLineBytes - aBuffer.Line.size();
+      std::size_t room = kMaxLineBytes - aBuffer.Line.size();
       aBuffer.Line.append(piece.substr(0, room));
       if (piece.size() > room) aBuffer.Cut = true;
     }
@@ -131,7 +131,7 @@ void TMailDialogue::OnClientLine(std::string_view aLine) {
   if (FSaslResponseDue) {
     // A response to the server's challenge: credentials, whatever it looks like.
     FSaslResponseDue = false;
-    Record(std::string("C: ") + Mask);
+    Record(std::string("C: ") + kMask);
     return;
   }
   std::string_view word = FirstWord(aLine);
@@ -139,7 +139,7 @@ void TMailDialogue::OnClientLine(std::string_view aLine) {
   if (!command) {
     // Inside a login an unknown line can only be part of it.
     Record(std::string("C: ") +
-           (FStage == TMailCheckStage::Password ? std::string(Mask) : std::string(aLine)));
+           (FStage == TMailCheckStage::Password ? std::string(kMask) : std::string(aLine)));
     return;
   }
   FInSasl = vostra::SameText(word, "AUTH");
@@ -157,19 +157,19 @@ void TMailDialogue::OnServerLine(std::string_view aLine) {
     FSaslResponseDue = IsSaslChallenge(FProtocol, aLine);
     FInSasl = FSaslResponseDue;
   }
-  if (FStageLines.size() < MaxStageLines) FStageLines.emplace_back(aLine);
+  if (FStageLines.size() < kMaxStageLines) FStageLines.emplace_back(aLine);
   Record("S: " + std::string(aLine));
 }
 
 void TMailDialogue::Enter(TMailCheckStage aStage) {
   if (aStage == FStage) return;
   FStage = aStage;
-  if (FEntered.size() < MaxStageLines) FEntered.push_back(aStage);
+  if (FEntered.size() < kMaxStageLines) FEntered.push_back(aStage);
   FStageLines.clear();
 }
 
 void TMailDialogue::Record(std::string aLine) {
-  if (FTranscript.size() < MaxTranscriptLines)
+  if (FTranscript.size() < kMaxTranscriptLines)
     FTranscript.push_back(std::move(aLine));
   else
     ++FDroppedTranscript;

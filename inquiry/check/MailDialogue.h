@@ -24,10 +24,10 @@ const char* MailCheckStageName(TMailCheckStage aStage);
 // peer sends.
 class TMailDialogue {
  public:
-  static constexpr std::size_t MaxLineBytes = 1024;  // longer lines are cut
-  static constexpr std::size_t MaxStageLines = 64;   // the first ones of a stage are kept
-  static constexpr std::size_t MaxTranscriptLines = 256;
-  static constexpr const char* Mask = "******";
+  static constexpr std::size_t kMaxLineBytes = 1024;  // longer lines are cut
+  static constexpr std::size_t kMaxStageLines = 64;   // the first ones of a stage are kept
+  static constexpr std::size_t kMaxTranscriptLines = 256;
+  static constexpr const char* kMask = "******";
 
   explicit TMailDialogue(TMailProtocol aProtocol);
 

@@ -28,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
     else
       dialogue.ServerSent(piece);
   }
-  if (dialogue.StageLines().size() > TMailDialogue::MaxStageLines) std::abort();
+  if (dialogue.StageLines().size() > TMailDialogue::kMaxStageLines) std::abort();
   for (const auto& line : dialogue.StageLines())
-    if (line.size() > TMailDialogue::MaxLineBytes) std::abort();
-  if (dialogue.Transcript().size() > TMailDialogue::MaxTranscriptLines) std::abort();
+    if (line.size() > TMailDialogue::kMaxLineBytes) std::abort();
+  if (dialogue.Transcript().size() > TMailDialogue::kMaxTranscriptLines) std::abort();
   if (dialogue.EnteredStages().empty()) std::abort();
   return 0;
 }

@@ -181,9 +181,9 @@ TEST(MailDialogue, KeepsBoundedWhateverThePeerSends) {
   d.ServerSent("\r\n");
   for (int i = 0; i < 10'000; ++i) d.ServerSent("+OK line\r\n");
   ASSERT_FALSE(d.StageLines().empty());
-  EXPECT_EQ(d.StageLines().front().size(), TMailDialogue::MaxLineBytes);
-  EXPECT_EQ(d.StageLines().size(), TMailDialogue::MaxStageLines);
-  EXPECT_EQ(d.Transcript().size(), TMailDialogue::MaxTranscriptLines);
+  EXPECT_EQ(d.StageLines().front().size(), TMailDialogue::kMaxLineBytes);
+  EXPECT_EQ(d.StageLines().size(), TMailDialogue::kMaxStageLines);
+  EXPECT_EQ(d.Transcript().size(), TMailDialogue::kMaxTranscriptLines);
   EXPECT_GT(d.DroppedTranscriptLines(), 0u);
 }
 

@@ -12,14 +12,14 @@ namespace orvane::test {
 // run, read from the state file that the environment names.
 class MailServers {
  public:
-  static constexpr const char* StateVariable = "ORVANE_MAIL_SERVERS";
+  static constexpr const char* kStateVariable = "ORVANE_MAIL_SERVERS";
 
   // Raises when the variable or the file is missing: a test that needs the
   // servers never passes without them.
   static MailServers FromEnvironment() {
-    const char* path = std::getenv(StateVariable);
+    const char* path = std::getenv(kStateVariable);
     if (!path || !*path)
-      throw std::runtime_error(std::string(StateVariable) + " is not set (run through ctest)");
+      throw std::runtime_error(std::string(kStateVariable) + " is not set (run through ctest)");
     std::ifstream in(path);
     if (!in) throw std::runtime_error(std::string("no state file ") + path);
     MailServers servers;
