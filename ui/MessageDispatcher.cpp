@@ -24,15 +24,15 @@ class TWindowMessageEvent : public QEvent {
 
 }  // namespace
 
+void TWindowMessage::CheckId(TWindowMessageId aId) const {
+  if (aId != FId) throw vostra::Exception("window message read as another message's payload");
+}
+
 TMessageDispatcher::TMessageDispatcher(QObject* aParent) : QObject(aParent) {}
 
 TMessageDispatcher::~TMessageDispatcher() {
   // Messages still queued are deleted with their payloads.
   QCoreApplication::removePostedEvents(this, kWindowMessageEvent);
-}
-
-void TMessageDispatcher::Register(TWindowMessageId aId, THandler aHandler) {
-  FHandlers[aId] = std::move(aHandler);
 }
 
 void TMessageDispatcher::Unregister(TWindowMessageId aId) { FHandlers.erase(aId); }
@@ -41,24 +41,24 @@ bool TMessageDispatcher::IsRegistered(TWindowMessageId aId) const {
   return FHandlers.count(aId) != 0;
 }
 
-void TMessageDispatcher::Post(TWindowMessage aMessage) {
+void TMessageDispatcher::Enqueue(TWindowMessage aMessage) {
   QCoreApplication::postEvent(this, new TWindowMessageEvent(std::move(aMessage)));
 }
 
-bool TMessageDispatcher::Send(const TWindowMessage& aMessage) {
+bool TMessageDispatcher::Deliver(const TWindowMessage& aMessage) {
   if (QThread::currentThread() != thread())
     throw vostra::Exception("window messages are sent only on the window's own thread");
   auto it = FHandlers.find(aMessage.Id());
   if (it == FHandlers.end()) return false;
   // A copy: the handler may unregister itself.
-  THandler handler = it->second;
+  auto handler = it->second;
   handler(aMessage);
   return true;
 }
 
 bool TMessageDispatcher::event(QEvent* aEvent) {
   if (aEvent->type() != kWindowMessageEvent) return QObject::event(aEvent);
-  Send(static_cast<TWindowMessageEvent*>(aEvent)->Message());
+  Deliver(static_cast<TWindowMessageEvent*>(aEvent)->Message());
   return true;
 }
 

@@ -1,24 +1,45 @@
 #include <QCoreApplication>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "QtAppFixture.h"
-#include "framework/rc/RcObject.h"
+#include "inquiry/res/ResPath.h"
 #include "ui/MessageDispatcher.h"
 
 using orvane::test::QtAppTest;
+using ui::TInquiryPathPayload;
 using ui::TMessageDispatcher;
-using ui::TWindowMessage;
+using ui::TNoPayload;
+using ui::TRetrySendPayload;
 using ui::TWindowMessageId;
 
 namespace {
 
-class Carried : public vostra::TRcObject {
- public:
-  Carried() { ++Alive; }
-  ~Carried() override { --Alive; }
-  static inline int Alive = 0;
-};
+// Each number takes its own payload type and nothing else, when posting and
+// when handling.
+template <TWindowMessageId Id, class P>
+concept CanPost = requires(TMessageDispatcher& d, P p) { d.Post<Id>(std::move(p)); };
+template <TWindowMessageId Id, class H>
+concept CanRegister = requires(TMessageDispatcher& d, H h) { d.Register<Id>(h); };
+
+constexpr auto kView = TWindowMessageId::WM_ViewInquiry;
+constexpr auto kRetry = TWindowMessageId::WM_ReTrySendInquiry;
+constexpr auto kInit = TWindowMessageId::WM_InitInquiryAccount;
+
+static_assert(CanPost<kView, TInquiryPathPayload>);
+static_assert(!CanPost<kView, std::string>);
+static_assert(!CanPost<kView, TRetrySendPayload>);
+static_assert(CanPost<kRetry, TRetrySendPayload>);
+static_assert(!CanPost<kRetry, TInquiryPathPayload>);
+static_assert(!CanPost<kInit, TInquiryPathPayload>);
+static_assert(CanRegister<kView, void (*)(const TInquiryPathPayload&)>);
+static_assert(!CanRegister<kView, void (*)(const TRetrySendPayload&)>);
+static_assert(!CanRegister<kRetry, void (*)(const std::string&)>);
+static_assert(CanRegister<kInit, void (*)(const TNoPayload&)>);
+
+vostra::Ref<inquiry::TRcResPath> NewPath() { return inquiry::TRcResPath::Create({}); }
 
 }  // namespace
 
@@ -26,47 +47,51 @@ TEST_F(QtAppTest, PostedMessagesReachTheirHandlerOnTheMainThreadAndOwnTheirPaylo
   TMessageDispatcher dispatcher;
   std::vector<int> seen;
   std::thread::id handlerThread;
-  dispatcher.Register(
-      TWindowMessageId::WM_TAccountInquiryObserver_OnChanged, [&](const TWindowMessage& m) {
+  auto kept = NewPath();  // the test's own reference, to watch the message's
+  dispatcher.Register<TWindowMessageId::WM_TAccountInquiryObserver_OnChanged>(
+      [&](const TInquiryPathPayload& aPath) {
         handlerThread = std::this_thread::get_id();
-        auto* payload = m.Payload<vostra::Ref<Carried>>();
-        ASSERT_NE(payload, nullptr);
-        EXPECT_EQ((*payload)->RetainCount(), 1);  // the message holds the only reference
-        seen.push_back(static_cast<int>(m.Id()));
+        EXPECT_EQ(aPath, kept);
+        seen.push_back(2026);
       });
+  dispatcher.Register<kRetry>([&](const TRetrySendPayload& aFailure) {
+    EXPECT_EQ(aFailure.ErrorText, "550 mailbox unavailable");
+    EXPECT_EQ(aFailure.Path, kept);
+    seen.push_back(2031);
+  });
 
   std::thread poster([&] {
-    auto carried = vostra::MakeRef<Carried>();
-    dispatcher.Post(
-        TWindowMessage(TWindowMessageId::WM_TAccountInquiryObserver_OnChanged, carried));
+    dispatcher.Post<TWindowMessageId::WM_TAccountInquiryObserver_OnChanged>(kept);
+    dispatcher.Post<kRetry>({"550 mailbox unavailable", kept});
     // No handler: dropped, and its payload with it.
-    dispatcher.Post(TWindowMessage(TWindowMessageId::WM_ViewInquiry, vostra::MakeRef<Carried>()));
+    dispatcher.Post<kView>(kept);
   });
   poster.join();
-  EXPECT_EQ(Carried::Alive, 2);  // the poster's references are gone; the messages keep theirs
+  EXPECT_EQ(kept->RetainCount(), 4);  // three queued messages hold one each
 
   QCoreApplication::processEvents();
-  EXPECT_EQ(seen, std::vector<int>{2026});
+  EXPECT_EQ(seen, (std::vector<int>{2026, 2031}));
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
-  EXPECT_EQ(Carried::Alive, 0);
+  EXPECT_EQ(kept->RetainCount(), 1);
 }
 
 TEST_F(QtAppTest, SendRunsTheHandlerAtOnceAndQueuedMessagesDieWithTheDispatcher) {
   auto dispatcher = std::make_unique<TMessageDispatcher>();
   int handled = 0;
-  dispatcher->Register(TWindowMessageId::WM_InitInquiryAccount, [&](const TWindowMessage& m) {
-    EXPECT_EQ(static_cast<int>(m.Id()), 3754);
-    ++handled;
-  });
-  EXPECT_TRUE(dispatcher->Send(TWindowMessage(TWindowMessageId::WM_InitInquiryAccount)));
+  dispatcher->Register<kInit>([&](const TNoPayload&) { ++handled; });
+  EXPECT_TRUE(dispatcher->Send<kInit>());
   EXPECT_EQ(handled, 1);
-  EXPECT_FALSE(dispatcher->Send(TWindowMessage(TWindowMessageId::WM_ReplyInquiry)));
+  EXPECT_FALSE(dispatcher->Send<TWindowMessageId::WM_ReplyInquiry>(NewPath()));
+  dispatcher->Unregister(kInit);
+  EXPECT_FALSE(dispatcher->IsRegistered(kInit));
+  EXPECT_FALSE(dispatcher->Send<kInit>());
 
-  dispatcher->Post(
-      TWindowMessage(TWindowMessageId::WM_InitInquiryAccount, vostra::MakeRef<Carried>()));
-  EXPECT_EQ(Carried::Alive, 1);
+  auto kept = NewPath();
+  dispatcher->Register<kView>([&](const TInquiryPathPayload&) { ++handled; });
+  dispatcher->Post<kView>(kept);
+  EXPECT_EQ(kept->RetainCount(), 2);
   dispatcher.reset();
-  EXPECT_EQ(Carried::Alive, 0);
+  EXPECT_EQ(kept->RetainCount(), 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(handled, 1);
 }
