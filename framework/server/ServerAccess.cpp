@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "framework/arc/ArcInner.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
@@ -86,7 +87,9 @@ Ref<IArcWarpper<TJSONObject>> JsonOf(const IHttpQueryResult& aResult, PtrError a
     if (!value.is_object())
       return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                    TError::Make(ecHttpFormatError));
-    return TArc::WarpNew<TJSONObject>(std::move(value));
+    // The parsed value stays wrapped as a value; the caller sees it as an object.
+    return MakeRef<TArcWarpperForCast<TJSONValue, TJSONObject>>(
+        TArc::WarpNew<TJSONValue>(std::move(value)));
   } catch (const std::exception& e) {
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(
         nullptr, aError, TError::Make(ecHttpFormatError, "", e));

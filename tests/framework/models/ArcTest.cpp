@@ -6,6 +6,7 @@
 
 #include "framework/arc/Arc.h"
 #include "framework/arc/ArcClasses.h"
+#include "framework/arc/ArcInner.h"
 #include "tests/framework/models/Probe.h"
 
 using namespace vostra;
@@ -137,6 +138,41 @@ TEST(Arc, MakeJSONObjectTable) {
   }
   auto empty = TArcMake::MakeJSONObject();
   EXPECT_EQ(empty->OWarpper()->ToString(), "{}");
+}
+
+namespace {
+struct PlainDerivedProbe : PlainProbe {
+  using PlainProbe::PlainProbe;
+  int Mark = 7;
+};
+}  // namespace
+
+TEST(Arc, ACastWrapperSharesTheObjectButHasNoWrapperObject) {
+  auto json = MakeRef<TArcWarpperForCast<TJSONValue, TJSONObject>>(
+      TArc::WarpNew<TJSONValue>(TJSONValue::parse(R"({"a":1})")));
+  Ref<IArcWarpper<TJSONObject>> seen = json;
+  seen->Obj()["b"] = "x";
+  EXPECT_EQ(json->ToString(), R"({"a":1,"b":"x"})");
+  try {
+    seen->OWarpper();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "转型后不支持 .OWarpper");
+  }
+
+  // The object lives as long as the cast wrapper, whoever else let go.
+  DestructionLog log;
+  {
+    Ref<IArcWarpper<PlainProbe>> cast;
+    {
+      Ref<IArcWarpper<PlainDerivedProbe>> source = TArc::Warp(new PlainDerivedProbe(log));
+      cast = MakeRef<TArcWarpperForCast<PlainDerivedProbe, PlainProbe>>(source);
+      EXPECT_EQ(&cast->Obj(), static_cast<PlainProbe*>(&source->Obj()));
+    }
+    EXPECT_EQ(log.Count, 0);
+    EXPECT_EQ(static_cast<PlainDerivedProbe&>(cast->Obj()).Mark, 7);
+  }
+  EXPECT_EQ(log.Count, 1);
 }
 
 TEST(Arc, MadeListsAreEmptyWithRoom) {

@@ -142,6 +142,8 @@ TEST_F(ServerAccessTest, PostsTheExactFormToTheAction) {
     ASSERT_TRUE(json) << error->OError()->ToString();
     EXPECT_FALSE(error);
     EXPECT_EQ(json->Obj()["result"], true);
+    // The parsed value is handed out as an object: no wrapper of an object stands behind it.
+    EXPECT_THROW(json->OWarpper(), Exception);
     FakeRequest seen = FServer.Requests().back();
     EXPECT_EQ(seen.Method, "POST");
     EXPECT_EQ(seen.Path, "/api/user!login.action");
