@@ -52,10 +52,14 @@ inline constexpr const char* kTextLanguageSimplifiedChinese = "简体中文";
 inline constexpr const char* kTextLanguageUnknown = "[未知]";
 inline constexpr const char* kTextLanguageUnsupported = "[不支持]";
 
+// Byte counts below one kilobyte: "<n> 字节".
+inline constexpr const char* kTextBytes = "字节";
+
 // Databases.
 inline constexpr const char* kTextSQLiteExecError = "Error executing prepared SQL statement";
 inline constexpr const char* kTextCreateTableError = "创建表出错";
 inline constexpr const char* kTextUpdateTableError = "更新表错误";
+inline constexpr const char* kTextConfigNotBuilt = "邮件配置还没有创建";
 
 // Server replies that the mail-account check reads within a failed stage.
 inline constexpr const char* kTextPop3AuthorizationFailed = "authorization failed";
