@@ -24,7 +24,7 @@ TEST_F(DesAndSecurityTest, EncryDesRoundTripsUnderTheConfiguredKey) {
     WriteProgramConfig(key ? std::string("[Security]\nPasswordKey=") + key + "\n" : "");
     auto config = LoadConfig();
     const std::string usedKey = key ? key : std::string(vostra::kDefaultPasswordKey);
-    for (const std::string password : {"secret-1", "é", "", "12345678"}) {
+    for (const char* password : {"secret-1", "é", "", "12345678"}) {
       std::string token = config->EncryDes(password);
       EXPECT_EQ(token, "2" + vostra::DesEncryptHex(password, usedKey));
       EXPECT_EQ(config->DecryDes(token), password);
@@ -54,7 +54,7 @@ TEST_F(DesLogTest, NoKeyOrTokenReachesTheLog) {
   }
   vostra::TLog::Stop();
   const std::string log = LogText();
-  for (const std::string secret :
+  for (const std::string& secret :
        {std::string("Lk5Mn6Op"), std::string("Pq7Rs8Tu"), std::string("NorvikSecret9"),
         std::string("MailPassword1"), token})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
