@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/des/Des.h"
 #include "framework/log/Log.h"
@@ -53,13 +54,8 @@ bool BoolFromText(const std::string& aText, bool aDefault) {
   std::string text = vostra::Trim(aText);
   if (vostra::SameText(text, "true")) return true;
   if (vostra::SameText(text, "false")) return false;
-  try {
-    std::size_t used = 0;
-    long long number = std::stoll(text, &used);
-    if (used == text.size()) return number != 0;
-  } catch (const std::exception&) {
-  }
-  return aDefault;
+  auto number = vostra::ParseInteger<long long>(text);
+  return number ? *number != 0 : aDefault;
 }
 
 bool FileExists(const std::filesystem::path& aFile) {
@@ -74,10 +70,6 @@ std::string NewAppId() {
   for (char c : guid)
     if (c != '-') digits += c;
   return digits;
-}
-
-std::string ErrorText(const vostra::Ref<vostra::IError>& aError) {
-  return aError ? aError->OError()->Message() : std::string();
 }
 
 // aText without its first character (a whole UTF-8 sequence).
@@ -250,7 +242,8 @@ void TConfigManager::ReadPreferSet() {
     ini.WriteString(kSectionPreferSet, "BexilAppID", FBexilAppId);
     vostra::Ref<vostra::IError> error;
     if (!ini.UpdateFile(&error))
-      vostra::TLog::O(vostra::lolWorn, "BexilAppID not written", ErrorText(error));
+      vostra::TLog::O(vostra::lolWorn, "BexilAppID not written to BexilClient.cfg",
+                      vostra::TError::MessageOf(error));
   }
 }
 
@@ -273,7 +266,7 @@ void TConfigManager::WritePreferSet(const char* aKey, const std::string& aValue)
   vostra::TIniFile ini(PreferSetFile());
   ini.WriteString(kSectionPreferSet, aKey, aValue);
   vostra::Ref<vostra::IError> error;
-  if (!ini.UpdateFile(&error)) throw vostra::Exception(ErrorText(error));
+  if (!ini.UpdateFile(&error)) throw vostra::Exception(vostra::TError::MessageOf(error));
 }
 
 void TConfigManager::WriteUserConfig(const char* aKey, const std::string& aValue) {

@@ -1,10 +1,10 @@
 #include "inquiry/config/LanguageManager.h"
 
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <system_error>
 
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
@@ -78,7 +78,8 @@ void TLanguageManager::LoadTable() {
   const auto file = vostra::platform::ProgramFolder() / "Skin" / skin / "Message.cfg";
   vostra::TIniFile ini(file);
   if (!ini.Loaded()) {
-    vostra::TLog::O(vostra::lolWorn, "Language table missing", vostra::platform::PathToUtf8(file));
+    vostra::TLog::O(vostra::lolWorn, "language table not found",
+                    vostra::platform::PathToUtf8(file));
     return;
   }
   for (const auto& key : ini.ReadSection(kSectionLanguage))
@@ -103,11 +104,9 @@ std::string TLanguageManager::LanguageId(int aId) const {
 }
 
 std::string TLanguageManager::ServerInfoText(const std::string& aInfo) const {
-  const std::string text = vostra::Trim(aInfo);
-  int id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return aInfo;
-  auto found = FTable.find(std::to_string(id));
+  auto id = vostra::ParseInteger<int>(vostra::Trim(aInfo));
+  if (!id) return aInfo;
+  auto found = FTable.find(std::to_string(*id));
   return found == FTable.end() ? aInfo : found->second;
 }
 
@@ -118,8 +117,8 @@ void TLanguageManager::WriteAppSet(const char* aKey, TZelkorLanguage aValue) {
   ini.WriteInteger(kSectionAppSet, aKey, aValue == clEnglish ? kEnglishValue : kChineseValue);
   vostra::Ref<vostra::IError> error;
   if (!ini.UpdateFile(&error))
-    vostra::TLog::O(vostra::lolWorn, "Language choice not written",
-                    error ? error->OError()->Message() : std::string());
+    vostra::TLog::O(vostra::lolWorn, "language choice not written",
+                    vostra::TError::MessageOf(error));
 }
 
 void TLanguageManager::SetAppLanguage(TZelkorLanguage aValue) {

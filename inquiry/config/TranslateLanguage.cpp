@@ -1,7 +1,6 @@
 #include "inquiry/config/TranslateLanguage.h"
 
-#include <charconv>
-
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/util/Regex.h"
 #include "inquiry/Texts.h"
@@ -38,12 +37,9 @@ void FillTranslateLanguageList(TRcTranslateLanguageList& aList,
     vostra::TRegexMatch match;
     if (!kLine.Search(line, match)) continue;
     const std::string name = vostra::Trim(match.Group(1));
-    const std::string digits = match.Group(2);
-    int id = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) continue;
-    if (aList.IndexOfName(name) >= 0) continue;
-    aList.Add(vostra::MakeRef<TRcTranslateLanguage>(name, id).get());
+    auto id = vostra::ParseDigits<int>(match.Group(2));
+    if (!id || aList.IndexOfName(name) >= 0) continue;
+    aList.Add(vostra::MakeRef<TRcTranslateLanguage>(name, *id).get());
   }
 }
 

@@ -1,7 +1,6 @@
 #include "inquiry/data/AccountDb.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -11,6 +10,7 @@
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
+#include "framework/util/AtomicFile.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
 #include "inquiry/config/ConfigManager.h"
@@ -148,7 +148,7 @@ void UpdateCloudMailData(TSQLiteDatabase& aDb) {
     aDb.Commit();
   } catch (const std::exception& e) {
     aDb.RollbackQuietly();
-    vostra::TLog::O(vostra::lolWorn, "UpdateCloudMailData", e.what());
+    vostra::TLog::O(vostra::lolWorn, "CloudMail contacts not filled", e.what());
   }
 }
 
@@ -165,7 +165,7 @@ bool CreateAndUpdateAccountDb(TSQLiteDatabase& aDb) {
     UpdateAccountTables(&aDb);
     return true;
   } catch (const std::exception& e) {
-    vostra::TLog::O(vostra::lolError, "CreateAndUpdateAccountDb", e.what());
+    vostra::TLog::O(vostra::lolError, "account database not created or upgraded", e.what());
     return false;
   }
 }
@@ -202,11 +202,12 @@ bool UpgradeAccountDatabasesOnce(const std::filesystem::path& aDataPath) {
     CreateAccountTables(db);
     UpdateAccountTables(&db);
   }
-  { std::ofstream create(marker, std::ios::binary); }
   // Without the marker the upgrade only runs again, which changes nothing.
-  if (!FileExists(marker))
-    vostra::TLog::O(vostra::lolWorn, "Upgrade marker not written",
-                    vostra::platform::PathToUtf8(marker));
+  vostra::Ref<vostra::IError> error;
+  if (!vostra::TAtomicFile::WriteWhole(marker, "", &error))
+    vostra::TLog::O(vostra::lolWorn,
+                    "upgrade marker not written: " + vostra::platform::PathToUtf8(marker),
+                    vostra::TError::MessageOf(error));
   return true;
 }
 
