@@ -68,4 +68,27 @@ inline constexpr const char* kTextPop3InvalidPasswordOrUsername = "Invalid passw
 inline constexpr const char* kTextSmtpUnknownUser = "登录失败，用户不存在，login failed";
 inline constexpr const char* kTextSmtpAuthenticationFailed = "Authentication failed";
 
+// MIME: what other installations and the mail service read.
+inline constexpr const char* kTextHtmlViewerNeeded =
+    "An HTML viewer is required to see this message";
+inline constexpr const char* kHeaderNeedTranslate = "X-Quellin-NeedTranslate";
+inline constexpr const char* kTextNeedTranslateTrue = "true";
+inline constexpr const char* kTextNeedTranslateFalse = "false";
+inline constexpr const char* kMediaTypePromot = "application/x-zelkor-promot-v1";
+inline constexpr const char* kContentTypeReport =
+    "multipart/report; report-type=disposition-notification";
+inline constexpr const char* kHeaderOriginalMessageId = "Original-Message-ID";
+// The HTML of a read receipt.
+inline constexpr const char* kTextMailReportHtml = "<b>this a mail report！<b>";
+inline constexpr const char* kTextEmlExtension = ".eml";
+
+// MIME: errors and log lines.
+inline constexpr const char* kTextMimeFileUnreadable = "文件(%s)无法读取";
+inline constexpr const char* kTextMimeWriteFailed = "邮件写入失败";
+inline constexpr const char* kLogMimeUnreadable =
+    "MIME: a mail could not be read; only the headers read so far are kept";
+inline constexpr const char* kLogMimeTooDeep = "MIME: parts nested too deep were dropped";
+inline constexpr const char* kTextMimeNoData = "内存附件没有数据";
+inline constexpr const char* kTextMimeEmptyTempName = "临时文件名为空";
+
 }  // namespace inquiry
