@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "framework/core/Text.h"
+#include "framework/des/Des.h"
+#include "inquiry/Texts.h"
+#include "inquiry/mime/IdMessageBuilderEx.h"
+#include "tests/mail/mime/MimeTree.h"
+#include "tests/mail/mime/TestTempFiles.h"
+#include "tests/support/TestEnv.h"
+
+using namespace inquiry;
+
+namespace {
+
+std::string Corpus(const std::string& aName) {
+  return orvane::test::ReadFile(std::filesystem::path(ORVANE_MAIL_DATA_DIR) / aName);
+}
+
+struct TItem {
+  std::string Name;
+  bool NeedTranslate;
+  bool operator==(const TItem&) const = default;
+};
+
+std::vector<TItem> Items(const TIdMessageBuilderAttachments& aList) {
+  std::vector<TItem> items;
+  for (std::size_t i = 0; i < aList.Count(); ++i)
+    items.push_back({aList[i].FName, GetNeedTranslate(aList[i].FExtraHeaders)});
+  return items;
+}
+
+std::ostream& operator<<(std::ostream& aOut, const TItem& aItem) {
+  return aOut << aItem.Name << (aItem.NeedTranslate ? "(translate)" : "(keep)");
+}
+
+struct TCorpusRow {
+  std::string File;
+  std::string Subject;
+  TMailAddress From;
+  std::string Html;   // contained in the builder's HTML ("" = none)
+  std::string Plain;  // contained in the builder's plain text ("" = none)
+  std::vector<TItem> HtmlFiles;
+  std::vector<TItem> Attachments;
+  std::string ReportId;
+};
+
+class CorpusMail : public ::testing::TestWithParam<TCorpusRow> {};
+
+}  // namespace
+
+TEST_P(CorpusMail, IsTakenApartAsItsSenderMeantIt) {
+  const TCorpusRow& row = GetParam();
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(Corpus(row.File)));
+  EXPECT_EQ(msg.Subject, row.Subject);
+  ASSERT_EQ(msg.From.size(), 1u);
+  EXPECT_EQ(msg.From[0], row.From);
+
+  TIdMessageBuilderHtmlEx builder;
+  builder.InitByIdMessage(msg);
+  if (row.Html.empty())
+    EXPECT_EQ(builder.FHtml, "");
+  else
+    EXPECT_NE(builder.FHtml.find(row.Html), std::string::npos) << builder.FHtml;
+  if (row.Plain.empty())
+    EXPECT_EQ(builder.FPlainText, "");
+  else
+    EXPECT_NE(builder.FPlainText.find(row.Plain), std::string::npos) << builder.FPlainText;
+  EXPECT_EQ(Items(builder.FHtmlFiles), row.HtmlFiles);
+  EXPECT_EQ(Items(builder.FAttachments), row.Attachments);
+  EXPECT_EQ(builder.ReportMessageId(), row.ReportId);
+  for (const std::string* text : {&msg.Subject, &builder.FHtml, &builder.FPlainText})
+    EXPECT_TRUE(vostra::IsValidUtf8(*text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorpusMail,
+    ::testing::Values(TCorpusRow{"gbk-base64.eml",
+                                 "询价：不锈钢水杯",
+                                 {"张三", "zhang.san@example.cn"},
+                                 "",
+                                 "您好，这是一封测试询盘邮件。\r\n请报价。",
+                                 {},
+                                 {},
+                                 ""},
+                      TCorpusRow{"gbk-8bit.eml",
+                                 "样品寄出",
+                                 {"Li Si", "li.si@example.cn"},
+                                 "<p>样品已寄出，请查收。</p>",
+                                 "",
+                                 {},
+                                 {},
+                                 ""},
+                      TCorpusRow{"gb2312-gbk-chars.eml",
+                                 "王喆与李堃的订单",
+                                 {"王喆", "wang.zhe@example.cn"},
+                                 "",
+                                 "珺昇瑄：附件是报价单。\U00020000",
+                                 {},
+                                 {{"玥镕报价单.xls", true}},
+                                 ""},
+                      TCorpusRow{"big5-rfc822.eml",
+                                 "Fwd: two mails",
+                                 {"", "forwarder@example.com"},
+                                 "",
+                                 "Two mails are attached.",
+                                 {},
+                                 {{"樣品確認.eml", true}, {"Order 17.EML", true}},
+                                 ""},
+                      TCorpusRow{"rfc2047-quoted-name.eml",
+                                 "新品目录",
+                                 {"", "buyer@example.com"},
+                                 "",
+                                 "Catalogue attached.",
+                                 {},
+                                 {{"产品目录.pdf", true}},
+                                 ""},
+                      TCorpusRow{"rfc2231-name.eml",
+                                 "RFC 2231 name",
+                                 {"", "buyer@example.com"},
+                                 "",
+                                 "Datasheet attached.",
+                                 {},
+                                 {{"规格说明书.doc", true}},
+                                 ""},
+                      TCorpusRow{"raw-8bit-gbk-name.eml",
+                                 "raw name",
+                                 {"", "buyer@example.com"},
+                                 "",
+                                 "合同见附件。",
+                                 {},
+                                 {{"合同.doc", true}},
+                                 ""},
+                      TCorpusRow{"qp-gb18030.eml",
+                                 "qp body",
+                                 {"", "buyer@example.com"},
+                                 "",
+                                 "价格：€12，型号\U00020000A。",
+                                 {},
+                                 {},
+                                 ""},
+                      TCorpusRow{"read-receipt.eml",
+                                 "Read: quotation",
+                                 {"", "buyer@example.com"},
+                                 "",
+                                 "Your message was displayed.",
+                                 {},
+                                 {},
+                                 " <quote-17@example.com>"},
+                      TCorpusRow{"cid-attachment.eml",
+                                 "picture both inline and attached",
+                                 {"", "buyer@example.com"},
+                                 "<img src=\"cid:photo1@example.com\">",
+                                 "",
+                                 {{"photo.png", true}},
+                                 {{"photo.png", true}, {"notes.txt", false}, {"sheet.pdf", false}},
+                                 ""},
+                      TCorpusRow{"promotion.eml",
+                                 "推广邮件测试",
+                                 {"销售部", "sales@example.cn"},
+                                 "<p>报价单见附件，图片如下：</p>",
+                                 kTextHtmlViewerNeeded,
+                                 {{"picture.png", true}},
+                                 {},
+                                 ""}),
+    [](const auto& aInfo) {
+      std::string name;
+      for (char c : aInfo.param.File) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(CorpusMail, PartsBecomeFilesThroughTheTemporaryFileMaker) {
+  orvane::test::TempDir dir;
+  auto maker = vostra::MakeRef<orvane::test::TFolderTempFilenameBuilder>(dir.Path());
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(Corpus("big5-rfc822.eml")));
+  TIdMessageBuilderHtmlEx builder;
+  builder.InitByIdMessage(msg, maker);
+  // The attached mails are asked for by the names they are shown under.
+  EXPECT_EQ(maker->FAsked, (std::vector<std::string>{"樣品確認.eml", "Order 17.EML"}));
+  ASSERT_EQ(builder.FAttachments.Count(), 2u);
+  const auto& first = builder.FAttachments[0];
+  EXPECT_FALSE(first.FData);
+  std::u8string path(first.FFileName.begin(), first.FFileName.end());
+  std::string saved = orvane::test::ReadFile(std::filesystem::path(path));
+  TMyIdMessage inner;
+  ASSERT_TRUE(inner.Parse(saved));
+  EXPECT_EQ(inner.Subject, "樣品確認");
+  EXPECT_EQ(inner.From, (TMailAddressList{{"陳先生", "chen@example.tw"}}));
+  EXPECT_EQ(inner.Body, "請確認樣品顏色。\r\n");
+
+  // A part with a content id that is also an attachment gives one file to each list.
+  ASSERT_TRUE(msg.Parse(Corpus("cid-attachment.eml")));
+  builder.InitByIdMessage(msg, maker);
+  ASSERT_EQ(builder.FHtmlFiles.Count(), 1u);
+  EXPECT_EQ(builder.FHtmlFiles[0].FContentID, "<photo1@example.com>");
+  std::u8string image(builder.FHtmlFiles[0].FFileName.begin(),
+                      builder.FHtmlFiles[0].FFileName.end());
+  EXPECT_EQ(orvane::test::ReadFile(std::filesystem::path(image)), "\x89PNG\r\n\x1a\nfake image");
+}
+
+TEST(CorpusMail, WithoutAMakerThePartsStayInMemory) {
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(Corpus("rfc2231-name.eml")));
+  TIdMessageBuilderHtmlEx builder;
+  builder.InitByIdMessage(msg);
+  ASSERT_EQ(builder.FAttachments.Count(), 1u);
+  ASSERT_TRUE(builder.FAttachments[0].FData);
+  EXPECT_EQ(*builder.FAttachments[0].FData, "fake doc");
+  EXPECT_EQ(builder.FAttachments[0].FContentType, "application/msword");
+}
+
+TEST(ParseMail, WhatGMimeCannotReadGivesAMessageWithoutParts) {
+  for (std::string raw : {std::string(), std::string("\x00\x01\x02 not a mail", 14),
+                          std::string("no colon here\r\n\r\nbody")}) {
+    TMyIdMessage msg;
+    msg.Subject = "old";
+    msg.Parse(raw);
+    EXPECT_TRUE(msg.MessageParts.empty());
+    EXPECT_NE(msg.Subject, "old");
+    TIdMessageBuilderHtmlEx builder;
+    builder.InitByIdMessage(msg);
+  }
+  // A multipart cut off in the middle keeps what came before the cut.
+  std::string cut = Corpus("cid-attachment.eml");
+  cut.resize(cut.find("--mix\r\nContent-Type: application/pdf"));
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(cut));
+  EXPECT_EQ(msg.Subject, "picture both inline and attached");
+  TIdMessageBuilderHtmlEx builder;
+  builder.InitByIdMessage(msg);
+  EXPECT_EQ(builder.FAttachments.Count(), 2u);
+}
+
+TEST(ParseMail, DeepNestingIsBoundedAndKeepsTheOuterParts) {
+  std::string raw = "Subject: deep\r\nContent-Type: multipart/mixed; boundary=b0\r\n\r\n";
+  const int depth = 300;
+  for (int i = 1; i <= depth; ++i)
+    raw += "--b" + std::to_string(i - 1) + "\r\nContent-Type: multipart/mixed; boundary=b" +
+           std::to_string(i) + "\r\n\r\n";
+  raw += "--b" + std::to_string(depth) + "\r\nContent-Type: text/plain\r\n\r\ninnermost\r\n";
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(raw));
+  EXPECT_EQ(msg.Subject, "deep");
+  EXPECT_LE(msg.MessageParts.size(), static_cast<std::size_t>(kMaxMimeDepth + 1));
+  TIdMessageBuilderHtmlEx builder;
+  builder.InitByIdMessage(msg);
+  std::ostringstream out;
+  EXPECT_TRUE(msg.Write(out));
+}
+
+TEST(Promotion, TheRightKeyGivesTheHtmlAndAnotherKeyGarbleWithoutError) {
+  const std::string html = "<p>真正的内容 <img src=\"cid:img1\"></p>";
+  TIdMessageBuilderHtmlEx builder;
+  builder.FPlainText = kTextHtmlViewerNeeded;
+  builder.FHtml = html;
+  builder.FHtmlCharSet = "utf-8";
+  builder.FHtmlContentTransfer = "base64";
+  builder.FHtmlFiles.Add(std::make_shared<const std::string>("png bytes"), "image/png", "img1");
+  builder.SetPromotHtml("<p>请使用客户端</p>");
+  TMyIdMessage msg;
+  builder.FillMessage(&msg);
+  std::ostringstream out;
+  ASSERT_TRUE(msg.Write(out));
+
+  TMyIdMessage back;
+  ASSERT_TRUE(back.Parse(out.str()));
+  TIdMessageBuilderHtmlEx reader;
+  reader.InitByIdMessage(back);
+  // The cipher carries the UTF-8 padded with blanks to whole blocks.
+  EXPECT_EQ(vostra::Trim(reader.FHtml), html);
+  EXPECT_EQ(reader.FHtml.size() % 8, 0u);
+  EXPECT_EQ(reader.FPlainText, kTextHtmlViewerNeeded);
+  ASSERT_EQ(reader.FHtmlFiles.Count(), 1u);
+  EXPECT_EQ(*reader.FHtmlFiles[0].FData, "png bytes");
+  EXPECT_EQ(reader.FAttachments.Count(), 0u);
+
+  // The same part made under another key.
+  for (auto& part : back.MessageParts) {
+    if (part.MediaType() != kMediaTypePromot) continue;
+    std::ostringstream other;
+    vostra::DesEncryptToStream(html + std::string((8 - html.size() % 8) % 8, ' '), "Other#Ky",
+                               other);
+    part.Data = std::make_shared<const std::string>(other.str());
+  }
+  EXPECT_NO_THROW(reader.InitByIdMessage(back));
+  EXPECT_EQ(reader.FHtml.find("真正的内容"), std::string::npos);
+  EXPECT_TRUE(vostra::IsValidUtf8(reader.FHtml));
+}
+
+TEST(ReadReceipt, TheReportIdRoundTripsWithItsLeadingBlank) {
+  TIdMessageBuilderHtmlEx builder;
+  builder.FPlainText = kTextHtmlViewerNeeded;
+  builder.FHtml = kTextMailReportHtml;
+  builder.SetReportMessageId(" <quote-17@example.com>");
+  auto& receipt = builder.FAttachments.Add(
+      std::make_shared<const std::string>(
+          "Reporting-UA: Orvane\r\nFinal-Recipient:rfc822;me@example.com\r\n"
+          "Original-Message-ID: <quote-17@example.com>\r\n"
+          "Disposition:manual-action/MDN-sent-manually;displayed\r\n"),
+      "message/disposition-notification");
+  SetNeedTranslate(receipt.FExtraHeaders, false);
+  TMyIdMessage msg;
+  builder.FillMessage(&msg);
+  EXPECT_EQ(msg.ContentType, kContentTypeReport);
+  std::ostringstream out;
+  ASSERT_TRUE(msg.Write(out));
+  TMyIdMessage back;
+  ASSERT_TRUE(back.Parse(out.str()));
+  TIdMessageBuilderHtmlEx reader;
+  reader.InitByIdMessage(back);
+  EXPECT_EQ(reader.ReportMessageId(), " <quote-17@example.com>");
+  EXPECT_EQ(reader.FHtml, kTextMailReportHtml);
+  EXPECT_EQ(reader.FAttachments.Count(), 0u);
+}
+
+TEST(NeedTranslate, MissingMeansTrueAndOnlyLowerCaseTrueIsTrue) {
+  THeaderList headers;
+  EXPECT_TRUE(GetNeedTranslate(headers));
+  for (auto [value, expected] :
+       {std::pair{"true", true}, {"True", false}, {"false", false}, {"yes", false}}) {
+    headers.SetValues(kHeaderNeedTranslate, value);
+    EXPECT_EQ(GetNeedTranslate(headers), expected) << value;
+  }
+  SetNeedTranslate(headers, true);
+  EXPECT_EQ(headers.Values(kHeaderNeedTranslate), "true");
+  SetNeedTranslate(headers, false);
+  EXPECT_EQ(headers.Values(kHeaderNeedTranslate), "false");
+  EXPECT_EQ(headers.Count(), 1u);
+}
+
+TEST(ParseMail, DatesAreReadAsLocalTime) {
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(Corpus("gbk-base64.eml")));
+  ASSERT_TRUE(msg.Date);
+  // The tests run with TZ=UTC: 10:20:30 +0800 is 02:20:30 here.
+  auto parts = msg.Date->Decode();
+  EXPECT_EQ(
+      (std::array{parts.Year, parts.Month, parts.Day, parts.Hour, parts.Minute, parts.Second}),
+      (std::array{2024, 1, 2, 2, 20, 30}));
+  EXPECT_EQ(msg.MsgId, "<gbk-base64@example.cn>");
+}
+
+TEST(ParseMail, ThreadsReadAndWriteMailsAtOnce) {
+  // Each thread has its own messages; only GMime's start and its caches are shared.
+  std::vector<std::thread> threads;
+  std::atomic<int> good{0};
+  for (const char* file :
+       {"gb2312-gbk-chars.eml", "big5-rfc822.eml", "promotion.eml", "cid-attachment.eml"}) {
+    threads.emplace_back([&good, raw = Corpus(file)] {
+      for (int i = 0; i < 20; ++i) {
+        TMyIdMessage msg;
+        TIdMessageBuilderHtmlEx builder;
+        if (!msg.Parse(raw)) return;
+        builder.InitByIdMessage(msg);
+        TMyIdMessage again;
+        builder.FillMessage(&again);
+        std::ostringstream out;
+        if (!again.Write(out)) return;
+      }
+      ++good;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(good.load(), 4);
+}
