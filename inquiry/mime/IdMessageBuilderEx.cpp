@@ -7,6 +7,9 @@
 #include "framework/des/Des.h"
 #include "framework/util/AtomicFile.h"
 #include "inquiry/Texts.h"
+#include "inquiry/config/ConfigManager.h"
+#include "inquiry/config/Defaults.h"
+#include "inquiry/config/LanguageManager.h"
 #include "inquiry/mime/Charsets.h"
 #include "inquiry/mime/MediaTypes.h"
 
@@ -42,12 +45,19 @@ std::string_view HeaderBlock(std::string_view aMail) {
   return aMail;
 }
 
-// The promotion key; the mail-side configuration's [Security] PromotKey
-// takes its place once that configuration is read.
-std::string PromotKey() { return std::string(kDefaultPromotKey); }
-// The promotion part's file name, text 6176 of the language table once the
-// table is read; the part goes without a name until then.
-std::string PromotFileName() { return {}; }
+// The promotion key of the mail-side configuration ([Security] PromotKey);
+// its default where no configuration is loaded (tools, tests). Never logged.
+std::string PromotKey() {
+  if (const TConfigManager* config = ConfigManager()) return config->PromotKey();
+  return std::string(kDefaultPromotKey);
+}
+
+// The promotion part's file name, from the language table; none without one.
+std::string PromotFileName() {
+  if (const TLanguageManager* language = LanguageManager())
+    return language->LanguageId(kLanguageIdPromotFileName);
+  return {};
+}
 
 bool EndsText(std::string_view aSuffix, std::string_view aText) {
   return aText.size() >= aSuffix.size() &&

@@ -9,9 +9,8 @@
 
 namespace inquiry {
 
-// The key of the promotion part that every installation exchanging such
-// mails shares: the default of the setting [Security] PromotKey. Never logged.
-inline constexpr std::string_view kDefaultPromotKey = "Kp9#Wv2R";
+// The language text that names the promotion part.
+inline constexpr int kLanguageIdPromotFileName = 6176;
 
 // Where the parts of a mail that is taken apart are saved.
 class IMessageBuilderTempFilenameBuilder : public virtual vostra::IArcObject {

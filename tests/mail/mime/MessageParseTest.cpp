@@ -9,7 +9,10 @@
 #include "framework/core/Text.h"
 #include "framework/des/Des.h"
 #include "inquiry/Texts.h"
+#include "inquiry/config/ConfigManager.h"
+#include "inquiry/config/LanguageManager.h"
 #include "inquiry/mime/IdMessageBuilderEx.h"
+#include "tests/mail/config/ConfigFixture.h"
 #include "tests/mail/mime/MimeTree.h"
 #include "tests/mail/mime/TestTempFiles.h"
 #include "tests/support/TestEnv.h"
@@ -369,4 +372,70 @@ TEST(ParseMail, ThreadsReadAndWriteMailsAtOnce) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(good.load(), 4);
+}
+
+namespace {
+
+// The engine's configuration and language table built as at start, from a
+// program folder of the test's own.
+class PromotionSettings : public orvane::test::MailConfigFixture {
+ protected:
+  void SetUp() override {
+    MailConfigFixture::SetUp();
+    orvane::test::WriteFile(ProgramFolder() / "Skin" / "Default" / "Message.cfg",
+                            "[Language]\n6176=推广.dat\n");
+  }
+  void TearDown() override {
+    TLanguageManager::ReleaseInstance();
+    TConfigManager::ReleaseInstance();
+    MailConfigFixture::TearDown();
+  }
+  void Start(const std::string& aConfig) {
+    WriteProgramConfig(aConfig);
+    TConfigManager::BuildInstance();
+    TLanguageManager::BuildInstance();
+  }
+  static std::string BuildPromotion(const std::string& aHtml) {
+    TIdMessageBuilderHtmlEx builder;
+    builder.FPlainText = kTextHtmlViewerNeeded;
+    builder.FHtml = aHtml;
+    builder.SetPromotHtml("<p>请使用客户端</p>");
+    TMyIdMessage msg;
+    builder.FillMessage(&msg);
+    std::ostringstream out;
+    EXPECT_TRUE(msg.Write(out));
+    return out.str();
+  }
+  static std::string ReadHtml(const std::string& aRaw) {
+    TMyIdMessage msg;
+    EXPECT_TRUE(msg.Parse(aRaw));
+    TIdMessageBuilderHtmlEx reader;
+    reader.InitByIdMessage(msg);
+    return vostra::Trim(reader.FHtml);
+  }
+};
+
+}  // namespace
+
+TEST_F(PromotionSettings, TheConfiguredKeyAndTheLanguageTableNameThePart) {
+  Start("[Security]\nPromotKey=Zz8!Qq1X\n");
+  std::string raw = BuildPromotion("<p>secret offer</p>");
+  EXPECT_EQ(orvane::test::DescribeMime(raw),
+            "multipart/alternative{text/plain[us-ascii,7bit], multipart/alternative{"
+            "text/html[utf-8,base64], application/x-zelkor-promot-v1[base64,inline,推广.dat]}}");
+  EXPECT_EQ(ReadHtml(raw), "<p>secret offer</p>");
+  // The part holds the HTML under the configured key, not under the default.
+  std::string cipher = orvane::test::LeafContent(raw, {1, 1});
+  std::istringstream stream(cipher);
+  EXPECT_EQ(vostra::DesDecryptFromStream(stream, "Zz8!Qq1X"), "<p>secret offer</p>     ");
+
+  // An installation on the default key cannot read it, and says nothing.
+  TLanguageManager::ReleaseInstance();
+  TConfigManager::ReleaseInstance();
+  EXPECT_NE(ReadHtml(raw), "<p>secret offer</p>");
+}
+
+TEST_F(PromotionSettings, TheCommittedPromotionMailReadsUnderTheDefaultKey) {
+  Start("");
+  EXPECT_NE(ReadHtml(Corpus("promotion.eml")).find("报价单见附件"), std::string::npos);
 }
