@@ -1,0 +1,41 @@
+#include "tools/standin/FileStore.h"
+
+#include "framework/error/Error.h"
+#include "framework/util/AtomicFile.h"
+#include "tools/standin/BoundedRead.h"
+#include "tools/standin/StandinTexts.h"
+
+namespace standin {
+
+TFileStore::TFileStore(std::filesystem::path aFolder) : FFolder(std::move(aFolder)) {}
+
+bool TFileStore::Put(const std::string& aId, std::string aContent, std::string& aError) {
+  if (FFolder.empty()) {
+    FMemory[aId] = std::move(aContent);
+    return true;
+  }
+  vostra::Ref<vostra::IError> error;
+  if (vostra::TAtomicFile::WriteWhole(FFolder / aId, aContent, &error)) return true;
+  aError = error ? error->OError()->Message() : std::string("cannot be written");
+  return false;
+}
+
+std::optional<std::string> TFileStore::Get(const std::string& aId) const {
+  if (FFolder.empty()) {
+    auto found = FMemory.find(aId);
+    if (found == FMemory.end()) return std::nullopt;
+    return found->second;
+  }
+  return ReadFileBounded(FFolder / aId, kMaxUploadBytes);
+}
+
+void TFileStore::Remove(const std::string& aId) {
+  if (FFolder.empty()) {
+    FMemory.erase(aId);
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove(FFolder / aId, ignored);
+}
+
+}  // namespace standin

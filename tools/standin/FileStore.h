@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace standin {
+
+// The bytes of uploaded files, by upload id: in memory, or one file per
+// upload in a folder (written whole, so a crash never leaves half a file).
+class TFileStore {
+ public:
+  // An empty folder keeps the files in memory.
+  explicit TFileStore(std::filesystem::path aFolder = {});
+
+  // False with aError set when the bytes could not be kept.
+  bool Put(const std::string& aId, std::string aContent, std::string& aError);
+  std::optional<std::string> Get(const std::string& aId) const;
+  void Remove(const std::string& aId);
+
+ private:
+  std::filesystem::path FFolder;
+  std::map<std::string, std::string> FMemory;
+};
+
+}  // namespace standin

@@ -1,0 +1,96 @@
+#include "tools/standin/RouteSupport.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "framework/core/Text.h"
+#include "framework/typ/ResId.h"
+#include "tools/standin/StandinTexts.h"
+
+namespace standin {
+
+std::vector<std::string> SplitIds(std::string_view aText) {
+  std::vector<std::string> ids;
+  std::size_t start = 0;
+  while (start <= aText.size()) {
+    std::size_t end = aText.find(',', start);
+    if (end == std::string_view::npos) end = aText.size();
+    std::string id = vostra::Trim(aText.substr(start, end - start));
+    if (!id.empty()) ids.push_back(std::move(id));
+    start = end + 1;
+  }
+  return ids;
+}
+
+std::optional<std::int64_t> ParseInteger(std::string_view aText) {
+  std::int64_t value = 0;
+  const char* first = aText.data();
+  const char* last = first + aText.size();
+  if (first != last && *first == '+') ++first;
+  auto [end, error] = std::from_chars(first, last, value);
+  if (aText.empty() || error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+bool ContainsText(std::string_view aText, std::string_view aPart) {
+  return vostra::LowerCase(aText).find(vostra::LowerCase(aPart)) != std::string::npos;
+}
+
+std::string NewId() { return vostra::TResId::CreateGuid(); }
+
+std::optional<TPage> PageOf(std::size_t aCount, std::int64_t aPage, std::int64_t aPageSize) {
+  if (aPage < 1 || aPageSize < 1) return std::nullopt;
+  TPage page;
+  const auto size = static_cast<std::uint64_t>(aPageSize);
+  page.TotalPages = static_cast<std::int64_t>((aCount + size - 1) / size);
+  const std::uint64_t first = static_cast<std::uint64_t>(aPage - 1);
+  if (first >= (aCount + size - 1) / size) {
+    page.First = page.End = aCount;
+  } else {
+    page.First = static_cast<std::size_t>(first * size);
+    page.End = std::min<std::size_t>(aCount, page.First + static_cast<std::size_t>(size));
+  }
+  return page;
+}
+
+std::string CleanFileName(std::string_view aName) {
+  // Whatever follows the last separator of either kind is the name.
+  if (auto slash = aName.find_last_of("/\\"); slash != std::string_view::npos)
+    aName = aName.substr(slash + 1);
+  std::string name;
+  for (char c : aName) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|')
+      continue;
+    name += c;
+  }
+  name = vostra::Trim(name);
+  name.erase(0, name.find_first_not_of('.'));
+  if (name.size() > kMaxFileNameLength) {
+    std::size_t cut = kMaxFileNameLength;
+    // Never cut inside a UTF-8 character.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  if (!vostra::IsValidUtf8(name) || name.empty()) return "file";
+  return name;
+}
+
+std::string ContentTypeOf(std::string_view aFileName) {
+  struct TType {
+    std::string_view Extension;
+    std::string_view ContentType;
+  };
+  static constexpr TType kTypes[] = {{".png", "image/png"},       {".jpg", "image/jpeg"},
+                                     {".jpeg", "image/jpeg"},     {".gif", "image/gif"},
+                                     {".bmp", "image/bmp"},       {".webp", "image/webp"},
+                                     {".txt", "text/plain"},      {".json", "application/json"},
+                                     {".pdf", "application/pdf"}, {".zip", "application/zip"}};
+  const std::string name = vostra::LowerCase(aFileName);
+  for (const TType& type : kTypes)
+    if (name.ends_with(type.Extension)) return std::string(type.ContentType);
+  return "application/octet-stream";
+}
+
+}  // namespace standin

@@ -1,0 +1,297 @@
+#include "tools/standin/Standin.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
+#include "tools/standin/FileStore.h"
+#include "tools/standin/ModelJson.h"
+#include "tools/standin/Router.h"
+#include "tools/standin/SeedJson.h"
+#include "tools/standin/StandinTexts.h"
+#include "tools/standin/StateStore.h"
+#include "tools/standin/routes/Modules.h"
+
+namespace standin {
+
+namespace {
+
+constexpr std::string_view kHost = "127.0.0.1";
+// Room for the multipart framing around the largest upload.
+constexpr std::size_t kMaxRequestBytes = kMaxUploadBytes + 1024 * 1024;
+
+// A path as a log line shows it: control characters cannot start a new line.
+std::string Printable(std::string_view aText) {
+  std::string out;
+  for (char c : aText) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool IsFormBody(const httplib::Request& aRequest) {
+  return vostra::StartsText("application/x-www-form-urlencoded",
+                            aRequest.get_header_value("Content-Type"));
+}
+
+}  // namespace
+
+struct TStandin::TImpl {
+  TStandinOptions Options;
+  TStandinSettings Settings;
+  TRouter Router;
+  std::unique_ptr<TStateStore> State;
+  std::unique_ptr<TFileStore> Files;
+
+  // One lock around the model, the files and the faults: the HTTP library
+  // serves on several threads.
+  mutable std::mutex Lock;
+  TModel Model;
+  TFaults Faults;
+  TServerUrls Urls;
+
+  httplib::Server Server;
+  std::thread Thread;
+  int Port = 0;
+
+  TReply Handle(const TRequest& aRequest);
+  TReply Run(const TRoute& aRoute, const TRequest& aRequest, std::string_view aTail);
+  // Reads the body of a POST into aRequest; false with the answer in aReply
+  // when it cannot be taken.
+  bool ReadBody(const httplib::Request& aIn, httplib::Response& aOut,
+                const httplib::ContentReader& aReader, TRequest& aRequest, TReply& aReply);
+  void Serve(const httplib::Request& aIn, httplib::Response& aOut,
+             const httplib::ContentReader* aReader);
+  void LogLine(std::string_view aMethod, std::string_view aPath, int aStatus,
+               std::chrono::steady_clock::duration aTime) const;
+};
+
+TReply TStandin::TImpl::Handle(const TRequest& aRequest) {
+  std::string tail;
+  if (const TRoute* route = Router.Find(aRequest.Method, aRequest.Path, tail))
+    return Run(*route, aRequest, tail);
+  // Every other page belongs to the product web site; the servers' own
+  // folders know only their routes.
+  if (aRequest.Method == "GET" && !Router.IsMounted(aRequest.Path))
+    return TReply::Html(std::string(kPlaceholderPage));
+  return TReply::NotFound();
+}
+
+TReply TStandin::TImpl::Run(const TRoute& aRoute, const TRequest& aRequest,
+                            std::string_view aTail) {
+  std::lock_guard lock(Lock);
+  if (auto fault = Faults.Take(aRoute.Name)) return fault->Reply();
+  TRouteCall call{aRequest, aTail, Model, *Files, Faults, Urls, Settings};
+  if (aRoute.Access == TRouteAccess::Reads) return aRoute.Handler(call);
+
+  TModel before = Model;
+  TReply reply = aRoute.Handler(call);
+  if (!reply.KeepChanges) {
+    Model = std::move(before);
+    return reply;
+  }
+  std::string error;
+  if (State && !State->Save(Model, error)) {
+    Model = std::move(before);
+    if (Options.Log) Options.Log("state not saved: " + error);
+    return TReply::Text(500, "the change could not be saved");
+  }
+  return reply;
+}
+
+bool TStandin::TImpl::ReadBody(const httplib::Request& aIn, httplib::Response& aOut,
+                               const httplib::ContentReader& aReader, TRequest& aRequest,
+                               TReply& aReply) {
+  bool tooLarge = false;
+  bool read = false;
+  if (aIn.is_multipart_form_data()) {
+    std::vector<httplib::MultipartFormData> parts;
+    read = aReader(
+        [&](const httplib::MultipartFormData& aPart) {
+          parts.push_back(aPart);
+          return true;
+        },
+        [&](const char* aData, std::size_t aSize) {
+          httplib::MultipartFormData& part = parts.back();
+          // The rest is read and dropped, so that the client, still
+          // sending, gets the answer rather than a broken connection.
+          if (tooLarge || part.content.size() + aSize > kMaxUploadBytes) {
+            tooLarge = true;
+            part.content.clear();
+            return true;
+          }
+          part.content.append(aData, aSize);
+          return true;
+        });
+    for (httplib::MultipartFormData& part : parts) {
+      if (part.filename.empty())
+        aRequest.Fields.emplace_back(part.name, std::move(part.content));
+      else
+        aRequest.Files.push_back(
+            {part.name, part.filename, part.content_type, std::move(part.content)});
+    }
+  } else {
+    std::string body;
+    read = aReader([&](const char* aData, std::size_t aSize) {
+      body.append(aData, aSize);
+      return true;
+    });
+    if (IsFormBody(aIn)) aRequest.Fields = vostra::FormDecode(body);
+  }
+  if (read && !tooLarge) return true;
+  // The library answers 413 itself when the body is larger than it takes.
+  if (tooLarge || aOut.status == 413)
+    aReply = TReply::Text(413, "the request is too large");
+  else
+    aReply = TReply::Text(400, "the request body could not be read");
+  return false;
+}
+
+void TStandin::TImpl::Serve(const httplib::Request& aIn, httplib::Response& aOut,
+                            const httplib::ContentReader* aReader) {
+  const auto start = std::chrono::steady_clock::now();
+  TRequest request;
+  request.Method = aIn.method;
+  request.Path = aIn.path;
+  TReply reply;
+  if (!aReader || ReadBody(aIn, aOut, *aReader, request, reply)) reply = Handle(request);
+  aOut.status = reply.Status;
+  aOut.set_content(std::move(reply.Body), reply.ContentType);
+  LogLine(aIn.method, aIn.path, reply.Status, std::chrono::steady_clock::now() - start);
+}
+
+void TStandin::TImpl::LogLine(std::string_view aMethod, std::string_view aPath, int aStatus,
+                              std::chrono::steady_clock::duration aTime) const {
+  if (!Options.Log) return;
+  const auto now = std::chrono::system_clock::now();
+  const double ms = std::chrono::duration<double, std::milli>(aTime).count();
+  Options.Log(fmt::format("{:%Y-%m-%dT%H:%M:%S}Z {} {} {} {:.1f} ms",
+                          std::chrono::floor<std::chrono::seconds>(now), Printable(aMethod),
+                          Printable(aPath), aStatus, ms));
+}
+
+TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) {
+  TImpl& s = *FImpl;
+  s.Options = std::move(aOptions);
+  if (s.Options.SeedFile.empty()) s.Options.SeedFile = DefaultSeedFile();
+  s.Settings.PasswordKey = s.Options.PasswordKey;
+  s.Settings.RuleLibrary = s.Options.RuleLibrary;
+  s.Settings.InstallFolder = s.Options.InstallFolder.empty()
+                                 ? s.Options.SeedFile.parent_path() / "install"
+                                 : s.Options.InstallFolder;
+  if (!s.Settings.RuleLibrary.empty() && !std::filesystem::is_regular_file(s.Settings.RuleLibrary))
+    throw std::runtime_error(vostra::platform::PathToUtf8(s.Settings.RuleLibrary) +
+                             ": the rule library is no file");
+
+  if (s.Options.SeedText) {
+    s.Model = ModelFromSeed(ParseSeedJson(*s.Options.SeedText, "seed text"), "seed text",
+                            s.Settings.InstallFolder);
+  } else {
+    s.Model =
+        ModelFromSeed(ReadSeedFile(s.Options.SeedFile),
+                      vostra::platform::PathToUtf8(s.Options.SeedFile), s.Settings.InstallFolder);
+  }
+  if (!s.Options.StateFolder.empty()) {
+    s.State = std::make_unique<TStateStore>(s.Options.StateFolder);
+    s.State->LoadInto(s.Model);
+    s.Files = std::make_unique<TFileStore>(s.State->FilesFolder());
+  } else {
+    s.Files = std::make_unique<TFileStore>();
+  }
+  for (TModuleRegistration registration : AllModules) registration(s.Router);
+
+  s.Server.Get(".*", [&s](const httplib::Request& aIn, httplib::Response& aOut) {
+    s.Serve(aIn, aOut, nullptr);
+  });
+  s.Server.Post(".*",
+                [&s](const httplib::Request& aIn, httplib::Response& aOut,
+                     const httplib::ContentReader& aReader) { s.Serve(aIn, aOut, &aReader); });
+  s.Server.set_payload_max_length(kMaxRequestBytes);
+  // An idle kept-alive connection holds Stop() no longer than this.
+  s.Server.set_keep_alive_timeout(1);
+}
+
+TStandin::~TStandin() { Stop(); }
+
+void TStandin::Start() {
+  TImpl& s = *FImpl;
+  if (s.Thread.joinable()) return;
+  const std::string host(kHost);
+  if (s.Options.Port == 0) {
+    s.Port = s.Server.bind_to_any_port(host);
+  } else {
+    s.Port = s.Server.bind_to_port(host, s.Options.Port) ? s.Options.Port : -1;
+  }
+  if (s.Port <= 0)
+    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(s.Options.Port));
+  s.Urls.Root = "http://" + host + ":" + std::to_string(s.Port) + "/";
+  s.Thread = std::thread([&s] { s.Server.listen_after_bind(); });
+  // The socket queues connections already; Stop() reaches the accept loop
+  // only once it runs.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!s.Server.is_running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (!s.Server.is_running()) {
+    Stop();
+    throw std::runtime_error("the server did not start");
+  }
+}
+
+void TStandin::Stop() {
+  TImpl& s = *FImpl;
+  if (!s.Thread.joinable()) return;
+  s.Server.stop();
+  s.Thread.join();
+}
+
+int TStandin::Port() const { return FImpl->Port; }
+
+std::string TStandin::RootUrl() const { return FImpl->Urls.Root; }
+
+std::string TStandin::BusinessUrl() const {
+  return FImpl->Urls.Root + std::string(kMountBusiness.substr(1));
+}
+
+std::string TStandin::UpdateUrl() const {
+  return FImpl->Urls.Root + std::string(kMountUpdate.substr(1));
+}
+
+TReply TStandin::Handle(const TRequest& aRequest) { return FImpl->Handle(aRequest); }
+
+void TStandin::FailNext(std::string_view aRoute, std::size_t aCount, const TFault& aFault) {
+  if (!FImpl->Router.HasName(aRoute))
+    throw std::invalid_argument("no route " + std::string(aRoute));
+  std::lock_guard lock(FImpl->Lock);
+  FImpl->Faults.FailNext(std::string(aRoute), aCount, aFault);
+}
+
+void TStandin::FailProductDetails(const std::string& aProductId, std::string aCode) {
+  std::lock_guard lock(FImpl->Lock);
+  FImpl->Faults.FailProductDetails(aProductId, std::move(aCode));
+}
+
+void TStandin::ClearFaults() {
+  std::lock_guard lock(FImpl->Lock);
+  FImpl->Faults.Clear();
+}
+
+TModel TStandin::Snapshot() const {
+  std::lock_guard lock(FImpl->Lock);
+  return FImpl->Model;
+}
+
+std::filesystem::path TStandin::DefaultSeedFile() {
+  return vostra::platform::PathFromUtf8(ORVANE_STANDIN_DATA_DIR) / "seed.json";
+}
+
+}  // namespace standin

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/des/Des.h"
+#include "tools/standin/Faults.h"
+#include "tools/standin/Model.h"
+#include "tools/standin/Reply.h"
+#include "tools/standin/Request.h"
+
+namespace standin {
+
+struct TStandinOptions {
+  // 0: a free port.
+  int Port = 18080;
+  // The seed file; empty: the source tree's data/standin/seed.json.
+  std::filesystem::path SeedFile;
+  // A seed given as text, in place of the file (tests).
+  std::optional<std::string> SeedText;
+  // Where the setup programs lie; empty: "install" beside the seed file.
+  std::filesystem::path InstallFolder;
+  // Keeps what clients change; empty: everything stays in memory.
+  std::filesystem::path StateFolder;
+  // The file served as the rule library; empty: a generated block.
+  std::filesystem::path RuleLibrary;
+  // The program's password key, under which password tokens are made.
+  std::string PasswordKey = std::string(vostra::kDefaultPasswordKey);
+  // Receives one line per request: time, method, path, status, duration.
+  // Never a body: logins and password changes carry secrets.
+  std::function<void(std::string_view aLine)> Log;
+};
+
+// The stand-in for the maker's business, file and update servers and the
+// product web site, on 127.0.0.1. The constructor loads the seed and the
+// state; Start binds and serves on threads of the HTTP library.
+class TStandin {
+ public:
+  // Raises TSeedError for a bad seed or state, std::runtime_error for any
+  // other reason it cannot be made.
+  explicit TStandin(TStandinOptions aOptions);
+  ~TStandin();
+  TStandin(const TStandin&) = delete;
+  TStandin& operator=(const TStandin&) = delete;
+
+  // Listens once it returns; raises std::runtime_error when it cannot bind.
+  void Start();
+  // Stops serving; requests under way are answered first.
+  void Stop();
+
+  int Port() const;
+  // "http://127.0.0.1:<port>/": the product web site.
+  std::string RootUrl() const;
+  // The business and the file server ("/Parvex/").
+  std::string BusinessUrl() const;
+  // The update server ("/Orvane/").
+  std::string UpdateUrl() const;
+
+  // Answers one request as the HTTP handlers do (its body already decoded).
+  TReply Handle(const TRequest& aRequest);
+
+  // Scripted failures, for tests: the next aCount requests of the route (an
+  // action such as "product!getProductInfo.action", or "Update/info.json")
+  // answer aFault. Raises std::invalid_argument for a route it does not have.
+  void FailNext(std::string_view aRoute, std::size_t aCount, const TFault& aFault);
+  // Every request for the details of that product is refused with aCode.
+  void FailProductDetails(const std::string& aProductId, std::string aCode);
+  void ClearFaults();
+
+  // A copy of the model as it stands.
+  TModel Snapshot() const;
+
+  // The default seed file: the source tree's data/standin/seed.json.
+  static std::filesystem::path DefaultSeedFile();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace standin

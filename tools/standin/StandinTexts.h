@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace standin {
+
+// Error codes of refused business actions; the screens know their texts.
+inline constexpr std::string_view kErrBadParameters = "E0000002";
+inline constexpr std::string_view kErrUnknownAccount = "E0000003";
+inline constexpr std::string_view kErrUnknownContact = "E0000004";
+inline constexpr std::string_view kErrWrongCredentials = "E0000005";
+inline constexpr std::string_view kErrContactExists = "E0000006";
+inline constexpr std::string_view kErrUnknownProduct = "E0000013";
+inline constexpr std::string_view kErrGroupExists = "E0000014";
+inline constexpr std::string_view kErrUnknownGroup = "E0000015";
+inline constexpr std::string_view kErrProductInStore = "E0000016";
+inline constexpr std::string_view kErrUnknownStore = "E0000017";
+inline constexpr std::string_view kErrProductDetails = "E0000019";
+inline constexpr std::string_view kErrWrongInvitationCode = "E0000020";
+
+// Where the peers live on the one port.
+inline constexpr std::string_view kMountBusiness = "/Parvex/";
+inline constexpr std::string_view kMountUpdate = "/Orvane/";
+inline constexpr std::string_view kMountFiles = "/files/";
+
+// Ids the client and the stand-in share.
+inline constexpr std::string_view kProductLibraryId = "DEFAULT_PLATFORM_001";
+inline constexpr std::string_view kDistributionPlatformKind = "9999";
+inline constexpr std::string_view kDistributionStoreName = "分销平台";
+inline constexpr std::string_view kCustomerGroupAll = "all";
+inline constexpr std::string_view kCustomerGroupNone = "-1";
+inline constexpr std::string_view kCustomerGroupAllGuid = "96801BCB-6487-4ACA-B3AE-EC4073E2363C";
+inline constexpr std::string_view kCustomerGroupNoneGuid = "15223B01-3FEA-4EF1-9EC7-F33973218184";
+inline constexpr std::string_view kProductGroupNone = "-1";
+inline constexpr std::string_view kStatusToBeChanged = "8";
+inline constexpr std::string_view kStatusPutOnShelf = "6";
+inline constexpr std::string_view kStatusTakeOffShelf = "3";
+
+// Product properties the stand-in itself reads or keeps.
+inline constexpr std::string_view kPropProductId = "productId";
+inline constexpr std::string_view kPropProductName = "productName";
+inline constexpr std::string_view kPropProductState = "productState";
+inline constexpr std::string_view kPropGroupName = "groupName";
+inline constexpr std::string_view kPropCreateDate = "createDate";
+inline constexpr std::string_view kPropStock = "stock";
+// The state of a product saved new, and of one put into a store to be changed.
+inline constexpr int kStateNewlyAdded = 5;
+
+// Files of the state folder.
+inline constexpr std::string_view kStateFileName = "state.json";
+inline constexpr std::string_view kStateFilesFolder = "files";
+inline constexpr int kStateFormat = 1;
+
+// Limits on what clients send and what the seed may hold.
+inline constexpr std::size_t kMaxUploadBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxJsonDepth = 512;
+inline constexpr std::size_t kMaxSeedBytes = 32u * 1024u * 1024u;
+inline constexpr std::size_t kMaxFileNameLength = 120;
+// The smallest rule library the client copies; the generated one is larger.
+inline constexpr std::size_t kGeneratedRuleLibraryBytes = 51'200 + 512;
+
+inline constexpr std::string_view kPlaceholderPage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Orvane stand-in</title></head>\n"
+    "<body><h1>Orvane stand-in</h1><p>This page stands in for a page of the product web "
+    "site.</p></body></html>\n";
+inline constexpr std::string_view kNotFoundText = "not found";
+
+}  // namespace standin

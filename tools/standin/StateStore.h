@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/standin/Model.h"
+
+namespace standin {
+
+// The state folder: state.json with what clients changed, and files/ with
+// the uploads. Every write replaces its file whole, so a crash during a
+// write leaves the previous state to load.
+class TStateStore {
+ public:
+  // Makes the folder (readable by its owner only) when it is missing;
+  // raises std::runtime_error when it cannot.
+  explicit TStateStore(std::filesystem::path aFolder);
+
+  const std::filesystem::path& Folder() const { return FFolder; }
+  std::filesystem::path StateFile() const;
+  std::filesystem::path FilesFolder() const;
+
+  // Puts a saved state over the model; nothing happens without one. Raises
+  // TSeedError naming the file and JSON path of a fault.
+  void LoadInto(TModel& aModel) const;
+  // False with aError set when the state could not be written.
+  bool Save(const TModel& aModel, std::string& aError) const;
+
+ private:
+  std::filesystem::path FFolder;
+};
+
+}  // namespace standin
