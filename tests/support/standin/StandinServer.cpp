@@ -1,0 +1,38 @@
+#include "tests/support/standin/StandinServer.h"
+
+#include "framework/des/Des.h"
+#include "tests/support/HttpLibSanitizer.h"
+#include "tools/standin/Passwords.h"
+
+namespace orvane::test {
+
+StandinServer::StandinServer() { StartServer(); }
+
+StandinServer::StandinServer(std::string aSeedText) : FSeedText(std::move(aSeedText)) {
+  StartServer();
+}
+
+StandinServer::~StandinServer() = default;
+
+std::string StandinServer::Token(const std::string& aPassword) {
+  return standin::PasswordToken(aPassword, vostra::kDefaultPasswordKey);
+}
+
+void StandinServer::Restart() {
+  FServer.reset();
+  StartServer();
+}
+
+void StandinServer::StartServer() {
+  UseHttpLibSanitizerSettings();
+  standin::TStandinOptions options;
+  options.Port = 0;
+  options.SeedText = FSeedText;
+  options.StateFolder = StateFolder();
+  // A seed text has no folder of its own; its setups are the demo's.
+  options.InstallFolder = standin::TStandin::DefaultSeedFile().parent_path() / "install";
+  FServer = std::make_unique<standin::TStandin>(std::move(options));
+  FServer->Start();
+}
+
+}  // namespace orvane::test

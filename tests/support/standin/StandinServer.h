@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/support/TestEnv.h"
+#include "tools/standin/Standin.h"
+
+namespace orvane::test {
+
+// The stand-in of the maker's servers, in-process on 127.0.0.1 with a free
+// port and a temporary state folder, serving once constructed. End-to-end
+// tests of the business layer and the mail engine talk to it over HTTP.
+class StandinServer {
+ public:
+  // The demo account of the seed.
+  static constexpr const char* DemoUser = "demo";
+  static constexpr const char* DemoPassword = "demo1234";
+  static constexpr const char* DemoUserId = "10001";
+  static constexpr const char* NewbieUser = "newbie";
+  static constexpr const char* NewbiePassword = "newbie1234";
+  static constexpr const char* NewbieUserId = "10002";
+
+  // With the demo seed of data/standin.
+  StandinServer();
+  // With a seed of the test's own (the format of docs/standin.md).
+  explicit StandinServer(std::string aSeedText);
+  ~StandinServer();
+  StandinServer(const StandinServer&) = delete;
+  StandinServer& operator=(const StandinServer&) = delete;
+
+  // The server itself: faults, a look at the model.
+  standin::TStandin& Server() { return *FServer; }
+
+  int Port() const { return FServer->Port(); }
+  // "http://127.0.0.1:<port>/": ParvexUrl, the product web site.
+  std::string RootUrl() const { return FServer->RootUrl(); }
+  // OrvaneUrl, the business server.
+  std::string BusinessUrl() const { return FServer->BusinessUrl(); }
+  // FileUrl, the file server (the same address as the business server).
+  std::string FileUrl() const { return FServer->BusinessUrl(); }
+  // AppUpdateUrl, the update server.
+  std::string UpdateUrl() const { return FServer->UpdateUrl(); }
+  std::filesystem::path StateFolder() const { return FStateFolder.Path() / "state"; }
+
+  // The token the client sends for a password (under the default key).
+  static std::string Token(const std::string& aPassword);
+
+  // Stops the server and starts a new one on the same state folder, as a
+  // restart of the program would (the port changes).
+  void Restart();
+
+ private:
+  void StartServer();
+
+  std::optional<std::string> FSeedText;
+  TempDir FStateFolder;
+  std::unique_ptr<standin::TStandin> FServer;
+};
+
+}  // namespace orvane::test
