@@ -68,6 +68,13 @@ inline constexpr const char* kTextPop3InvalidPasswordOrUsername = "Invalid passw
 inline constexpr const char* kTextSmtpUnknownUser = "登录失败，用户不存在，login failed";
 inline constexpr const char* kTextSmtpAuthenticationFailed = "Authentication failed";
 
+// The test mail that the mail-account check sends from the account to itself.
+inline constexpr const char* kTextCheckMailSubject = "Kendrimax send message";
+inline constexpr const char* kTextCheckMailBody =
+    "This is for you to Orvane in the configure SMTP server send test message";
+inline constexpr const char* kTextCheckMailAgentHeader = "X-Mailer";
+inline constexpr const char* kTextCheckMailAgent = "Orvane MailAgent";
+
 // MIME: what other installations and the mail service read.
 inline constexpr const char* kTextHtmlViewerNeeded =
     "An HTML viewer is required to see this message";

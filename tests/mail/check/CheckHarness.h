@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "inquiry/check/CheckMail.h"
 #include "inquiry/check/MailCheckAccount.h"
 #include "inquiry/check/MailCheckVerdict.h"
 #include "inquiry/check/MailStatus.h"
@@ -79,21 +80,14 @@ class StatusRecorder {
   std::vector<std::string> FInfos;
 };
 
-// A small mail from the account to itself, with CRLF line ends.
-inline std::string TestMail(const std::string& aEmail) {
-  return "From: " + aEmail + "\r\nTo: " + aEmail +
-         "\r\nSubject: check\r\nContent-Type: text/plain; "
-         "charset=utf-8\r\n\r\nhello\r\n.\r\nend\r\n";
-}
-
 // The POP3 part, then the SMTP part when the first one passed.
 inline void RunWholeCheck(const inquiry::TMailCheckAccount& aAccount, StatusRecorder& aRecorder,
                           const inquiry::TMailCheckSettings& aSettings) {
   inquiry::TPop3AccountCheck pop3(aAccount, aRecorder.Observable(), aSettings);
   if (!pop3.Run()) return;
   inquiry::TSmtpAccountCheck smtp(
-      aAccount, aRecorder.Observable(), aSettings, [&] { return TestMail(aAccount.Email); },
-      kCancelInfo);
+      aAccount, aRecorder.Observable(), aSettings,
+      [&] { return inquiry::CheckMailText(aAccount.Email); }, kCancelInfo);
   smtp.Run();
 }
 

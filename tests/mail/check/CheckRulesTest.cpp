@@ -1,11 +1,15 @@
 // The pure rules of the account check: the TLS choice, the stage-first
-// verdict, and how the dialogue follows stages and masks credentials.
+// verdict, how the dialogue follows stages and masks credentials, and the
+// test mail.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "framework/core/Text.h"
+
 #include "inquiry/Texts.h"
+#include "inquiry/check/CheckMail.h"
 #include "inquiry/check/MailDialogue.h"
 #include "inquiry/check/MailTls.h"
 #include "tests/mail/check/CheckHarness.h"
@@ -185,6 +189,24 @@ TEST(MailDialogue, KeepsBoundedWhateverThePeerSends) {
   EXPECT_EQ(d.StageLines().size(), TMailDialogue::kMaxStageLines);
   EXPECT_EQ(d.Transcript().size(), TMailDialogue::kMaxTranscriptLines);
   EXPECT_GT(d.DroppedTranscriptLines(), 0u);
+}
+
+TEST(CheckMail, FromTheAccountToItselfAsOneLineOfHtml) {
+  const std::string text = CheckMailText("张三@example.test");
+  EXPECT_NE(text.find("\r\n\r\n"), std::string::npos);
+  // Every line ends in CRLF, as SMTP wants it.
+  for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1))
+    ASSERT_TRUE(lf > 0 && text[lf - 1] == '\r') << text;
+
+  TMyIdMessage mail;
+  ASSERT_TRUE(mail.Parse(text)) << text;
+  EXPECT_EQ(mail.From, (TMailAddressList{{"", "张三@example.test"}}));
+  EXPECT_EQ(mail.To, mail.From);
+  EXPECT_EQ(mail.Subject, kTextCheckMailSubject);
+  EXPECT_EQ(mail.MediaType(), "text/html");
+  EXPECT_EQ(vostra::LowerCase(mail.CharSet), "utf-8");
+  EXPECT_EQ(vostra::Trim(mail.Body), kTextCheckMailBody);
+  EXPECT_EQ(mail.ExtraHeaders.Values(kTextCheckMailAgentHeader), kTextCheckMailAgent);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "framework/util/Base64.h"
+#include "inquiry/Texts.h"
 #include "inquiry/check/MailCheckTransfer.h"
 #include "tests/framework/log/LogFixture.h"
 #include "tests/mail/check/CheckHarness.h"
@@ -168,8 +170,8 @@ TEST_P(RealSmtpTest, Check) {
   }
   StatusRecorder recorder;
   TSmtpAccountCheck(
-      account, recorder.Observable(), Settings(),
-      [&] { return orvane::test::TestMail(account.Email); }, kCancelInfo)
+      account, recorder.Observable(), Settings(), [&] { return CheckMailText(account.Email); },
+      kCancelInfo)
       .Run();
   EXPECT_EQ(recorder.Reported(), row.Expected);
   EXPECT_TRUE(recorder.Infos().empty());
@@ -240,6 +242,21 @@ TEST_F(RealServerTest, GoodCheckOverStartTlsDeliversTheTestMail) {
   orvane::test::RunWholeCheck(account, recorder, Settings());
   EXPECT_EQ(recorder.Reported(), orvane::test::Joined(kGoodPop3, kGoodSmtp));
   EXPECT_EQ(MessageCount(account, Settings()), before + 1);
+
+  // What arrived is the test mail.
+  const std::filesystem::path maildir =
+      std::filesystem::path(Servers().Get("HOMES")) / account.Email / "Maildir";
+  std::filesystem::path newest;
+  for (const char* folder : {"new", "cur"})
+    for (const auto& entry : std::filesystem::directory_iterator(maildir / folder))
+      if (newest.empty() || entry.last_write_time() > std::filesystem::last_write_time(newest))
+        newest = entry.path();
+  ASSERT_FALSE(newest.empty());
+  TMyIdMessage mail;
+  ASSERT_TRUE(mail.Parse(orvane::test::ReadFile(newest)));
+  EXPECT_EQ(mail.Subject, kTextCheckMailSubject);
+  EXPECT_EQ(mail.From, (TMailAddressList{{"", account.Email}}));
+  EXPECT_EQ(mail.ExtraHeaders.Values(kTextCheckMailAgentHeader), kTextCheckMailAgent);
 }
 
 TEST_F(RealServerTest, SystemTrustStoreDoesNotKnowTheTestAuthority) {

@@ -146,7 +146,7 @@ TEST_F(ScriptedCheckTest, SmtpLoginRefusedAsUnknownUserGivesOneFailure) {
                          LineStep::AnyLine({std::string("535 ") + kTextSmtpUnknownUser})});
   TSmtpAccountCheck check(
       Account(kNobody, server.Port()), FRecorder.Observable(), Settings(),
-      [] { return orvane::test::TestMail(kUser); }, kCancelInfo);
+      [] { return CheckMailText(kUser); }, kCancelInfo);
   check.Run();
   EXPECT_EQ(FRecorder.Reported(), (Statuses{{etConnectSmtp, es_ConnectSmtp},
                                             {etConnectSmtp, eS_ConnectedSmtp},
@@ -159,7 +159,7 @@ TEST_F(ScriptedCheckTest, AuthenticationFailedAfterAGoodLoginIsAConnectError) {
       With(SmtpLoggedIn(), {LineStep::On("MAIL FROM", {"550 Authentication failed"})}));
   TSmtpAccountCheck check(
       Account(kNobody, server.Port()), FRecorder.Observable(), Settings(),
-      [] { return orvane::test::TestMail(kUser); }, kCancelInfo);
+      [] { return CheckMailText(kUser); }, kCancelInfo);
   check.Run();
   EXPECT_EQ(FRecorder.Reported(), (Statuses{{etConnectSmtp, es_ConnectSmtp},
                                             {etConnectSmtp, eS_ConnectedSmtp},
@@ -225,8 +225,8 @@ TEST_F(ScriptedCheckTest, BadInputFailsInItsStageWithoutTouchingTheServer) {
     StatusRecorder pop3Recorder, smtpRecorder;
     TPop3AccountCheck(account, pop3Recorder.Observable(), Settings()).Run();
     TSmtpAccountCheck(
-        account, smtpRecorder.Observable(), Settings(),
-        [] { return orvane::test::TestMail(kUser); }, kCancelInfo)
+        account, smtpRecorder.Observable(), Settings(), [] { return CheckMailText(kUser); },
+        kCancelInfo)
         .Run();
     EXPECT_EQ(pop3Recorder.Reported(), r.Pop3) << r.Name;
     EXPECT_EQ(smtpRecorder.Reported(), r.Smtp) << r.Name;
@@ -282,7 +282,7 @@ TEST_F(ScriptedCancelTest, CancelInTheSmtpStageGivesTheCancelTextOnce) {
   FakeLineServer server(With(SmtpLoggedIn(), {LineStep::On("MAIL", {}, Then::Stall)}));
   TSmtpAccountCheck check(
       Account(1, server.Port()), FRecorder.Observable(), Settings(),
-      [] { return orvane::test::TestMail(kUser); }, kCancelInfo);
+      [] { return CheckMailText(kUser); }, kCancelInfo);
   auto running = std::async(std::launch::async, [&] { check.Run(); });
   ASSERT_TRUE(server.WaitForStall(10s));
   ASSERT_TRUE(FRecorder.WaitForStatuses(2, 10s));

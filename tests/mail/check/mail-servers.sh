@@ -320,6 +320,7 @@ UNKNOWN_CA_FILE=$dir/unknown-ca.pem
 USER=$user_name
 SECOND_USER=$second_user_name
 PASSWORD=$user_password
+HOMES=$dir/home
 DOVECOT_PID=$dovecot_pid
 SMTP_PID=$smtp_pid
 EOF
