@@ -439,3 +439,25 @@ TEST_F(PromotionSettings, TheCommittedPromotionMailReadsUnderTheDefaultKey) {
   Start("");
   EXPECT_NE(ReadHtml(Corpus("promotion.eml")).find("报价单见附件"), std::string::npos);
 }
+
+namespace {
+
+class TEmptyNameMaker : public vostra::TArcObject,
+                        public virtual IMessageBuilderTempFilenameBuilder {
+ public:
+  std::string GetTempFilename(const std::string&) override { return {}; }
+};
+
+}  // namespace
+
+TEST(CorpusMail, AMakerThatGivesNoNameIsAProgrammingError) {
+  TMyIdMessage msg;
+  ASSERT_TRUE(msg.Parse(Corpus("rfc2231-name.eml")));
+  TIdMessageBuilderHtmlEx builder;
+  auto maker = vostra::MakeRef<TEmptyNameMaker>();
+#ifdef NDEBUG
+  EXPECT_THROW(builder.InitByIdMessage(msg, maker), EAssertionFailed);
+#else
+  EXPECT_DEATH(builder.InitByIdMessage(msg, maker), "misused");
+#endif
+}
