@@ -113,10 +113,33 @@ std::string EnvironmentText(std::string_view aName) {
 #endif
 }
 
+std::filesystem::path ConfigFolder() {
+#ifdef _WIN32
+  auto appData = EnvText("APPDATA");
+  if (!appData.empty()) return PathFromUtf8(appData);
+#endif
+  auto xdg = PathFromUtf8(EnvText("XDG_CONFIG_HOME"));
+  if (xdg.is_absolute()) return xdg;
+  auto home = HomeFolder();
+  if (home.empty()) return {};
+  return PathFromUtf8(home) / ".config";
+}
+
 std::filesystem::path TempFolder() {
+#ifdef _WIN32
   std::error_code ec;
   auto p = std::filesystem::temp_directory_path(ec);
-  return ec ? std::filesystem::path("/tmp") : p;
+  return ec ? std::filesystem::path() : p;
+#else
+  // The variable is taken as it stands: a folder it names that is missing
+  // stays missing (and callers cache nothing) rather than falling back to
+  // another, shared folder the user never chose.
+  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    auto value = EnvText(name);
+    if (!value.empty()) return PathFromUtf8(value);
+  }
+  return "/tmp";
+#endif
 }
 
 std::filesystem::path PathFromUtf8(std::string_view aUtf8) {

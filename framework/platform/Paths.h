@@ -31,7 +31,12 @@ std::filesystem::path StateFolder();
 // The value of an environment variable as UTF-8; empty when it is not set.
 std::string EnvironmentText(std::string_view aName);
 
-// The system temporary folder.
+// The user's folder for settings and keys: %APPDATA% on Windows; elsewhere
+// $XDG_CONFIG_HOME when it is absolute, else ~/.config; empty without any home.
+std::filesystem::path ConfigFolder();
+
+// The system temporary folder: on POSIX the first of $TMPDIR, $TMP, $TEMP,
+// $TEMPDIR that is set, else /tmp. It may not exist (callers check).
 std::filesystem::path TempFolder();
 
 // UTF-8 text <-> path, the same on every system.

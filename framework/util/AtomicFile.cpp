@@ -63,8 +63,8 @@ std::filesystem::path FinalTarget(std::filesystem::path aPath) {
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(std::filesystem::path aTarget, TReplace aReplace)
-    : FTarget(std::move(aTarget)), FReplace(aReplace) {}
+TAtomicFile::TAtomicFile(std::filesystem::path aTarget, TReplace aReplace, TAccess aAccess)
+    : FTarget(std::move(aTarget)), FReplace(aReplace), FAccess(aAccess) {}
 
 TAtomicFile::~TAtomicFile() { Discard(); }
 
@@ -87,7 +87,7 @@ bool TAtomicFile::Open(PtrError aError) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     auto candidate = folder / platform::PathFromUtf8(fmt::format("{}{:0{}x}{}", prefix, random(),
                                                                  kTempTagDigits, kTempSuffix));
-    FFile = platform::CreateNewFile(candidate, ec);
+    FFile = platform::CreateNewFile(candidate, ec, FAccess);
     if (FFile) {
       FTemp = std::move(candidate);
       FLastError.clear();
@@ -141,8 +141,12 @@ bool TAtomicFile::Commit(PtrError aError) {
     if (std::filesystem::is_regular_file(old))
       std::filesystem::permissions(FTemp, old.permissions() & std::filesystem::perms::all, ec);
   }
-  // Replaces an existing target in one step (MoveFileEx with replace on Windows).
-  if (closed && !ec) std::filesystem::rename(FTemp, FTarget, ec);
+  if (closed && !ec) {
+    if (FReplace == TReplace::Never)
+      platform::RenameNoReplace(FTemp, FTarget, ec);
+    else  // replaces an existing target in one step (MoveFileEx with replace on Windows)
+      std::filesystem::rename(FTemp, FTarget, ec);
+  }
   if (ec) {
     Discard();
     return Fail(ec, aError);
@@ -162,8 +166,8 @@ void TAtomicFile::Discard() {
 }
 
 bool TAtomicFile::WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
-                             PtrError aError, TReplace aReplace) {
-  TAtomicFile file(aTarget, aReplace);
+                             PtrError aError, TReplace aReplace, TAccess aAccess) {
+  TAtomicFile file(aTarget, aReplace, aAccess);
   return file.Open(aError) && file.Write(aContent, aError) && file.Commit(aError);
 }
 

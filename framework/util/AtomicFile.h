@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "framework/error/Error.h"
+#include "framework/platform/Files.h"
 
 namespace vostra {
 
@@ -34,9 +35,17 @@ class TAtomicFile {
     // file keeps the permission bits of the one it replaces (a private file
     // stays private).
     KeepLinkAndMode,
+    // The target is never replaced: Commit puts the file in place only when
+    // nothing stands at the name yet, and fails with file_exists otherwise
+    // (of two writers racing for one name, exactly one wins).
+    Never,
   };
+  using TAccess = platform::TFileAccess;
 
-  explicit TAtomicFile(std::filesystem::path aTarget, TReplace aReplace = TReplace::Plain);
+  // aAccess: who may use the new file (with KeepLinkAndMode the replaced
+  // file's bits win).
+  explicit TAtomicFile(std::filesystem::path aTarget, TReplace aReplace = TReplace::Plain,
+                       TAccess aAccess = TAccess::Default);
   ~TAtomicFile();
   TAtomicFile(const TAtomicFile&) = delete;
   TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -67,7 +76,8 @@ class TAtomicFile {
 
   // Open, Write and Commit in one call.
   static bool WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
-                         PtrError aError = nullptr, TReplace aReplace = TReplace::Plain);
+                         PtrError aError = nullptr, TReplace aReplace = TReplace::Plain,
+                         TAccess aAccess = TAccess::Default);
 
   // Removes the temporary files that writers of aTarget left behind when
   // they were killed: only names this class makes for that target, only
@@ -81,6 +91,7 @@ class TAtomicFile {
 
   std::filesystem::path FTarget;
   TReplace FReplace;
+  TAccess FAccess;
   std::filesystem::path FTemp;
   std::FILE* FFile = nullptr;
   std::error_code FLastError;

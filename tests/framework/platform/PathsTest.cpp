@@ -65,3 +65,30 @@ TEST(Paths, StateFolderPrefersAnAbsoluteXdgThenHome) {
   unsetenv("XDG_STATE_HOME");
   EXPECT_EQ(StateFolder(), std::filesystem::path("/home/somebody/.local/state"));
 }
+
+TEST(Paths, ConfigFolderPrefersAnAbsoluteXdgThenHome) {
+  EnvGuard xdg("XDG_CONFIG_HOME");
+  EnvGuard home("HOME");
+  setenv("HOME", "/home/somebody", 1);
+  setenv("XDG_CONFIG_HOME", "/config/xdg", 1);
+  EXPECT_EQ(ConfigFolder(), std::filesystem::path("/config/xdg"));
+  setenv("XDG_CONFIG_HOME", "config", 1);
+  EXPECT_EQ(ConfigFolder(), std::filesystem::path("/home/somebody/.config"));
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(ConfigFolder(), std::filesystem::path("/home/somebody/.config"));
+}
+
+TEST(Paths, TempFolderIsTheNamedFolderEvenWhenItIsMissing) {
+  EnvGuard tmpdir("TMPDIR");
+  EnvGuard tmp("TMP");
+  setenv("TMPDIR", "/no/such/folder", 1);
+  // Falling back to /tmp would put private files where the user did not say.
+  EXPECT_EQ(TempFolder(), std::filesystem::path("/no/such/folder"));
+  unsetenv("TMPDIR");
+  setenv("TMP", "/other/tmp", 1);
+  EXPECT_EQ(TempFolder(), std::filesystem::path("/other/tmp"));
+  unsetenv("TMP");
+  if (!std::getenv("TEMP") && !std::getenv("TEMPDIR")) {
+    EXPECT_EQ(TempFolder(), std::filesystem::path("/tmp"));
+  }
+}

@@ -257,3 +257,43 @@ TEST(TAtomicFile, StaleTemporaryFilesOfTheTargetGoAndNothingElse) {
 }
 
 }  // namespace
+
+TEST(TAtomicFile, NeverReplaceLetsExactlyOneOfRacingWritersPlaceTheFile) {
+  TempDir dir;
+  const auto target = dir / "key";
+  WriteFile(dir / "planted", "someone else's");
+  fs::create_symlink(dir / "planted", dir / "link");
+  // A name taken by a file or by a link stays as it was.
+  for (const auto& taken : {dir / "planted", dir / "link"}) {
+    TAtomicFile file(taken, TAtomicFile::TReplace::Never);
+    ASSERT_TRUE(file.Open() && file.Write("mine"));
+    Ref<IError> error;
+    EXPECT_FALSE(file.Commit(&error));
+    EXPECT_EQ(file.LastSystemError(), std::errc::file_exists);
+    EXPECT_EQ(ReadFile(dir / "planted"), "someone else's");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+
+  constexpr int kWriters = 8;
+  std::atomic<int> winners{0};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      TAtomicFile file(target, TAtomicFile::TReplace::Never, TAtomicFile::TAccess::OwnerOnly);
+      if (file.Open() && file.Write("writer " + std::to_string(i)) && file.Commit()) ++winners;
+    });
+  }
+  for (auto& t : writers) t.join();
+  EXPECT_EQ(winners.load(), 1);
+  EXPECT_TRUE(ReadFile(target).starts_with("writer "));
+  EXPECT_EQ(PermsOf(target), fs::perms::owner_read | fs::perms::owner_write);
+  // The losers took their temporary files with them.
+  EXPECT_EQ(EntriesIn(dir.Path()).size(), 3u);
+}
+
+TEST(TAtomicFile, OwnerOnlyFilesAreMadeForTheUserAlone) {
+  TempDir dir;
+  ASSERT_TRUE(TAtomicFile::WriteWhole(dir / "private", "x", nullptr, TAtomicFile::TReplace::Plain,
+                                      TAtomicFile::TAccess::OwnerOnly));
+  EXPECT_EQ(PermsOf(dir / "private"), fs::perms::owner_read | fs::perms::owner_write);
+}
