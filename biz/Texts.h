@@ -35,3 +35,13 @@ inline constexpr const char* kTextRuleTypeNames[] = {"字符串",   "整数", "�
                                                      "图片列表", "列表", "下拉列表"};
 
 }  // namespace biz
+
+namespace biz {
+
+// Local databases and data folders.
+inline constexpr const char* kTextDataDirectoryMissing = "数据目录不存在！";
+inline constexpr const char* kTextAppDbNotCreated = "应用数据库没有创建！";
+inline constexpr const char* kTextBadLibraryFileName = "无效的库文件名！";
+inline constexpr const char* kTextBadProductRuleLibrary = "不支持或无效的产品规则库！";
+
+}  // namespace biz

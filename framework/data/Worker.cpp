@@ -260,6 +260,8 @@ TStatementCache::TUse TDbWorker::Statement(const std::string& aSql) {
   return FStatements.Use(Db(), aSql);
 }
 
+void TDbWorker::PrepareConnection(SQLite::Database&) {}
+
 bool TDbWorker::AcceptReadOnlyVersion(int) { return false; }
 
 void TDbWorker::DowngradeTables(SQLite::Database&, int aOldVersion, int aNewVersion) {
@@ -337,6 +339,7 @@ void TDbWorker::Open() {
   // desktop database components do before it reports the file busy.
   auto connection =
       std::make_unique<SQLite::Database>(FDbName.empty() ? ":memory:" : FDbName, flags, 10'000);
+  PrepareConnection(*connection);
   const int version = connection->execAndGet("PRAGMA user_version").getInt();
 
   if (version != FNewVersion) {

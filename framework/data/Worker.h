@@ -225,6 +225,9 @@ class TDbWorker : public TArcObject {
   static Ref<IArcWarpper<std::iostream>> StreamFromBytes(const TBytes& aBytes);
 
  protected:
+  // Runs on every new connection before anything is read from it; an
+  // exception refuses the file (the connection is closed).
+  virtual void PrepareConnection(SQLite::Database& aConnection);
   // Whether a read-only file of another version may be used.
   virtual bool AcceptReadOnlyVersion(int aVersion);
   // Moves every table to the current columns, keeping the shared ones.
