@@ -4,8 +4,8 @@
 #   framework <- biz <- inquiry <- ui;  updater <- framework;
 #   tools/standin <- framework and biz;  tests and bench may include anything.
 # Inside the framework, core/ stands on nothing and arc/ stands on neither
-# rc/ nor typ/. Below the screens, no Qt header appears outside biz (whose
-# picture type decodes images with Qt) and the updater's window.
+# rc/ nor typ/. Below the screens, no Qt header appears outside the source
+# of biz's picture type (which decodes images with Qt) and the updater's window.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -24,7 +24,8 @@ set(rules
     "updater ^(framework|updater)/"
     "tools/standin ^(framework|biz|tools/standin)/")
 set(project_include "^(framework|biz|inquiry|ui|updater|tools|tests|bench)/")
-set(no_qt_folders framework inquiry tools/standin updater/core)
+set(no_qt_folders framework biz inquiry tools/standin updater/core)
+set(qt_allowed_files biz/image/Bitmap.cpp)
 
 set(violations "")
 set(checked 0)
@@ -50,6 +51,9 @@ foreach(rule IN LISTS rules)
         set(no_qt TRUE)
       endif()
     endforeach()
+    if(name IN_LIST qt_allowed_files)
+      set(no_qt FALSE)
+    endif()
     file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
