@@ -1,16 +1,26 @@
 #include "biz/BusinessManager.h"
 
+#include "biz/cache/CacheManager.h"
+#include "biz/typ/ResType.h"
+#include "framework/manager/ResourceManager.h"
+
 namespace biz {
 
 std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
-  // The managers join this list, in their start order, as they are built.
-  return {};
+  // Each manager may use the ones before it from its Init on. The managers
+  // join this list at their places as they are built.
+  return {
+      &vostra::TResourceManager::SingletonFactory(),
+      &TCacheManager::SingletonFactory(),
+  };
 }
 
 void TBusinessManager::Init() {
   TSingleton::Init();
   if (!FBuildInit)
     FBuildInit = vostra::MakeRef<vostra::TSingletonBatchBuildInit>(BusinessFactories());
+  // Every support names its resource type, so the types come first.
+  TResType::RegisterResTypeUtils();
   FBuildInit->OBatch()->BuildAndInit();
 }
 
@@ -18,5 +28,7 @@ void TBusinessManager::Uninit() {
   TSingleton::Uninit();
   if (FBuildInit) FBuildInit->OBatch()->UninitAndRelease();
 }
+
+vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager::Instance(); }
 
 }  // namespace biz

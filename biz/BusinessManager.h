@@ -5,10 +5,15 @@
 #include "framework/singleton/Singleton.h"
 #include "framework/singleton/SingletonBatchBuildInit.h"
 
+namespace vostra {
+class TResourceManager;
+}
+
 namespace biz {
 
-// Root of the business layer: starts the business managers as one batch in a
-// fixed order and stops them in the reverse order.
+// Root of the business layer: installs the business resource types, then
+// starts the business managers as one batch in a fixed order and stops them
+// in the reverse order.
 class TBusinessManager : public vostra::TSingleton {
  public:
   void Init() override;
@@ -23,5 +28,9 @@ class TBusinessManager : public vostra::TSingleton {
   // Made on the first Init and kept afterwards.
   vostra::Ref<vostra::ISingletonBatchBuildInit> FBuildInit;
 };
+
+// The managers as the screens and the mail engine reach them: each the
+// Instance() of its manager (raising like it while the root is down).
+vostra::TResourceManager* BizResourceManager();
 
 }  // namespace biz
