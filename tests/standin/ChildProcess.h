@@ -10,10 +10,11 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "framework/core/Exception.h"
 
 extern char** environ;
 
@@ -58,7 +59,7 @@ class ChildProcess {
     int failed = posix_spawn(&FPid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (failed) throw std::runtime_error("cannot start " + aArgs[0]);
+    if (failed) throw vostra::Exception("cannot start " + aArgs[0]);
   }
   ~ChildProcess() {
     if (FPid <= 0) return;

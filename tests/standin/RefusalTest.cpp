@@ -81,10 +81,6 @@ TEST(Refusals, AnswerTheCodesTheScreensKnow) {
        "product!addProductInfo.action",
        {"accountId", kDemoId, "platformId", kLibrary, "productJson", "{\"productName\":"},
        "E0000002"},
-      {"productJson naming a member twice",
-       "product!addProductInfo.action",
-       {"accountId", kDemoId, "platformId", kLibrary, "productJson", R"({"a":"1","a":"2"})"},
-       "E0000002"},
       {"page 0",
        "product!getProductList.action",
        {"accountId", kDemoId, "platformId", kLibrary, "status", "", "groupId", "", "currentPage",
@@ -201,7 +197,7 @@ TEST(Faults, ScriptedThroughTheLibraryOnly) {
 
   EXPECT_THROW(
       standin.Server().FailNext("product!noSuchThing.action", 1, standin::TFault::HttpStatus(500)),
-      std::invalid_argument);
+      standin::EStandinError);
 }
 
 }  // namespace

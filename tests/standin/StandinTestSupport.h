@@ -11,6 +11,7 @@
 #include "framework/server/JsonObj.h"
 #include "framework/server/ServerAccess.h"
 #include "tests/support/standin/StandinServer.h"
+#include "tools/standin/StandinError.h"
 
 namespace orvane::test {
 

@@ -72,7 +72,7 @@ TEST(State, AStateThatDoesNotReadNamesItsFileAndPath) {
   try {
     standin::TStandin server(options);
     FAIL() << "a broken state was taken";
-  } catch (const standin::TSeedError& e) {
+  } catch (const standin::ESeedError& e) {
     EXPECT_TRUE(e.File().ends_with("state.json")) << e.what();
     EXPECT_EQ(e.Path(), "/users/0/userId");
   }
@@ -116,7 +116,7 @@ TEST(Seed, FaultsNameTheirJsonPath) {
     try {
       StandinServer standin(f.Seed);
       ADD_FAILURE() << f.What << ": the seed was taken";
-    } catch (const standin::TSeedError& e) {
+    } catch (const standin::ESeedError& e) {
       EXPECT_EQ(e.File(), "seed text") << f.What;
       EXPECT_TRUE(e.Path().starts_with(f.Path)) << f.What << ": " << e.what();
     }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "framework/error/Error.h"
 
 namespace standin {
 
@@ -9,8 +10,9 @@ class TStandin;
 
 // Points an AppConfig.Ini at the stand-in: the [Server] addresses of the
 // business, file and update servers and of the web site. Every other key of
-// the file stays. False with aError set when the file cannot be written.
+// the file stays. False, with the reason in aError, when the file cannot be
+// written.
 bool WriteServerAddresses(const std::filesystem::path& aIniFile, const TStandin& aStandin,
-                          std::string& aError);
+                          vostra::PtrError aError = nullptr);
 
 }  // namespace standin

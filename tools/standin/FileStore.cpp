@@ -1,6 +1,5 @@
 #include "tools/standin/FileStore.h"
 
-#include "framework/error/Error.h"
 #include "framework/util/AtomicFile.h"
 #include "tools/standin/BoundedRead.h"
 #include "tools/standin/StandinTexts.h"
@@ -9,15 +8,12 @@ namespace standin {
 
 TFileStore::TFileStore(std::filesystem::path aFolder) : FFolder(std::move(aFolder)) {}
 
-bool TFileStore::Put(const std::string& aId, std::string aContent, std::string& aError) {
+bool TFileStore::Put(const std::string& aId, std::string aContent, vostra::PtrError aError) {
   if (FFolder.empty()) {
     FMemory[aId] = std::move(aContent);
     return true;
   }
-  vostra::Ref<vostra::IError> error;
-  if (vostra::TAtomicFile::WriteWhole(FFolder / aId, aContent, &error)) return true;
-  aError = error ? error->OError()->Message() : std::string("cannot be written");
-  return false;
+  return vostra::TAtomicFile::WriteWhole(FFolder / aId, aContent, aError);
 }
 
 std::optional<std::string> TFileStore::Get(const std::string& aId) const {

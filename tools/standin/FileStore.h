@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/error/Error.h"
+
 namespace standin {
 
 // The bytes of uploaded files, by upload id: in memory, or one file per
@@ -14,8 +16,8 @@ class TFileStore {
   // An empty folder keeps the files in memory.
   explicit TFileStore(std::filesystem::path aFolder = {});
 
-  // False with aError set when the bytes could not be kept.
-  bool Put(const std::string& aId, std::string aContent, std::string& aError);
+  // False, with the reason in aError, when the bytes could not be kept.
+  bool Put(const std::string& aId, std::string aContent, vostra::PtrError aError = nullptr);
   std::optional<std::string> Get(const std::string& aId) const;
   void Remove(const std::string& aId);
 

@@ -10,14 +10,14 @@ namespace standin {
 
 // The model from a parsed seed (format in docs/standin.md). Setup files of the
 // version list are read from aInstallFolder for their digests. Raises
-// TSeedError naming the seed and the JSON path of any fault.
+// ESeedError naming the seed and the JSON path of any fault.
 TModel ModelFromSeed(const TJSONValue& aSeed, const std::string& aSeedName,
                      const std::filesystem::path& aInstallFolder);
 
 // What a state file keeps of the model: the users with all they own, the
 // used invitation codes and the uploads.
 TJSONValue StateOf(const TModel& aModel);
-// Puts a state over a model made from the seed; raises TSeedError naming the
+// Puts a state over a model made from the seed; raises ESeedError naming the
 // state file and the JSON path of any fault.
 void ApplyState(TModel& aModel, const TJSONValue& aState, const std::string& aStateName);
 

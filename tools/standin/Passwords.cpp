@@ -4,11 +4,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "framework/core/Text.h"
 #include "framework/des/Des.h"
+#include "tools/standin/StandinError.h"
 
 namespace standin {
 
@@ -49,7 +49,7 @@ std::string Derive(std::string_view aPassword, std::string_view aSalt, int aIter
                         reinterpret_cast<const unsigned char*>(aSalt.data()),
                         static_cast<int>(aSalt.size()), aIterations, EVP_sha256(), kHashBytes,
                         out) != 1)
-    throw std::runtime_error("password digest failed");
+    throw EStandinError("password digest failed");
   return std::string(reinterpret_cast<const char*>(out), kHashBytes);
 }
 
@@ -71,7 +71,7 @@ std::optional<std::string> PasswordOfToken(std::string_view aToken, std::string_
 
 TPasswordHash HashPassword(std::string_view aPassword) {
   unsigned char salt[kSaltBytes];
-  if (RAND_bytes(salt, kSaltBytes) != 1) throw std::runtime_error("no random bytes for a salt");
+  if (RAND_bytes(salt, kSaltBytes) != 1) throw EStandinError("no random bytes for a salt");
   TPasswordHash hash;
   hash.Salt = Hex(salt, kSaltBytes);
   hash.Iterations = kIterations;

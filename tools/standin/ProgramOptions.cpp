@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 
+#include "framework/core/ParseNumber.h"
 #include "framework/platform/Paths.h"
 #include "tools/standin/RouteSupport.h"
+#include "tools/standin/StandinError.h"
 
 namespace standin {
 
@@ -28,19 +29,19 @@ TProgramOptions ParseProgramOptions(const std::vector<std::string>& aArgs) {
                                               "--state",       "--app-config", "--rule-library",
                                               "--password-key"};
     if (std::find(std::begin(kKnown), std::end(kKnown), name) == std::end(kKnown))
-      throw std::invalid_argument("unknown option " + name);
+      throw EStandinError("unknown option " + name);
     if (!hasValue) {
-      if (i + 1 >= aArgs.size()) throw std::invalid_argument(name + " needs a value");
+      if (i + 1 >= aArgs.size()) throw EStandinError(name + " needs a value");
       value = aArgs[++i];
     }
     auto path = [&] {
-      if (value.empty()) throw std::invalid_argument(name + " needs a value");
+      if (value.empty()) throw EStandinError(name + " needs a value");
       return vostra::platform::PathFromUtf8(value);
     };
     if (name == "--port") {
-      auto port = ParseInteger(value);
+      auto port = vostra::ParseInteger<std::int64_t>(value);
       if (!port || *port < 0 || *port > 65535)
-        throw std::invalid_argument("--port takes a number from 0 to 65535, not \"" + value + "\"");
+        throw EStandinError("--port takes a number from 0 to 65535, not \"" + value + "\"");
       options.Standin.Port = static_cast<int>(*port);
     } else if (name == "--port-file") {
       options.PortFile = path();
@@ -53,7 +54,7 @@ TProgramOptions ParseProgramOptions(const std::vector<std::string>& aArgs) {
     } else if (name == "--rule-library") {
       options.Standin.RuleLibrary = path();
     } else {
-      if (value.empty()) throw std::invalid_argument("--password-key needs a value");
+      if (value.empty()) throw EStandinError("--password-key needs a value");
       options.Standin.PasswordKey = value;
     }
   }

@@ -28,7 +28,7 @@ struct TProgramOptions {
 };
 
 // The options of the command line (without the program name). Raises
-// std::invalid_argument naming what is wrong.
+// EStandinError naming what is wrong.
 TProgramOptions ParseProgramOptions(const std::vector<std::string>& aArgs);
 
 }  // namespace standin

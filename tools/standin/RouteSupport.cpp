@@ -1,7 +1,6 @@
 #include "tools/standin/RouteSupport.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "framework/core/Text.h"
 #include "framework/typ/ResId.h"
@@ -20,16 +19,6 @@ std::vector<std::string> SplitIds(std::string_view aText) {
     start = end + 1;
   }
   return ids;
-}
-
-std::optional<std::int64_t> ParseInteger(std::string_view aText) {
-  std::int64_t value = 0;
-  const char* first = aText.data();
-  const char* last = first + aText.size();
-  if (first != last && *first == '+') ++first;
-  auto [end, error] = std::from_chars(first, last, value);
-  if (aText.empty() || error != std::errc() || end != last) return std::nullopt;
-  return value;
 }
 
 bool ContainsText(std::string_view aText, std::string_view aPart) {

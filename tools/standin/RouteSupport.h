@@ -12,9 +12,6 @@ namespace standin {
 // The ids of a list field: split at ",", each trimmed, empty ones dropped.
 std::vector<std::string> SplitIds(std::string_view aText);
 
-// A decimal integer (optionally signed) and nothing else.
-std::optional<std::int64_t> ParseInteger(std::string_view aText);
-
 // Whether aText holds aPart, ignoring ASCII case; an empty part is in every text.
 bool ContainsText(std::string_view aText, std::string_view aPart);
 

@@ -1,7 +1,6 @@
 #include "tools/standin/Router.h"
 
-#include <stdexcept>
-
+#include "tools/standin/StandinError.h"
 #include "tools/standin/StandinTexts.h"
 
 namespace standin {
@@ -27,7 +26,7 @@ std::string TServerUrls::Absolute(std::string_view aLink) const {
 void TRouter::Add(TRoute aRoute) {
   for (const TRoute& route : FRoutes)
     if (route.Mount == aRoute.Mount && route.Name == aRoute.Name)
-      throw std::logic_error("route registered twice: " + aRoute.Mount + aRoute.Name);
+      throw EStandinError("route registered twice: " + aRoute.Mount + aRoute.Name);
   FRoutes.push_back(std::move(aRoute));
 }
 

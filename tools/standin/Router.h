@@ -64,7 +64,7 @@ struct TRoute {
 // function (routes/Modules.h); names are unique within a mount.
 class TRouter {
  public:
-  // Raises std::logic_error when the route is there already.
+  // Raises EStandinError when the route is there already.
   void Add(TRoute aRoute);
   // A form action of the business server (POST under /Parvex/).
   void Action(std::string aName, TRouteAccess aAccess, TRouteHandler aHandler);

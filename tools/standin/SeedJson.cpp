@@ -62,7 +62,7 @@ class TSeedBuilder {
   }
 
   TJSONValue Take() { return std::move(FRoot); }
-  const std::optional<TSeedError>& Error() const { return FError; }
+  const std::optional<ESeedError>& Error() const { return FError; }
 
  private:
   struct TLevel {
@@ -107,8 +107,9 @@ class TSeedBuilder {
     return true;
   }
   bool Open(TJSONValue&& aValue) {
-    if (FLevels.size() >= kMaxJsonDepth)
-      return Fail(CurrentPath(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    if (FLevels.size() >= static_cast<std::size_t>(vostra::kJsonMaxDepth))
+      return Fail(CurrentPath(),
+                  "nested deeper than " + std::to_string(vostra::kJsonMaxDepth) + " levels");
     TJSONValue* value = Put(std::move(aValue), true);
     FLevels.push_back({value, {}});
     return true;
@@ -125,14 +126,14 @@ class TSeedBuilder {
   const std::string& FFile;
   TJSONValue FRoot;
   std::vector<TLevel> FLevels;
-  std::optional<TSeedError> FError;
+  std::optional<ESeedError> FError;
 };
 
 }  // namespace
 
-TSeedError::TSeedError(std::string aFile, std::string aPath, const std::string& aProblem)
-    : std::runtime_error(aFile + ": " + (aPath.empty() ? std::string("/") : aPath) + ": " +
-                         aProblem),
+ESeedError::ESeedError(std::string aFile, std::string aPath, const std::string& aProblem)
+    : EStandinError(aFile + ": " + (aPath.empty() ? std::string("/") : aPath) + ": " + aProblem,
+                    "ESeedError"),
       FFile(std::move(aFile)),
       FPath(std::move(aPath)) {}
 
@@ -158,7 +159,7 @@ TJSONValue ParseSeedJson(std::string_view aText, const std::string& aFile) {
   TSeedBuilder builder(aFile);
   bool ok = TJSONValue::sax_parse(aText.begin(), aText.end(), &builder);
   if (builder.Error()) throw *builder.Error();
-  if (!ok) throw TSeedError(aFile, "", "not valid JSON");
+  if (!ok) throw ESeedError(aFile, "", "not valid JSON");
   return builder.Take();
 }
 
@@ -167,7 +168,7 @@ TJSONValue ReadSeedFile(const std::filesystem::path& aFile) {
   TReadFailure failure;
   auto text = ReadFileBounded(aFile, kMaxSeedBytes, &failure);
   if (!text)
-    throw TSeedError(name, "",
+    throw ESeedError(name, "",
                      failure == TReadFailure::TooLarge
                          ? "larger than " + std::to_string(kMaxSeedBytes) + " bytes"
                          : std::string("cannot be read"));
@@ -178,7 +179,7 @@ TSeedNode::TSeedNode(const TJSONValue& aValue, const std::string& aFile, std::st
     : FValue(&aValue), FFile(&aFile), FPath(std::move(aPath)) {}
 
 void TSeedNode::Fail(const std::string& aProblem) const {
-  throw TSeedError(*FFile, FPath, aProblem);
+  throw ESeedError(*FFile, FPath, aProblem);
 }
 
 const TSeedNode& TSeedNode::ExpectObject() const {

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/core/Json.h"
+#include "tools/standin/StandinError.h"
 
 namespace standin {
 
@@ -16,9 +16,9 @@ using vostra::TJSONValue;
 
 // A fault in a seed or state file, named by the file and the JSON path of the
 // value at fault ("/users/0/password"; "" is the whole document).
-class TSeedError : public std::runtime_error {
+class ESeedError : public EStandinError {
  public:
-  TSeedError(std::string aFile, std::string aPath, const std::string& aProblem);
+  ESeedError(std::string aFile, std::string aPath, const std::string& aProblem);
 
   const std::string& File() const { return FFile; }
   const std::string& Path() const { return FPath; }
@@ -33,7 +33,7 @@ std::string JsonPathChild(std::string_view aPath, std::string_view aKey);
 std::string JsonPathChild(std::string_view aPath, std::size_t aIndex);
 
 // Parses a seed or state text. Beyond plain JSON it refuses a member named
-// twice in one object and nesting deeper than kMaxJsonDepth, so that every
+// twice in one object and nesting deeper than vostra::kJsonMaxDepth, so that every
 // value of the text is the one the model reads. aFile names the text in errors.
 TJSONValue ParseSeedJson(std::string_view aText, const std::string& aFile);
 // Reads and parses a file of at most kMaxSeedBytes.

@@ -1,20 +1,20 @@
 #include "tools/standin/Standin.h"
 
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <mutex>
-#include <stdexcept>
 #include <thread>
 
 #include "framework/core/Text.h"
+#include "framework/core/Types.h"
 #include "framework/platform/Paths.h"
 #include "tools/standin/FileStore.h"
 #include "tools/standin/ModelJson.h"
 #include "tools/standin/Router.h"
 #include "tools/standin/SeedJson.h"
+#include "tools/standin/StandinError.h"
 #include "tools/standin/StandinTexts.h"
 #include "tools/standin/StateStore.h"
 #include "tools/standin/routes/Modules.h"
@@ -100,10 +100,12 @@ TReply TStandin::TImpl::Run(const TRoute& aRoute, const TRequest& aRequest,
     Model = std::move(before);
     return reply;
   }
-  std::string error;
-  if (State && !State->Save(Model, error)) {
+  vostra::Ref<vostra::IError> error;
+  if (State && !State->Save(Model, &error)) {
     Model = std::move(before);
-    if (Options.Log) Options.Log("state not saved: " + error);
+    if (Options.Log)
+      Options.Log("state not saved: " + vostra::platform::PathToUtf8(State->StateFile()) + ": " +
+                  vostra::TError::MessageOf(error));
     return TReply::Text(500, "the change could not be saved");
   }
   return reply;
@@ -173,10 +175,10 @@ void TStandin::TImpl::Serve(const httplib::Request& aIn, httplib::Response& aOut
 void TStandin::TImpl::LogLine(std::string_view aMethod, std::string_view aPath, int aStatus,
                               std::chrono::steady_clock::duration aTime) const {
   if (!Options.Log) return;
-  const auto now = std::chrono::system_clock::now();
+  const vostra::TDateTime::Parts now = vostra::TDateTime::NowUtc().Decode();
   const double ms = std::chrono::duration<double, std::milli>(aTime).count();
-  Options.Log(fmt::format("{:%Y-%m-%dT%H:%M:%S}Z {} {} {} {:.1f} ms",
-                          std::chrono::floor<std::chrono::seconds>(now), Printable(aMethod),
+  Options.Log(fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z {} {} {} {:.1f} ms", now.Year,
+                          now.Month, now.Day, now.Hour, now.Minute, now.Second, Printable(aMethod),
                           Printable(aPath), aStatus, ms));
 }
 
@@ -190,8 +192,8 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
                                  ? s.Options.SeedFile.parent_path() / "install"
                                  : s.Options.InstallFolder;
   if (!s.Settings.RuleLibrary.empty() && !std::filesystem::is_regular_file(s.Settings.RuleLibrary))
-    throw std::runtime_error(vostra::platform::PathToUtf8(s.Settings.RuleLibrary) +
-                             ": the rule library is no file");
+    throw EStandinError(vostra::platform::PathToUtf8(s.Settings.RuleLibrary) +
+                        ": the rule library is no file");
 
   if (s.Options.SeedText) {
     s.Model = ModelFromSeed(ParseSeedJson(*s.Options.SeedText, "seed text"), "seed text",
@@ -233,7 +235,7 @@ void TStandin::Start() {
     s.Port = s.Server.bind_to_port(host, s.Options.Port) ? s.Options.Port : -1;
   }
   if (s.Port <= 0)
-    throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(s.Options.Port));
+    throw EStandinError("cannot listen on " + host + ":" + std::to_string(s.Options.Port));
   s.Urls.Root = "http://" + host + ":" + std::to_string(s.Port) + "/";
   s.Thread = std::thread([&s] { s.Server.listen_after_bind(); });
   // The socket queues connections already; Stop() reaches the accept loop
@@ -243,7 +245,7 @@ void TStandin::Start() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (!s.Server.is_running()) {
     Stop();
-    throw std::runtime_error("the server did not start");
+    throw EStandinError("the server did not start");
   }
 }
 
@@ -269,8 +271,7 @@ std::string TStandin::UpdateUrl() const {
 TReply TStandin::Handle(const TRequest& aRequest) { return FImpl->Handle(aRequest); }
 
 void TStandin::FailNext(std::string_view aRoute, std::size_t aCount, const TFault& aFault) {
-  if (!FImpl->Router.HasName(aRoute))
-    throw std::invalid_argument("no route " + std::string(aRoute));
+  if (!FImpl->Router.HasName(aRoute)) throw EStandinError("no route " + std::string(aRoute));
   std::lock_guard lock(FImpl->Lock);
   FImpl->Faults.FailNext(std::string(aRoute), aCount, aFault);
 }

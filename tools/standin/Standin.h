@@ -41,14 +41,14 @@ struct TStandinOptions {
 // state; Start binds and serves on threads of the HTTP library.
 class TStandin {
  public:
-  // Raises TSeedError for a bad seed or state, std::runtime_error for any
-  // other reason it cannot be made.
+  // Raises ESeedError for a bad seed or state, EStandinError for any other
+  // reason it cannot be made.
   explicit TStandin(TStandinOptions aOptions);
   ~TStandin();
   TStandin(const TStandin&) = delete;
   TStandin& operator=(const TStandin&) = delete;
 
-  // Listens once it returns; raises std::runtime_error when it cannot bind.
+  // Listens once it returns; raises EStandinError when it cannot bind.
   void Start();
   // Stops serving; requests under way are answered first.
   void Stop();
@@ -66,7 +66,7 @@ class TStandin {
 
   // Scripted failures, for tests: the next aCount requests of the route (an
   // action such as "product!getProductInfo.action", or "Update/info.json")
-  // answer aFault. Raises std::invalid_argument for a route it does not have.
+  // answer aFault. Raises EStandinError for a route it does not have.
   void FailNext(std::string_view aRoute, std::size_t aCount, const TFault& aFault);
   // Every request for the details of that product is refused with aCode.
   void FailProductDetails(const std::string& aProductId, std::string aCode);

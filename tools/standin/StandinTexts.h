@@ -54,7 +54,6 @@ inline constexpr int kStateFormat = 1;
 
 // Limits on what clients send and what the seed may hold.
 inline constexpr std::size_t kMaxUploadBytes = 64u * 1024u * 1024u;
-inline constexpr std::size_t kMaxJsonDepth = 512;
 inline constexpr std::size_t kMaxSeedBytes = 32u * 1024u * 1024u;
 inline constexpr std::size_t kMaxFileNameLength = 120;
 // The smallest rule library the client copies; the generated one is larger.

@@ -1,13 +1,12 @@
 #include "tools/standin/StateStore.h"
 
-#include <stdexcept>
 #include <system_error>
 
-#include "framework/error/Error.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/AtomicFile.h"
 #include "tools/standin/ModelJson.h"
 #include "tools/standin/SeedJson.h"
+#include "tools/standin/StandinError.h"
 #include "tools/standin/StandinTexts.h"
 
 namespace standin {
@@ -19,9 +18,9 @@ void MakePrivateFolder(const std::filesystem::path& aFolder) {
   std::error_code error;
   bool made = fs::create_directories(aFolder, error);
   if (error || !fs::is_directory(aFolder, error))
-    throw std::runtime_error(vostra::platform::PathToUtf8(aFolder) +
-                             ": the state folder cannot be made" +
-                             (error ? ": " + error.message() : std::string()));
+    throw EStandinError(vostra::platform::PathToUtf8(aFolder) +
+                        ": the state folder cannot be made" +
+                        (error ? ": " + error.message() : std::string()));
   // Password digests live here: only the owner reads a folder made for them.
   if (made) fs::permissions(aFolder, fs::perms::owner_all, fs::perm_options::replace, error);
 }
@@ -44,14 +43,10 @@ void TStateStore::LoadInto(TModel& aModel) const {
   ApplyState(aModel, state, vostra::platform::PathToUtf8(StateFile()));
 }
 
-bool TStateStore::Save(const TModel& aModel, std::string& aError) const {
+bool TStateStore::Save(const TModel& aModel, vostra::PtrError aError) const {
   std::string text = StateOf(aModel).dump(1, '\t', false, TJSONValue::error_handler_t::replace);
   text += '\n';
-  vostra::Ref<vostra::IError> error;
-  if (vostra::TAtomicFile::WriteWhole(StateFile(), text, &error)) return true;
-  aError = vostra::platform::PathToUtf8(StateFile()) + ": " +
-           (error ? error->OError()->Message() : std::string("cannot be written"));
-  return false;
+  return vostra::TAtomicFile::WriteWhole(StateFile(), text, aError);
 }
 
 }  // namespace standin

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "framework/error/Error.h"
 #include "tools/standin/Model.h"
 
 namespace standin {
@@ -13,7 +14,7 @@ namespace standin {
 class TStateStore {
  public:
   // Makes the folder (readable by its owner only) when it is missing;
-  // raises std::runtime_error when it cannot.
+  // raises EStandinError when it cannot.
   explicit TStateStore(std::filesystem::path aFolder);
 
   const std::filesystem::path& Folder() const { return FFolder; }
@@ -21,10 +22,10 @@ class TStateStore {
   std::filesystem::path FilesFolder() const;
 
   // Puts a saved state over the model; nothing happens without one. Raises
-  // TSeedError naming the file and JSON path of a fault.
+  // ESeedError naming the file and JSON path of a fault.
   void LoadInto(TModel& aModel) const;
-  // False with aError set when the state could not be written.
-  bool Save(const TModel& aModel, std::string& aError) const;
+  // False, with the reason in aError, when the state could not be written.
+  bool Save(const TModel& aModel, vostra::PtrError aError = nullptr) const;
 
  private:
   std::filesystem::path FFolder;

@@ -43,19 +43,19 @@ int main(int argc, char** argv) {
   try {
     standin::TStandin server(options.Standin);
     server.Start();
-    std::string error;
+    vostra::Ref<vostra::IError> error;
     if (!options.AppConfig.empty() &&
-        !standin::WriteServerAddresses(options.AppConfig, server, error)) {
-      Say(error);
+        !standin::WriteServerAddresses(options.AppConfig, server, &error)) {
+      Say(vostra::platform::PathToUtf8(options.AppConfig) +
+          " not written: " + vostra::TError::MessageOf(error));
       return 1;
     }
     // Written last: whoever waits for it finds everything else ready.
-    vostra::Ref<vostra::IError> failure;
     if (!options.PortFile.empty() &&
         !vostra::TAtomicFile::WriteWhole(options.PortFile, std::to_string(server.Port()) + "\n",
-                                         &failure)) {
-      Say(vostra::platform::PathToUtf8(options.PortFile) + ": " +
-          (failure ? failure->OError()->Message() : std::string("cannot be written")));
+                                         &error)) {
+      Say(vostra::platform::PathToUtf8(options.PortFile) +
+          " not written: " + vostra::TError::MessageOf(error));
       return 1;
     }
     Say("serving on " + server.RootUrl() + " (business and files: " + server.BusinessUrl() +

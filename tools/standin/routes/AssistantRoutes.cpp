@@ -1,5 +1,6 @@
 // Assistant: the user's messages in six groups and the customs-code search.
 
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
@@ -36,8 +37,8 @@ TReply GetCustomsConfig(TRouteCall& aCall) {
 // One page of the matches, counted from 1; no match answers without "data".
 template <class T, class F>
 TReply PageReply(const TRequest& aRequest, const std::vector<const T*>& aMatches, F aJson) {
-  auto number = ParseInteger(aRequest.Field("pagenum"));
-  auto size = ParseInteger(aRequest.Field("pagesize"));
+  auto number = vostra::ParseInteger<std::int64_t>(aRequest.Field("pagenum"));
+  auto size = vostra::ParseInteger<std::int64_t>(aRequest.Field("pagesize"));
   auto page = number && size ? PageOf(aMatches.size(), *number, *size) : std::nullopt;
   if (!page) return TReply::Refuse(kErrBadParameters);
   if (aMatches.empty()) return TReply::Ok();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
@@ -128,7 +129,7 @@ TReply AddContactInfo(TRouteCall& aCall) {
   const bool builtIn = IsAllGroup(groupId) || IsNoGroup(groupId);
   if (!groupId.empty() && !builtIn && !user->FindContactGroup(groupId))
     return TReply::Refuse(kErrUnknownGroup);
-  auto lang = ParseInteger(request.Field("targetLangId"));
+  auto lang = vostra::ParseInteger<std::int64_t>(request.Field("targetLangId"));
   if (!lang) return TReply::Refuse(kErrBadParameters);
   const std::string email = vostra::Trim(request.Field("email"));
   bool duplicate =

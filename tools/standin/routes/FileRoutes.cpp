@@ -28,8 +28,7 @@ TReply UploadFile(TRouteCall& aCall) {
   if (!file) return TReply::Refuse(kErrBadParameters);
   if (file->Content.size() > kMaxUploadBytes) return TReply::Text(413, "the file is too large");
   TUpload upload{NewId(), CleanFileName(file->FileName), file->Content.size()};
-  std::string error;
-  if (!aCall.Files.Put(upload.Id, file->Content, error))
+  if (!aCall.Files.Put(upload.Id, file->Content))
     return TReply::Text(500, "the file could not be kept");
   aCall.Model.Uploads.push_back(upload);
   // Clients show uploaded pictures from this address.

@@ -2,12 +2,13 @@
 // and their groups; a store holds its listed goods and the goods to be changed.
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 
+#include "framework/core/Json.h"
+#include "framework/core/ParseNumber.h"
+#include "framework/core/Types.h"
 #include "framework/server/JsonObj.h"
 #include "tools/standin/RouteSupport.h"
-#include "tools/standin/SeedJson.h"
 #include "tools/standin/StandinTexts.h"
 #include "tools/standin/routes/Modules.h"
 
@@ -37,8 +38,8 @@ TReply GetProductList(TRouteCall& aCall) {
   const std::string platformId = request.Field("platformId");
   std::vector<TProduct>* goods = user->Goods(platformId);
   if (!goods) return TReply::Refuse(kErrUnknownStore);
-  auto pageNumber = ParseInteger(request.Field("currentPage"));
-  auto pageSize = ParseInteger(request.Field("pageSize"));
+  auto pageNumber = vostra::ParseInteger<std::int64_t>(request.Field("currentPage"));
+  auto pageSize = vostra::ParseInteger<std::int64_t>(request.Field("pageSize"));
   if (!pageNumber || !pageSize) return TReply::Refuse(kErrBadParameters);
 
   const std::string status = request.Field("status");
@@ -89,7 +90,7 @@ TReply GetProductInfo(TRouteCall& aCall) {
 // stays a number when the text is one.
 TJSONValue KeepKind(const TJSONValue& aOld, const TJSONValue& aNew) {
   if (!aOld.is_number() || !aNew.is_string()) return aNew;
-  TJSONValue parsed = TJSONValue::parse(aNew.get<std::string>(), nullptr, false);
+  TJSONValue parsed = vostra::TryParseJson(aNew.get<std::string>());
   return parsed.is_number() ? parsed : aNew;
 }
 
@@ -110,12 +111,7 @@ TReply AddProductInfo(TRouteCall& aCall) {
   const std::string platformId = aCall.Request.Field("platformId");
   std::vector<TProduct>* goods = user->Goods(platformId);
   if (!goods) return TReply::Refuse(kErrUnknownStore);
-  TJSONValue json;
-  try {
-    json = ParseSeedJson(aCall.Request.Field("productJson"), "productJson");
-  } catch (const TSeedError&) {
-    return TReply::Refuse(kErrBadParameters);
-  }
+  TJSONValue json = vostra::TryParseJson(aCall.Request.Field("productJson"));
   if (!json.is_object()) return TReply::Refuse(kErrBadParameters);
   TProductGroup* group = nullptr;
   const bool library = IsLibrary(platformId);
@@ -136,9 +132,8 @@ TReply AddProductInfo(TRouteCall& aCall) {
       fresh.Properties[std::string(kPropProductState)] = kStateNewlyAdded;
     if (TJsonObj::OptString(fresh.Properties, kPropCreateDate).empty())
       fresh.Properties[std::string(kPropCreateDate)] =
-          std::chrono::duration_cast<std::chrono::milliseconds>(
-              std::chrono::system_clock::now().time_since_epoch())
-              .count();
+          vostra::TDateTime::NowUtc().Ms -
+          vostra::TDateTime::kUnixEpochDays * vostra::TDateTime::kMsPerDay;
     // The newest goods come first.
     goods->insert(goods->begin(), std::move(fresh));
     product = &goods->front();
