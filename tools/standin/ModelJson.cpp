@@ -113,7 +113,7 @@ TPasswordHash ReadPasswordHash(const TSeedNode& aUser) {
 }
 
 // A user of the seed (with "password") or of a state (with "passwordHash").
-TUser ReadUser(const TSeedNode& aNode, bool aFromState) {
+TUser ReadUser(const TSeedNode& aNode, bool aFromState, int aPasswordIterations) {
   aNode.ExpectObject();
   TUser user;
   user.UserId = aNode.Id("userId");
@@ -131,7 +131,7 @@ TUser ReadUser(const TSeedNode& aNode, bool aFromState) {
   } else {
     std::string password = aNode.Text("password");
     if (password.empty()) aNode.Member("password").Fail("must not be empty");
-    user.Password = HashPassword(password);
+    user.Password = HashPassword(password, aPasswordIterations);
   }
   user.Profile = ReadFields(aNode, "userProfile", ProfileFieldNames());
   user.Company = ReadFields(aNode, "userCompany", CompanyFieldNames());
@@ -239,12 +239,12 @@ TJSONValue UserJson(const TUser& aUser) {
   return out;
 }
 
-std::vector<TUser> ReadUsers(const TSeedNode& aRoot, bool aFromState) {
+std::vector<TUser> ReadUsers(const TSeedNode& aRoot, bool aFromState, int aPasswordIterations) {
   std::vector<TUser> users;
   std::set<std::string> ids;
   std::set<std::string> logins;
   for (const TSeedNode& u : aRoot.Elements("users")) {
-    TUser user = ReadUser(u, aFromState);
+    TUser user = ReadUser(u, aFromState, aPasswordIterations);
     ExpectUnique(ids, user.UserId, u.Member("userId"), "user");
     for (const std::string* name : {&user.Account, &user.Email, &user.Mobile})
       if (!name->empty())
@@ -280,11 +280,11 @@ void ReadVersions(TModel& aModel, const TSeedNode& aRoot,
 }  // namespace
 
 TModel ModelFromSeed(const TJSONValue& aSeed, const std::string& aSeedName,
-                     const std::filesystem::path& aInstallFolder) {
+                     const std::filesystem::path& aInstallFolder, int aPasswordIterations) {
   TSeedNode root(aSeed, aSeedName, "");
   root.ExpectObject();
   TModel model;
-  model.Users = ReadUsers(root, false);
+  model.Users = ReadUsers(root, false, aPasswordIterations);
 
   std::set<std::string> industryIds;
   for (const TSeedNode& i : root.Elements("industries")) {
@@ -352,7 +352,7 @@ void ApplyState(TModel& aModel, const TJSONValue& aState, const std::string& aSt
   root.ExpectObject();
   if (root.Integer("format") != kStateFormat)
     root.Member("format").Fail("is not " + std::to_string(kStateFormat));
-  std::vector<TUser> users = ReadUsers(root, true);
+  std::vector<TUser> users = ReadUsers(root, true, 0);
   std::vector<std::string> used = root.Texts("usedInvitationCodes");
   std::vector<TUpload> uploads;
   std::set<std::string> uploadIds;

@@ -11,8 +11,9 @@ namespace standin {
 // The model from a parsed seed (format in docs/standin.md). Setup files of the
 // version list are read from aInstallFolder for their digests. Raises
 // ESeedError naming the seed and the JSON path of any fault.
+// aPasswordIterations stretches the digests of the seed's passwords.
 TModel ModelFromSeed(const TJSONValue& aSeed, const std::string& aSeedName,
-                     const std::filesystem::path& aInstallFolder);
+                     const std::filesystem::path& aInstallFolder, int aPasswordIterations);
 
 // What a state file keeps of the model: the users with all they own, the
 // used invitation codes and the uploads.

@@ -14,7 +14,6 @@ namespace standin {
 
 namespace {
 
-constexpr int kIterations = 10'000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
@@ -69,14 +68,14 @@ std::optional<std::string> PasswordOfToken(std::string_view aToken, std::string_
   }
 }
 
-TPasswordHash HashPassword(std::string_view aPassword) {
+TPasswordHash HashPassword(std::string_view aPassword, int aIterations) {
   unsigned char salt[kSaltBytes];
   if (RAND_bytes(salt, kSaltBytes) != 1) throw EStandinError("no random bytes for a salt");
   TPasswordHash hash;
   hash.Salt = Hex(salt, kSaltBytes);
-  hash.Iterations = kIterations;
+  hash.Iterations = aIterations;
   std::string derived = Derive(
-      aPassword, std::string_view(reinterpret_cast<const char*>(salt), kSaltBytes), kIterations);
+      aPassword, std::string_view(reinterpret_cast<const char*>(salt), kSaltBytes), aIterations);
   hash.Hash = Hex(reinterpret_cast<const unsigned char*>(derived.data()), derived.size());
   return hash;
 }

@@ -17,7 +17,10 @@ std::string PasswordToken(std::string_view aPassword, std::string_view aKey);
 // The password inside a token; nothing when aToken is not a token.
 std::optional<std::string> PasswordOfToken(std::string_view aToken, std::string_view aKey);
 
-TPasswordHash HashPassword(std::string_view aPassword);
+// How often the digest is stretched by default.
+inline constexpr int kPasswordIterations = 10'000;
+
+TPasswordHash HashPassword(std::string_view aPassword, int aIterations = kPasswordIterations);
 bool PasswordMatches(const TPasswordHash& aHash, std::string_view aPassword);
 // Whether aToken is the token of the password that aHash keeps.
 bool TokenMatches(const TPasswordHash& aHash, std::string_view aToken, std::string_view aKey);

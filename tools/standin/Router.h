@@ -27,6 +27,7 @@ struct TStandinSettings {
   std::string PasswordKey;
   std::filesystem::path InstallFolder;
   std::filesystem::path RuleLibrary;  // empty: a generated block
+  int PasswordIterations = 0;
 };
 
 // One request on its way through a route. The stand-in holds the model's

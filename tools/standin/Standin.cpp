@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -187,6 +188,7 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
   s.Options = std::move(aOptions);
   if (s.Options.SeedFile.empty()) s.Options.SeedFile = DefaultSeedFile();
   s.Settings.PasswordKey = s.Options.PasswordKey;
+  s.Settings.PasswordIterations = std::max(1, s.Options.PasswordIterations);
   s.Settings.RuleLibrary = s.Options.RuleLibrary;
   s.Settings.InstallFolder = s.Options.InstallFolder.empty()
                                  ? s.Options.SeedFile.parent_path() / "install"
@@ -197,11 +199,11 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
 
   if (s.Options.SeedText) {
     s.Model = ModelFromSeed(ParseSeedJson(*s.Options.SeedText, "seed text"), "seed text",
-                            s.Settings.InstallFolder);
+                            s.Settings.InstallFolder, s.Settings.PasswordIterations);
   } else {
-    s.Model =
-        ModelFromSeed(ReadSeedFile(s.Options.SeedFile),
-                      vostra::platform::PathToUtf8(s.Options.SeedFile), s.Settings.InstallFolder);
+    s.Model = ModelFromSeed(ReadSeedFile(s.Options.SeedFile),
+                            vostra::platform::PathToUtf8(s.Options.SeedFile),
+                            s.Settings.InstallFolder, s.Settings.PasswordIterations);
   }
   if (!s.Options.StateFolder.empty()) {
     s.State = std::make_unique<TStateStore>(s.Options.StateFolder);

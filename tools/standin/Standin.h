@@ -11,6 +11,7 @@
 #include "framework/des/Des.h"
 #include "tools/standin/Faults.h"
 #include "tools/standin/Model.h"
+#include "tools/standin/Passwords.h"
 #include "tools/standin/Reply.h"
 #include "tools/standin/Request.h"
 
@@ -31,6 +32,9 @@ struct TStandinOptions {
   std::filesystem::path RuleLibrary;
   // The program's password key, under which password tokens are made.
   std::string PasswordKey = std::string(vostra::kDefaultPasswordKey);
+  // How often password digests are stretched (at least 1); a fuzzer that
+  // starts a stand-in per input lowers it.
+  int PasswordIterations = kPasswordIterations;
   // Receives one line per request: time, method, path, status, duration.
   // Never a body: logins and password changes carry secrets.
   std::function<void(std::string_view aLine)> Log;

@@ -57,7 +57,7 @@ std::string_view MakeUser(TRouteCall& aCall, TUser& aUser) {
   else
     return kErrBadParameters;
   aUser.UserId = NewId();
-  aUser.Password = HashPassword(*password);
+  aUser.Password = HashPassword(*password, aCall.Settings.PasswordIterations);
   for (std::string_view field : ProfileFieldNames()) aUser.Profile[std::string(field)] = "";
   for (std::string_view field : CompanyFieldNames()) aUser.Company[std::string(field)] = "";
   return {};
@@ -96,7 +96,7 @@ TReply ChangePassword(TRouteCall& aCall) {
     return TReply::Refuse(kErrWrongCredentials);
   auto password = PasswordOfToken(aCall.Request.Field("newpassword"), key);
   if (!password || password->empty()) return TReply::Refuse(kErrBadParameters);
-  user->Password = HashPassword(*password);
+  user->Password = HashPassword(*password, aCall.Settings.PasswordIterations);
   return TReply::Ok();
 }
 
