@@ -79,21 +79,7 @@ Ref<IArcWarpper<TJSONObject>> JsonOf(const IHttpQueryResult& aResult, PtrError a
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(
         nullptr, aError, TError::Make(ecHttpFormatError, "", e));
   }
-  if (text.empty() || LowerCase(text.substr(0, 6)) == "<html>")
-    return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
-                                                                 TError::Make(ecHttpFormatError));
-  try {
-    TJSONValue value = ParseJson(text);
-    if (!value.is_object())
-      return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
-                                                                   TError::Make(ecHttpFormatError));
-    // The parsed value stays wrapped as a value; the caller sees it as an object.
-    return MakeRef<TArcWarpperForCast<TJSONValue, TJSONObject>>(
-        TArc::WarpNew<TJSONValue>(std::move(value)));
-  } catch (const std::exception& e) {
-    return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(
-        nullptr, aError, TError::Make(ecHttpFormatError, "", e));
-  }
+  return TServerAccess::JsonReplyOf(text, aError);
 }
 
 // The result of one request. A failure of the request or a status of 400 and
@@ -115,6 +101,24 @@ Ref<IError> ErrorOr(Ref<IError> aError, std::uint32_t aCode) {
 }
 
 }  // namespace
+
+Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonReplyOf(std::string_view aText, PtrError aError) {
+  if (aText.empty() || LowerCase(aText.substr(0, 6)) == "<html>")
+    return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
+                                                                 TError::Make(ecHttpFormatError));
+  try {
+    TJSONValue value = ParseJson(aText);
+    if (!value.is_object())
+      return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
+                                                                   TError::Make(ecHttpFormatError));
+    // The parsed value stays wrapped as a value; the caller sees it as an object.
+    return MakeRef<TArcWarpperForCast<TJSONValue, TJSONObject>>(
+        TArc::WarpNew<TJSONValue>(std::move(value)));
+  } catch (const std::exception& e) {
+    return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(
+        nullptr, aError, TError::Make(ecHttpFormatError, "", e));
+  }
+}
 
 void TServerAccess::SetActionUrl(std::string aUrl) {
   if (!aUrl.empty() && aUrl.back() != '/') aUrl += '/';

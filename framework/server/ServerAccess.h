@@ -87,6 +87,12 @@ class TServerAccess {
   Ref<IArcWarpper<std::iostream>> StreamDownload(const std::string& aUrl, int aTimeOut,
                                                  PtrError aError = nullptr);
 
+  // The text of a reply read as every JSON reply is: an object, else nil
+  // with ecHttpFormatError (empty, an HTML page, not JSON, nested too deep,
+  // or not an object). For callers that took the reply as text.
+  static Ref<IArcWarpper<TJSONObject>> JsonReplyOf(std::string_view aText,
+                                                   PtrError aError = nullptr);
+
  private:
   std::string FActionUrl;
 };
