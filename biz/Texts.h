@@ -34,6 +34,18 @@ inline constexpr const char* kTextRuleNilPropertyRule = "参数错误，属性�
 inline constexpr const char* kTextRuleTypeNames[] = {"字符串",   "整数", "日期时间",
                                                      "图片列表", "列表", "下拉列表"};
 
+// Server interfaces: the manager without server addresses, the store writes
+// the server does not offer, a reply member that does not fit its entity.
+inline constexpr const char* kTextServerUrlsMissing = "没有提供各服务器地址";
+inline constexpr const char* kTextServerNotSupported = "暂未支持";
+inline constexpr const char* kTextServerGetObjectError = "获取对象错误";
+// Names of the built-in records the server interfaces report.
+inline constexpr const char* kTextProductLibraryName = "商品总库";
+inline constexpr const char* kTextProductGroupHasDeployedName = "已铺货商品";
+inline constexpr const char* kTextProductGroupToBeDeployedName = "待修改商品";
+inline constexpr const char* kTextCustomerGroupAllName = "全部联系人";
+inline constexpr const char* kTextCustomerGroupNoneName = "未分组";
+
 }  // namespace biz
 
 namespace biz {
