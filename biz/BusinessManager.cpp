@@ -1,6 +1,8 @@
 #include "biz/BusinessManager.h"
 
+#include "biz/account/AccountManager.h"
 #include "biz/cache/CacheManager.h"
+#include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
 
@@ -11,7 +13,9 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
   // join this list at their places as they are built.
   return {
       &vostra::TResourceManager::SingletonFactory(),
+      &TServerManager::SingletonFactory(),
       &TCacheManager::SingletonFactory(),
+      &TAccountManager::SingletonFactory(),
   };
 }
 
@@ -30,5 +34,7 @@ void TBusinessManager::Uninit() {
 }
 
 vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager::Instance(); }
+
+TAccountManager* BizAccountManager() { return TAccountManager::Instance(); }
 
 }  // namespace biz

@@ -11,6 +11,8 @@ class TResourceManager;
 
 namespace biz {
 
+class TAccountManager;
+
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
 // in the reverse order.
@@ -32,5 +34,6 @@ class TBusinessManager : public vostra::TSingleton {
 // The managers as the screens and the mail engine reach them: each the
 // Instance() of its manager (raising like it while the root is down).
 vostra::TResourceManager* BizResourceManager();
+TAccountManager* BizAccountManager();
 
 }  // namespace biz

@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "biz/BusinessManager.h"
+#include "biz/account/AccountManager.h"
 #include "biz/cache/CacheManager.h"
 #include "biz/dal/DataManager.h"
+#include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
+#include "tests/support/Raised.h"
 #include "tests/support/biz/BizRoot.h"
 
 namespace {
@@ -18,7 +21,9 @@ using orvane::test::BizRoot;
 std::vector<vostra::ISingletonFactory*> PartOrder() {
   return {
       &vostra::TResourceManager::SingletonFactory(),
+      &biz::TServerManager::SingletonFactory(),
       &biz::TCacheManager::SingletonFactory(),
+      &biz::TAccountManager::SingletonFactory(),
   };
 }
 
@@ -32,16 +37,69 @@ TEST(TBusinessManager, TheRootComesUpAndGoesDownTwiceInOneProcess) {
     {
       BizRoot root;
       EXPECT_TRUE(vostra::TResourceManager::SingletonFactory().IsBuilt());
+      EXPECT_TRUE(biz::TServerManager::SingletonFactory().IsBuilt());
       EXPECT_TRUE(biz::TCacheManager::SingletonFactory().IsBuilt());
+      EXPECT_TRUE(biz::TAccountManager::SingletonFactory().IsBuilt());
+      EXPECT_EQ(biz::BizAccountManager(), biz::TAccountManager::Instance());
       EXPECT_EQ(biz::BizResourceManager(), vostra::TResourceManager::Instance());
       // The business types are installed.
       EXPECT_EQ(vostra::TResTypeUtils::VersionUid(), biz::TResType::kVersionUid);
     }
     EXPECT_FALSE(vostra::TResourceManager::SingletonFactory().IsBuilt());
+    EXPECT_FALSE(biz::TServerManager::SingletonFactory().IsBuilt());
     EXPECT_FALSE(biz::TCacheManager::SingletonFactory().IsBuilt());
+    EXPECT_FALSE(biz::TAccountManager::SingletonFactory().IsBuilt());
+    // The accessors fail like Instance() while the root is down.
+    EXPECT_EQ(orvane::test::RaisedText([] { biz::BizAccountManager(); }),
+              "单例类工厂没有构建实例！");
     EXPECT_FALSE(biz::TDataManager::SingletonFactory().IsBuilt());
     EXPECT_FALSE(TBusinessManager::SingletonFactory().IsBuilt());
   }
+}
+
+}  // namespace
+
+namespace {
+
+vostra::IResPath Root() { return vostra::TResPath::Root(); }
+
+// Whether the resource manager has a support for aType (listing under the
+// root never fails otherwise).
+bool HasSupport(const vostra::Ref<vostra::IResType>& aType) {
+  vostra::Ref<vostra::IError> error;
+  biz::BizResourceManager()->List(Root(), aType, nullptr, &error);
+  return !error || error->OError()->Code() != vostra::ecInnerError;
+}
+
+TEST(TBusinessManager, EveryManagedTypeHasItsOneSupportWhileTheRootIsUp) {
+  BizRoot root;
+  for (const auto& type : biz::TResType::Values()) {
+    const bool managed = type == biz::ResType_RealAccountFolder ||
+                         type == biz::ResType_RealAccount || type == biz::ResType_AccountFolder ||
+                         type == biz::ResType_Account;
+    EXPECT_EQ(HasSupport(type), managed) << vostra::TResTypeUtils::Name(type);
+  }
+  // The resource manager reaches the account support through an account path.
+  auto* accounts = biz::BizAccountManager();
+  auto account = biz::TAccountManager::CreateAccount();
+  account->OAccount()->Name = "demo";
+  const auto path = accounts->AccountFolderPath()->Append(
+      vostra::MakeRef<vostra::TResId>(biz::ResType_Account, "1"));
+  ASSERT_TRUE(accounts->SaveAccount(path, account));
+  EXPECT_EQ(biz::BizResourceManager()->LastTitle(path), "demo");
+  EXPECT_TRUE(biz::BizResourceManager()->IsValid(path));
+}
+
+TEST(TBusinessManager, ManagersRefuseASecondInitAndAnUninitWithoutInit) {
+  BizRoot root;
+  auto* accounts = biz::BizAccountManager();
+  EXPECT_EQ(orvane::test::RaisedText([&] { accounts->Init(); }), "已经初始化");
+  EXPECT_TRUE(HasSupport(biz::ResType_Account));
+  EXPECT_TRUE(accounts->AccountFolderPath());
+
+  biz::TAccountManager fresh;
+  EXPECT_EQ(orvane::test::RaisedText([&] { fresh.Uninit(); }), "还没有初始化");
+  EXPECT_TRUE(HasSupport(biz::ResType_Account));
 }
 
 }  // namespace
