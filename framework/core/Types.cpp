@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 namespace vostra {
@@ -68,6 +69,14 @@ TDateTime::Parts TDateTime::Decode() const {
                static_cast<int>(time.minutes().count()),
                static_cast<int>(time.seconds().count()),
                static_cast<int>(time.subseconds().count())};
+}
+
+std::string TDateTime::ToText() const {
+  const Parts p = Decode();
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour,
+                p.Minute, p.Second);
+  return text;
 }
 
 TDateTime TDateTime::Encode(const Parts& aParts) {

@@ -46,6 +46,14 @@ struct TDateTime {
   };
   Parts Decode() const;
   static TDateTime Encode(const Parts& aParts);
+  // Midnight of this value's day (the day as Decode counts it).
+  constexpr TDateTime DateOf() const {
+    std::int64_t time = Ms % kMsPerDay;
+    if (time < 0) time += kMsPerDay;
+    return TDateTime{Ms - time};
+  }
+  // "yyyy-mm-dd hh:nn:ss", the milliseconds left out.
+  std::string ToText() const;
 
   auto operator<=>(const TDateTime&) const = default;
 };

@@ -30,10 +30,9 @@ std::string FieldValueText(const TFieldValue& aValue) {
     std::string operator()(const TCurrency& v) const { return v.ToString(); }
     std::string operator()(const std::string& v) const { return v; }
     std::string operator()(const TDateTime& v) const {
-      TDateTime::Parts p = v.Decode();
-      std::string text = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.Year, p.Month, p.Day,
-                                     p.Hour, p.Minute, p.Second);
-      if (p.Millisecond != 0) text += fmt::format(".{:03}", p.Millisecond);
+      std::string text = v.ToText();
+      const int millisecond = v.Decode().Millisecond;
+      if (millisecond != 0) text += fmt::format(".{:03}", millisecond);
       return text;
     }
     std::string operator()(const TBytes& v) const {

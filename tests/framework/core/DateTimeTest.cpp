@@ -90,4 +90,24 @@ TEST(TDateTime, UnixSecondsRoundTowardThePast) {
   EXPECT_EQ(TDateTime::FromUnixMs(-1'001).ToUnixSeconds(), -2);
 }
 
+TEST(TDateTime, DateOfAndTextCountDaysLikeDecode) {
+  struct Case {
+    std::int64_t Ms;
+    std::int64_t Date;
+    const char* Text;
+  } cases[] = {
+      {0, 0, "1899-12-30 00:00:00"},
+      {kDay + 12 * kHour + 1'999, kDay, "1899-12-31 12:00:01"},
+      // Before the zero a day still starts at its midnight, toward the past.
+      {-kDay + 6 * kHour, -kDay, "1899-12-29 06:00:00"},
+      {-1, -kDay, "1899-12-29 23:59:59"},
+      {TDateTime::FromUnixSeconds(1'700'000'000).Ms, TDateTime::FromUnixSeconds(1'699'920'000).Ms,
+       "2023-11-14 22:13:20"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TDateTime{c.Ms}.DateOf().Ms, c.Date) << c.Ms;
+    EXPECT_EQ(TDateTime{c.Ms}.ToText(), c.Text) << c.Ms;
+  }
+}
+
 }  // namespace
