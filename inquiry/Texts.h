@@ -42,6 +42,48 @@ inline constexpr const char* kLogMailSendReceiveObservable = "TRcMailSendReceive
 // Singletons of the engine.
 inline constexpr const char* kTextSingletonAlreadyBuilt = "单例实例已经创建！";
 
+// The mail thread, its jobs and the server driver.
+inline constexpr const char* kLogSchedulerThreadName = "收发邮件调度执行器";
+inline constexpr const char* kLogSchedulerRun = "TSchedulingRunable.Run";
+inline constexpr const char* kLogSchedulerLoopStart = "TSchedulingRunable.Run 循环 start";
+// Formatted with the wait in seconds, written like "4,294,967.30".
+inline constexpr const char* kLogSchedulerSleep = "TSchedulingRunable.Run 休眠 %ss 等待被唤醒";
+inline constexpr const char* kLogSchedulerWaitResult = "TSchedulingRunable.Run wait result: %s";
+inline constexpr const char* kLogSchedulerTerminated =
+    "TSchedulingRunable.Run 执行器被终止，跳出循环";
+inline constexpr const char* kLogSchedulerOtherReason = "TSchedulingRunable.Run 其它原因，跳出循环";
+inline constexpr const char* kLogSchedulerRunWork =
+    "TSchedulingRunable.Run 顺次执行调度器需要被执行的工作";
+inline constexpr const char* kLogInnerWorkList = "内部工作列表";
+inline constexpr const char* kLogOuterWorkList = "对外工作列表";
+inline constexpr const char* kLogTimeBase = "时间基础";
+inline constexpr const char* kLogWorkListItem = "Wrok[%d]";
+// The class name and the message of an exception that a job let out.
+inline constexpr const char* kLogJobException = "异常(%s)：%s";
+inline constexpr const char* kTextWorkerToString =
+    "Work{ ID: %d; 动作: %s, 间隔: %d, 执行时间: %s, 执行状态: %s, 资源路径: %s, 选项: %s }";
+inline constexpr const char* kTextWorkerHasOpertion = "有";
+inline constexpr const char* kTextCaptionPop3NoTranslate = "收 POP3 邮件且不翻译";
+// Language-table numbers of the job captions.
+inline constexpr int kLangCaptionReceive = 6034;
+inline constexpr int kLangCaptionReceiveSend = 6035;
+inline constexpr int kLangCaptionSend = 6036;
+// Formatted with the runnable's name ("ReceiveInquiry").
+inline constexpr const char* kTextNoRunableRegistered = "no runnable is registered for %s";
+inline constexpr const char* kTextThreadAlreadyStarted = "the thread has already been started";
+inline constexpr const char* kLogThreadRunFailed = "thread for a runnable: Run let out %s: %s";
+inline constexpr const char* kLogServerDriverInit = "Business.ServerDriver 初始化";
+inline constexpr const char* kLogServerDriverUnInit = "Business.ServerDriver 反初始化";
+inline constexpr const char* kLogServerDriverCancel = "取消 可能存在的收发信动作";
+inline constexpr const char* kLogServerDriverTerminateScheduler =
+    "通知 邮件发送接收调度执行器 终止";
+inline constexpr const char* kLogServerDriverTerminateThread = "通知 邮件发送接收调度线程 终止";
+inline constexpr const char* kLogServerDriverDestroy = "Business.ServerDriver 析构";
+inline constexpr const char* kLogServerDriverFreeThread = "释放 邮件发送接收调度线程";
+inline constexpr const char* kLogServerDriverFreeScheduler = "释放 邮件发送接收调度执行器";
+inline constexpr const char* kLogServerDriverDestroyFailed =
+    "server driver: cleaning up failed: %s: %s";
+
 // Configuration.
 inline constexpr const char* kTextMailDataFolderNotMade = "邮件数据目录无法创建：";
 // Formatted with the application version.
