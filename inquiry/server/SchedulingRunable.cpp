@@ -267,6 +267,7 @@ std::int64_t TSchedulingRunable::RunCycle() {
   FObservable->SetHasErrorOccur(false);
 
   for (TRcWorker* worker : *FInnerRunWorkerList) {
+    if (FTerminated) break;
     if (worker->RunState() != TRcWorker::wrsWaitRun) continue;
     RunWorker(*worker);
     if (worker->RunState() != TRcWorker::wrsRunOk) break;

@@ -45,7 +45,8 @@ class TSchedulingRunable : public vostra::TRcObject, public virtual IRunable {
 
   // The loop of the mail thread; returns once Terminate was called.
   void Run() override;
-  // Ends the loop: at once while it waits, after the running cycle otherwise.
+  // Ends the loop: at once while it waits, after the running cycle otherwise;
+  // that cycle starts no further job.
   void Terminate();
   // Stops the running job (every registered runnable) and marks the cycle
   // cancelled. A cancel between two cycles changes nothing.
@@ -69,6 +70,10 @@ class TSchedulingRunable : public vostra::TRcObject, public virtual IRunable {
                                   int aAutoReveiveSendInterval);
   // Drops every queued job of the account of aRespath.
   void DeleteAccountAllSendReceive(TRcResPath* aRespath);
+
+  // The lock over the queue and the cancel flag. The driver holds it across
+  // Cancel and Terminate, so that no job starts between the two.
+  std::recursive_mutex& QueueLock() const { return FLock; }
 
   TRcMailSendReceiveObservable* Observable() const { return FObservable.get(); }
   // The wait the loop chose last, in ms (kWaitInfinite before the first job).

@@ -1,6 +1,7 @@
 #include "inquiry/server/ServerDriver.h"
 
 #include <exception>
+#include <mutex>
 
 #include "framework/log/Log.h"
 #include "inquiry/Texts.h"
@@ -50,10 +51,15 @@ void TServerDriver::Init() {
 void TServerDriver::UnInit() {
   auto method = TLog::MEnterExit(lolInfo, lolDebug, kLogServerDriverUnInit);
   FUnInitialized = true;
-  TLog::O(lolDebug, kLogServerDriverCancel);
-  Cancel();
-  TLog::O(lolDebug, kLogServerDriverTerminateScheduler);
-  FSchedulingRunable->Terminate();
+  {
+    // Without the lock a cycle could start its next job between the cancel
+    // and the terminate, and the program would wait for that job to end.
+    std::lock_guard queue(FSchedulingRunable->QueueLock());
+    TLog::O(lolDebug, kLogServerDriverCancel);
+    Cancel();
+    TLog::O(lolDebug, kLogServerDriverTerminateScheduler);
+    FSchedulingRunable->Terminate();
+  }
   TLog::O(lolDebug, kLogServerDriverTerminateThread);
   FSchedulingRunableThread->Terminate();
 }

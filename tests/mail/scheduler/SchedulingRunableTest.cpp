@@ -100,6 +100,20 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(h.FBook.Cancels(), Strings{});
      }},
 
+    {"TerminatingDuringAJobLetsItEndButStartsNoFurtherJob",
+     [](TSchedulerHarness& h) {
+       h.FScheduler->AddPriorityReceiveOneInquiry(ItemPath("acc", "behind").get());
+       h.FScheduler->AddPriorityReceiveOneInquiry(ItemPath("acc", "running").get());
+       h.FBook.Script("running", TScript::Block);
+       h.Start();
+       h.FBook.WaitBlocked();
+       h.FScheduler->Terminate();
+       h.FBook.Unblock();
+       h.Stop();
+       EXPECT_EQ(h.FBook.Runs(), Strings{"ReceiveInquiry 2 1 running"});
+       EXPECT_EQ(h.Queue(), Strings{"1 waReceiveOneInquiry wrsWaitRun 180000"});
+     }},
+
     {"TheWaitIsInfiniteFirstThenKeptBetweenOneMinuteAndTwoHours",
      [](TSchedulerHarness& h) {
        h.Start();
