@@ -1,7 +1,9 @@
 #include "biz/BusinessManager.h"
 
 #include "biz/account/AccountManager.h"
+#include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
+#include "biz/customer/CustomerManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
@@ -16,6 +18,8 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
       &TServerManager::SingletonFactory(),
       &TCacheManager::SingletonFactory(),
       &TAccountManager::SingletonFactory(),
+      &TCustomerManager::SingletonFactory(),
+      &TAssistantManager::SingletonFactory(),
   };
 }
 
@@ -36,5 +40,9 @@ void TBusinessManager::Uninit() {
 vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager::Instance(); }
 
 TAccountManager* BizAccountManager() { return TAccountManager::Instance(); }
+
+TCustomerManager* BizCustomerManager() { return TCustomerManager::Instance(); }
+
+TAssistantManager* BizAssistantManager() { return TAssistantManager::Instance(); }
 
 }  // namespace biz

@@ -12,6 +12,8 @@ class TResourceManager;
 namespace biz {
 
 class TAccountManager;
+class TAssistantManager;
+class TCustomerManager;
 
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
@@ -35,5 +37,7 @@ class TBusinessManager : public vostra::TSingleton {
 // Instance() of its manager (raising like it while the root is down).
 vostra::TResourceManager* BizResourceManager();
 TAccountManager* BizAccountManager();
+TCustomerManager* BizCustomerManager();
+TAssistantManager* BizAssistantManager();
 
 }  // namespace biz

@@ -57,3 +57,14 @@ inline constexpr const char* kTextBadLibraryFileName = "无效的库文件名！
 inline constexpr const char* kTextBadProductRuleLibrary = "不支持或无效的产品规则库！";
 
 }  // namespace biz
+
+namespace biz {
+
+// Customers and the assistant page: folder titles and the names of the six
+// fixed assistant groups, in the order of their ids "1" to "6".
+inline constexpr const char* kTextCustomerFolderTitle = "客户夹";
+inline constexpr const char* kTextAssistantFolderTitle = "助理夹";
+inline constexpr const char* kTextAssistantGroupNames[] = {"系统消息", "站内消息", "其它消息",
+                                                           "平台消息", "询盘消息", "商品消息"};
+
+}  // namespace biz

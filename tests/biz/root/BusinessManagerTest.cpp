@@ -4,7 +4,9 @@
 
 #include "biz/BusinessManager.h"
 #include "biz/account/AccountManager.h"
+#include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
+#include "biz/customer/CustomerManager.h"
 #include "biz/dal/DataManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
@@ -20,10 +22,9 @@ using orvane::test::BizRoot;
 // The business managers in their start order, as far as they are built.
 std::vector<vostra::ISingletonFactory*> PartOrder() {
   return {
-      &vostra::TResourceManager::SingletonFactory(),
-      &biz::TServerManager::SingletonFactory(),
-      &biz::TCacheManager::SingletonFactory(),
-      &biz::TAccountManager::SingletonFactory(),
+      &vostra::TResourceManager::SingletonFactory(), &biz::TServerManager::SingletonFactory(),
+      &biz::TCacheManager::SingletonFactory(),       &biz::TAccountManager::SingletonFactory(),
+      &biz::TCustomerManager::SingletonFactory(),    &biz::TAssistantManager::SingletonFactory(),
   };
 }
 
@@ -74,9 +75,12 @@ bool HasSupport(const vostra::Ref<vostra::IResType>& aType) {
 TEST(TBusinessManager, EveryManagedTypeHasItsOneSupportWhileTheRootIsUp) {
   BizRoot root;
   for (const auto& type : biz::TResType::Values()) {
-    const bool managed = type == biz::ResType_RealAccountFolder ||
-                         type == biz::ResType_RealAccount || type == biz::ResType_AccountFolder ||
-                         type == biz::ResType_Account;
+    const bool managed =
+        type == biz::ResType_RealAccountFolder || type == biz::ResType_RealAccount ||
+        type == biz::ResType_AccountFolder || type == biz::ResType_Account ||
+        type == biz::ResType_CustomerFolder || type == biz::ResType_CustomerGroup ||
+        type == biz::ResType_Customer || type == biz::ResType_AssistantFolder ||
+        type == biz::ResType_AssistantGroup || type == biz::ResType_AssistantMessage;
     EXPECT_EQ(HasSupport(type), managed) << vostra::TResTypeUtils::Name(type);
   }
   // The resource manager reaches the account support through an account path.
@@ -99,6 +103,8 @@ TEST(TBusinessManager, ManagersRefuseASecondInitAndAnUninitWithoutInit) {
 
   biz::TAccountManager fresh;
   EXPECT_EQ(orvane::test::RaisedText([&] { fresh.Uninit(); }), "还没有初始化");
+  biz::TCustomerManager freshCustomers;
+  EXPECT_EQ(orvane::test::RaisedText([&] { freshCustomers.Uninit(); }), "还没有初始化");
   EXPECT_TRUE(HasSupport(biz::ResType_Account));
 }
 
