@@ -4,6 +4,7 @@
 #include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
 #include "biz/customer/CustomerManager.h"
+#include "biz/product/ProductManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
@@ -18,6 +19,7 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
       &TServerManager::SingletonFactory(),
       &TCacheManager::SingletonFactory(),
       &TAccountManager::SingletonFactory(),
+      &TProductManager::SingletonFactory(),
       &TCustomerManager::SingletonFactory(),
       &TAssistantManager::SingletonFactory(),
   };
@@ -40,6 +42,7 @@ void TBusinessManager::Uninit() {
 vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager::Instance(); }
 
 TAccountManager* BizAccountManager() { return TAccountManager::Instance(); }
+TProductManager* BizProductManager() { return TProductManager::Instance(); }
 
 TCustomerManager* BizCustomerManager() { return TCustomerManager::Instance(); }
 

@@ -14,6 +14,7 @@ namespace biz {
 class TAccountManager;
 class TAssistantManager;
 class TCustomerManager;
+class TProductManager;
 
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
@@ -37,6 +38,7 @@ class TBusinessManager : public vostra::TSingleton {
 // Instance() of its manager (raising like it while the root is down).
 vostra::TResourceManager* BizResourceManager();
 TAccountManager* BizAccountManager();
+TProductManager* BizProductManager();
 TCustomerManager* BizCustomerManager();
 TAssistantManager* BizAssistantManager();
 

@@ -8,6 +8,7 @@
 #include "biz/cache/CacheManager.h"
 #include "biz/customer/CustomerManager.h"
 #include "biz/dal/DataManager.h"
+#include "biz/product/ProductManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
@@ -22,9 +23,13 @@ using orvane::test::BizRoot;
 // The business managers in their start order, as far as they are built.
 std::vector<vostra::ISingletonFactory*> PartOrder() {
   return {
-      &vostra::TResourceManager::SingletonFactory(), &biz::TServerManager::SingletonFactory(),
-      &biz::TCacheManager::SingletonFactory(),       &biz::TAccountManager::SingletonFactory(),
-      &biz::TCustomerManager::SingletonFactory(),    &biz::TAssistantManager::SingletonFactory(),
+      &vostra::TResourceManager::SingletonFactory(),
+      &biz::TServerManager::SingletonFactory(),
+      &biz::TCacheManager::SingletonFactory(),
+      &biz::TAccountManager::SingletonFactory(),
+      &biz::TProductManager::SingletonFactory(),
+      &biz::TCustomerManager::SingletonFactory(),
+      &biz::TAssistantManager::SingletonFactory(),
   };
 }
 
@@ -43,6 +48,7 @@ TEST(TBusinessManager, TheRootComesUpAndGoesDownTwiceInOneProcess) {
       EXPECT_TRUE(biz::TAccountManager::SingletonFactory().IsBuilt());
       EXPECT_EQ(biz::BizAccountManager(), biz::TAccountManager::Instance());
       EXPECT_EQ(biz::BizResourceManager(), vostra::TResourceManager::Instance());
+      EXPECT_EQ(biz::BizProductManager(), biz::TProductManager::Instance());
       // The business types are installed.
       EXPECT_EQ(vostra::TResTypeUtils::VersionUid(), biz::TResType::kVersionUid);
     }
