@@ -88,9 +88,7 @@ class TGroupSupport : public TBizElementSupport<TProductManager> {
   explicit TGroupSupport(TProductManager* aOwner)
       : TBizElementSupport(aOwner, ResType_ProductGroup, TProductManager::kGroupPageSize) {}
 
-  bool IsListPath(const IResPath& aPath) override {
-    return Utils::IsProductGroupFolderPath(aPath);
-  }
+  bool IsListPath(const IResPath& aPath) override { return Utils::IsProductGroupFolderPath(aPath); }
   bool IsElementPath(const IResPath& aPath) override { return Utils::IsProductGroupPath(aPath); }
 
   int ListElements(const IResPath& aPath, vostra::TArcObject*, TListMode, const vostra::IResId&,
@@ -166,7 +164,8 @@ IResPath TProductManager::SaveProduct(const IResPath& aPath, const Ref<IProduct>
 
 bool TProductManager::DeleteProducts(const IListResPath& aPaths, PtrError aError) {
   if (!Server().DeleteProducts(aPaths, aError)) return false;
-  for (const IResPath& path : aPaths->Obj()) FProductCache->OCache()->Remove(product::LastIdOf(path));
+  for (const IResPath& path : aPaths->Obj())
+    FProductCache->OCache()->Remove(product::LastIdOf(path));
   return true;
 }
 

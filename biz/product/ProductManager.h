@@ -107,9 +107,9 @@ class TProductManager : public TBizManager {
   // One page of Product ids under a product folder or group path (each
   // product loaded); nil when the list request failed.
   vostra::IListResId GetProductIds(const vostra::IResPath& aPath,
-                                   const vostra::IResPath& aGroupPath, int aCountPerPage,
-                                   int aPage, const std::string& aSearch, int& aCurrPage,
-                                   int& aTotalPage, vostra::PtrError aError = nullptr);
+                                   const vostra::IResPath& aGroupPath, int aCountPerPage, int aPage,
+                                   const std::string& aSearch, int& aCurrPage, int& aTotalPage,
+                                   vostra::PtrError aError = nullptr);
   // The ProductGroup ids of a group folder path (each group loaded); nil on
   // failure.
   vostra::IListResId GetProductGroupIds(const vostra::IResPath& aPath,

@@ -1,16 +1,9 @@
 #include "biz/account/inner/ServerOpertion.h"
 
-#include <exception>
-#include <fstream>
-
-#include "biz/cache/CacheManager.h"
+#include "biz/inner/ServerFiles.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "biz/utils/ResPathUtils.h"
-#include "framework/platform/Paths.h"
-#include "framework/server/ServerAccess.h"
-#include "framework/util/StreamBytes.h"
-#include "framework/util/UserFiles.h"
 
 namespace biz::account::inner {
 
@@ -24,11 +17,6 @@ namespace {
 template <class R>
 R Failed(R aResult, PtrError aError, std::uint32_t aCode) {
   return TError::SetErrorResult(std::move(aResult), aError, TError::Make(aCode));
-}
-
-// Keeps an error that is already there; else stores aCode.
-void KeepOrSet(PtrError aError, std::uint32_t aCode) {
-  if (!TError::HasError(aError)) TError::SetError(aError, TError::Make(aCode));
 }
 
 }  // namespace
@@ -84,22 +72,9 @@ bool TServerOpertion::UpdateRealAccountImage(const IResPath& aPath,
   aUrl.clear();
   if (!TResPathUtils::IsRealAccountPath(aPath) || !aRealAccount)
     return Failed(false, aError, vostra::ecParamError);
-  const std::string file = PictureField(aRealAccount, aIsProfile);
-  // Only a file the user chose goes up; a text from the server never names one.
-  if (!vostra::TUserFiles::IsUserFile(file)) return Failed(false, aError, vostra::ecParamError);
-  const std::string fileId = TServerManager::Instance()->FileSi()->UploadFile(file, aError);
-  if (fileId.empty()) {
-    KeepOrSet(aError, vostra::ecParamError);
-    return false;
-  }
   // The next display of the picture needs no download.
-  try {
-    std::ifstream content(vostra::platform::PathFromUtf8(file), std::ios::binary);
-    if (content) TCacheManager::Instance()->PutStream(fileId, content);
-  } catch (const std::exception&) {
-  }
-  aUrl = fileId;
-  return true;
+  aUrl = TServerFiles::UploadChosenFile(PictureField(aRealAccount, aIsProfile), true, aError);
+  return !aUrl.empty();
 }
 
 IBitmap TServerOpertion::GetRealAccountImage(const IResPath& aPath,
@@ -107,26 +82,7 @@ IBitmap TServerOpertion::GetRealAccountImage(const IResPath& aPath,
                                              PtrError aError) {
   if (!TResPathUtils::IsRealAccountPath(aPath) || !aRealAccount)
     return Failed<IBitmap>(nullptr, aError, vostra::ecParamError);
-  try {
-    const std::string address = PictureField(aRealAccount, aIsProfile);
-    TCacheManager* cache = TCacheManager::Instance();
-    auto stream = cache->GetStream(address);
-    if (!stream) {
-      stream = TServerManager::Instance()->FileSi()->DownloadStream(address, aError);
-      if (!stream) {
-        KeepOrSet(aError, vostra::ecParamError);
-        return nullptr;
-      }
-      cache->PutStream(address, stream->Obj());
-    }
-    auto bytes = vostra::ReadStreamBytes(stream->Obj(), vostra::TServerAccess::MaxDownloadSize);
-    IBitmap bitmap = bytes ? TBitmap::CreateFromBytes(*bytes) : nullptr;
-    if (!bitmap) KeepOrSet(aError, vostra::ecOtherError);
-    return bitmap;
-  } catch (const std::exception&) {
-    KeepOrSet(aError, vostra::ecOtherError);
-    return nullptr;
-  }
+  return TServerFiles::FetchPicture(PictureField(aRealAccount, aIsProfile), aError);
 }
 
 }  // namespace biz::account::inner

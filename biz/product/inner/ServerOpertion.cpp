@@ -76,10 +76,9 @@ IResPath TServerOpertion::SaveProduct(const IResPath& aPath, const Ref<IProduct>
   const bool existing = Utils::IsProductPath(aPath);
   if ((!existing && !Utils::IsProductFolderPath(aPath)) || !aProduct || !aProductRule)
     return ParamError<IResPath>(nullptr, aError);
-  const std::string id =
-      ProductSi()->SaveProduct(RealAccountIdOf(aPath), PlatformIdOf(aPath),
-                               existing ? LastId(aPath) : std::string(), aProduct, aProductRule,
-                               aError);
+  const std::string id = ProductSi()->SaveProduct(RealAccountIdOf(aPath), PlatformIdOf(aPath),
+                                                  existing ? LastId(aPath) : std::string(),
+                                                  aProduct, aProductRule, aError);
   if (id.empty()) return nullptr;
   if (existing) return aPath;
   return aPath->Append(vostra::MakeRef<vostra::TResId>(ResType_Product, id));
@@ -141,7 +140,8 @@ void TServerOpertion::ProductPutawayOpertion(const IListResPath& aPaths, bool aO
   const IResPath parent = first->Parent();
   aFailPaths = vostra::MakeListResPath(static_cast<int>(failed.size()));
   for (const std::string& id : failed)
-    aFailPaths->Obj().push_back(parent->Append(vostra::MakeRef<vostra::TResId>(ResType_Product, id)));
+    aFailPaths->Obj().push_back(
+        parent->Append(vostra::MakeRef<vostra::TResId>(ResType_Product, id)));
 }
 
 bool TServerOpertion::PlatformAddProduct(const IResPath& aProductPath, const IResPath& aStorePath,
@@ -158,7 +158,8 @@ bool TServerOpertion::PlatformAddProduct(const IResPath& aProductPath, const IRe
 
 Ref<vostra::IArcBox<int>> TServerOpertion::GetProductTotalNumber(const IResPath& aStorePath,
                                                                  PtrError aError) {
-  if (!Utils::IsPlatformPath(aStorePath)) return ParamError<Ref<vostra::IArcBox<int>>>(nullptr, aError);
+  if (!Utils::IsPlatformPath(aStorePath))
+    return ParamError<Ref<vostra::IArcBox<int>>>(nullptr, aError);
   return ProductSi()->GetProductTotalNumber(RealAccountIdOf(aStorePath), PlatformIdOf(aStorePath),
                                             aError);
 }
@@ -166,7 +167,8 @@ Ref<vostra::IArcBox<int>> TServerOpertion::GetProductTotalNumber(const IResPath&
 IBitmap TServerOpertion::GetProductImage(const IResPath& aPath, const Ref<IProduct>& aProduct,
                                          int aIndex, const Ref<IProductPropertyRule>& aRule,
                                          PtrError aError) {
-  if (!Utils::IsProductPath(aPath) || !aProduct || !aRule) return ParamError<IBitmap>(nullptr, aError);
+  if (!Utils::IsProductPath(aPath) || !aProduct || !aRule)
+    return ParamError<IBitmap>(nullptr, aError);
   std::string text;
   if (auto images = vostra::RefCast<IProductImageListPropertyRule>(aRule)) {
     const vostra::TStringList urls =
@@ -193,8 +195,7 @@ bool TServerOpertion::UpdateProductImage(const IResPath& aPath, const Ref<IProdu
                                          std::string& aUrl, PtrError aError) {
   aUrl.clear();
   auto images = vostra::RefCast<IProductImageListPropertyRule>(aRule);
-  if ((!Utils::IsProductPath(aPath) && !Utils::IsProductFolderPath(aPath)) || !images ||
-      !aProduct)
+  if ((!Utils::IsProductPath(aPath) && !Utils::IsProductFolderPath(aPath)) || !images || !aProduct)
     return ParamError(false, aError);
   const vostra::TStringList urls = images->OProductImageListPropertyRule()->GetAsUrlArray(aProduct);
   if (aIndex < 0 || static_cast<std::size_t>(aIndex) >= urls.size())
@@ -207,8 +208,7 @@ bool TServerOpertion::UpdateProductFile(const IResPath& aPath, const Ref<IProduc
                                         const Ref<IProductPropertyRule>& aRule, std::string& aUrl,
                                         PtrError aError) {
   aUrl.clear();
-  if ((!Utils::IsProductPath(aPath) && !Utils::IsProductFolderPath(aPath)) || !aRule ||
-      !aProduct)
+  if ((!Utils::IsProductPath(aPath) && !Utils::IsProductFolderPath(aPath)) || !aRule || !aProduct)
     return ParamError(false, aError);
   TProductPropertyRule* rule = aRule->OProductPropertyRule();
   if (rule->Type() != pprtString || rule->Style != pprsFile) return ParamError(false, aError);

@@ -50,8 +50,8 @@ inline vostra::Ref<biz::IProductRule> SmallRule() {
 class ProductFakeTest : public ::testing::Test {
  protected:
   ProductFakeTest()
-      : FRoot(orvane::test::BizRoot::Servers{FServer.Url("/Parvex/"), FServer.Url("/Parvex/"),
-                                             ""}) {}
+      : FRoot(
+            orvane::test::BizRoot::Servers{FServer.Url("/Parvex/"), FServer.Url("/Parvex/"), ""}) {}
 
   static biz::TProductManager& Products() { return *biz::BizProductManager(); }
   static std::string Path(const std::string& aAction) { return "/Parvex/" + aAction; }

@@ -58,9 +58,13 @@ TEST_F(ProductOperationsTest, WrongShapesGiveParamErrorAndSendNothing) {
        [&](PtrError e) { return !!p.SaveProduct(FLibraryFolder, product, nullptr, e); }},
       {"delete no list", [&](PtrError e) { return p.DeleteProducts(nullptr, e); }},
       {"delete a list holding a group path",
-       [&](PtrError e) { return p.DeleteProducts(Paths({FLibraryProduct, FLibraryGroup}), e); }},
+       [&](PtrError e) {
+         return p.DeleteProducts(Paths({FLibraryProduct, FLibraryGroup}), e);
+       }},
       {"delete goods of two stores",
-       [&](PtrError e) { return p.DeleteProducts(Paths({FStoreProduct, otherStoreProduct}), e); }},
+       [&](PtrError e) {
+         return p.DeleteProducts(Paths({FStoreProduct, otherStoreProduct}), e);
+       }},
       {"save a group under a product folder",
        [&](PtrError e) { return p.SaveProductGroup(FLibraryFolder, group, e); }},
       {"rename a store's group",
@@ -69,7 +73,9 @@ TEST_F(ProductOperationsTest, WrongShapesGiveParamErrorAndSendNothing) {
        [&](PtrError e) { return p.SaveProductGroup(GroupFolder(FStore), group, e); }},
       {"save no group", [&](PtrError e) { return p.SaveProductGroup(FLibraryGroup, nullptr, e); }},
       {"delete a product as a group",
-       [&](PtrError e) { return p.DeleteProductGroups(Paths({FLibraryGroup, FLibraryProduct}), e); }},
+       [&](PtrError e) {
+         return p.DeleteProductGroups(Paths({FLibraryGroup, FLibraryProduct}), e);
+       }},
       {"delete a store's group",
        [&](PtrError e) { return p.DeleteProductGroups(Paths({FStoreGroup}), e); }},
       {"group into a store's group",
@@ -95,7 +101,8 @@ TEST_F(ProductOperationsTest, WrongShapesGiveParamErrorAndSendNothing) {
          int current = 0, total = 0;
          return !!p.GetProductIds(FStore, nullptr, 10, 0, "", current, total, e);
        }},
-      {"groups of a group path", [&](PtrError e) { return !!p.GetProductGroupIds(FLibraryGroup, e); }},
+      {"groups of a group path",
+       [&](PtrError e) { return !!p.GetProductGroupIds(FLibraryGroup, e); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -120,8 +127,9 @@ TEST_F(ProductOperationsTest, ANewProductComesBackUnderTheFolderAndARefusalKeeps
   ASSERT_EQ(fields.size(), 3u);
   EXPECT_EQ(fields[0], (std::pair<std::string, std::string>{"accountId", "U1"}));
   EXPECT_EQ(fields[1].second, Utils::Biz_PlatformId_Quellin());
-  EXPECT_EQ(fields[2].second,
-            R"({"productId":"","productName":"台灯","price":"12.5","images":"","mainImage":"","manual":""})");
+  EXPECT_EQ(
+      fields[2].second,
+      R"({"productId":"","productName":"台灯","price":"12.5","images":"","mainImage":"","manual":""})");
   // What the manager keeps is a copy of its own.
   product->OProduct()->Propertys.AddOrSetValue("productName", "changed");
   EXPECT_EQ(NameOf(Products().GetProduct(saved)), "台灯");
@@ -137,8 +145,8 @@ TEST_F(ProductOperationsTest, ANewProductComesBackUnderTheFolderAndARefusalKeeps
 TEST_F(ProductOperationsTest, DeletingForgetsTheGoodsOnlyAfterTheServersYes) {
   Reply("product!addProductInfo.action", R"({"result": true, "productId": "N1"})");
   const IResPath one = Products().SaveProduct(FLibraryProduct, Product("a"), SmallRule());
-  const IResPath two = Products().SaveProduct(ProductPath(FLibraryFolder, "P2"), Product("b"),
-                                              SmallRule());
+  const IResPath two =
+      Products().SaveProduct(ProductPath(FLibraryFolder, "P2"), Product("b"), SmallRule());
   ASSERT_TRUE(one && two);
 
   EXPECT_TRUE(Products().DeleteProducts(Paths({})));
@@ -171,10 +179,16 @@ TEST_F(ProductOperationsTest, PutawayReportsTheFailedPaths) {
   const Case cases[] = {
       {"a store path in the list", Paths({a, FStore}), nullptr, {"a", "S1"}, vostra::ecParamError},
       {"an empty list", Paths({}), nullptr, {}, vostra::ecParamError},
-      {"some failed", Paths({a, b, c}), R"({"result": false, "errCode": "E0000002", "failId": "b, c"})",
-       {"b", "c"}, vostra::ecCustom},
-      {"refused without naming any", Paths({a, b, c}), R"({"result": false, "errCode": "E0000002"})",
-       {"a", "b", "c"}, vostra::ecCustom},
+      {"some failed",
+       Paths({a, b, c}),
+       R"({"result": false, "errCode": "E0000002", "failId": "b, c"})",
+       {"b", "c"},
+       vostra::ecCustom},
+      {"refused without naming any",
+       Paths({a, b, c}),
+       R"({"result": false, "errCode": "E0000002"})",
+       {"a", "b", "c"},
+       vostra::ecCustom},
       {"all went", Paths({a, b, c}), R"({"result": true})", {}, 0},
   };
   std::size_t sent = 0;
@@ -195,11 +209,10 @@ TEST_F(ProductOperationsTest, PutawayReportsTheFailedPaths) {
         EXPECT_TRUE(vostra::TResPath::Equal(path->Parent(), FStoreFolder));
     EXPECT_EQ(FServer.Count(Path("product!updateProductInfo.action")), sent);
   }
-  EXPECT_EQ(LastFields("product!updateProductInfo.action"),
-            (FakeHeaders{{"accountId", "U1"},
-                         {"platformId", "S1"},
-                         {"productIds", "a,b,c"},
-                         {"status", "6"}}));
+  EXPECT_EQ(
+      LastFields("product!updateProductInfo.action"),
+      (FakeHeaders{
+          {"accountId", "U1"}, {"platformId", "S1"}, {"productIds", "a,b,c"}, {"status", "6"}}));
   Reply("product!updateProductInfo.action", R"({"result": true})");
   vostra::IListResPath failed;
   Products().ProductPutawayOpertion(Paths({ProductPath(FStoreGroup, "d")}), false, failed);
@@ -232,8 +245,8 @@ TEST_F(ProductOperationsTest, GroupsAreMadeRenamedDeletedAndFilledInTheLibrary) 
       Paths({FLibraryProduct, ProductPath(GroupPath(FLibrary, "G2"), "P2")}), FLibraryGroup));
   EXPECT_EQ(LastFields("product!setProductGroup.action"),
             (FakeHeaders{{"userId", "U1"}, {"groupId", "G1"}, {"productIds", "P1,P2"}}));
-  EXPECT_TRUE(Products().SetupProductGroup(
-      Paths({FLibraryProduct}), GroupPath(FLibrary, Utils::Biz_ProductGroupId_None())));
+  EXPECT_TRUE(Products().SetupProductGroup(Paths({FLibraryProduct}),
+                                           GroupPath(FLibrary, Utils::Biz_ProductGroupId_None())));
   EXPECT_EQ(LastFields("product!setProductGroup.action")[1].second, "");
 
   EXPECT_TRUE(Products().DeleteProductGroups(Paths({FLibraryGroup, GroupPath(FLibrary, "G2")})));
@@ -259,7 +272,8 @@ TEST_F(ProductOperationsTest, PublishingAndCountingNameTheUserAndTheStore) {
 
 TEST_F(ProductOperationsTest, FoldersHangUnderStoresOnly) {
   EXPECT_TRUE(vostra::TResPath::Equal(Products().ProductFolderPath(FStore), FStoreFolder));
-  EXPECT_TRUE(vostra::TResPath::Equal(Products().ProductGroupFolderPath(FStore), GroupFolder(FStore)));
+  EXPECT_TRUE(
+      vostra::TResPath::Equal(Products().ProductGroupFolderPath(FStore), GroupFolder(FStore)));
   EXPECT_FALSE(Products().ProductFolderPath(FStoreFolder));
   EXPECT_FALSE(Products().ProductGroupFolderPath(nullptr));
   EXPECT_FALSE(Products().GetProduct(FStoreFolder));

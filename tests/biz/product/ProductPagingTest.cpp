@@ -43,7 +43,8 @@ class ProductPagingTest : public ::testing::Test {
       const IResPath path = aVisitor->Current();
       auto product = biz::BizProductManager()->GetProduct(path);
       EXPECT_TRUE(product) << path->ToString();
-      if (product) EXPECT_EQ(product->OProduct()->Propertys.ValueOf("productId"), path->Last()->Id());
+      if (product)
+        EXPECT_EQ(product->OProduct()->Propertys.ValueOf("productId"), path->Last()->Id());
       ids.push_back(path->Last()->Id());
     }
     return ids;
@@ -64,8 +65,8 @@ TEST_F(ProductPagingTest, PagesFollowTheOptionsPageSize) {
     bool More;
   };
   const Case cases[] = {
-      {0, 0, 10, 3, true},  {0, 2, 3, 3, false}, {5, 0, 5, 5, true},
-      {5, 4, 3, 5, false},  {25, 0, 23, 1, false},
+      {0, 0, 10, 3, true}, {0, 2, 3, 3, false},   {5, 0, 5, 5, true},
+      {5, 4, 3, 5, false}, {25, 0, 23, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.CountPerPage << " per page, page " << c.Page);

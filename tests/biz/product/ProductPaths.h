@@ -21,11 +21,11 @@ using vostra::TResId;
 inline constexpr const char* kAccountId = "1";
 
 inline IResPath StorePath(const std::string& aStoreId) {
-  return MakeRef<vostra::TResPath>(std::vector<vostra::IResId>{
-      MakeRef<TResId>(biz::ResType_AccountFolder, "0"),
-      MakeRef<TResId>(biz::ResType_Account, kAccountId),
-      MakeRef<TResId>(biz::ResType_PlatformFolder, "0"),
-      MakeRef<TResId>(biz::ResType_Platform, aStoreId)});
+  return MakeRef<vostra::TResPath>(
+      std::vector<vostra::IResId>{MakeRef<TResId>(biz::ResType_AccountFolder, "0"),
+                                  MakeRef<TResId>(biz::ResType_Account, kAccountId),
+                                  MakeRef<TResId>(biz::ResType_PlatformFolder, "0"),
+                                  MakeRef<TResId>(biz::ResType_Platform, aStoreId)});
 }
 inline IResPath LibraryPath() { return StorePath(biz::TResPathUtils::Biz_PlatformId_Quellin()); }
 inline IResPath ProductFolder(const IResPath& aStore) {

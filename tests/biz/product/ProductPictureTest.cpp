@@ -23,9 +23,9 @@ class ProductPictureTest : public ProductFakeTest {
   ProductPictureTest() {
     FServer.On("/pics/a.gif", FakeReply::Bytes(kGif1x1, "image/gif"));
     FServer.On("/pics/broken.gif", FakeReply::Bytes("no picture at all", "image/gif"));
-    FServer.On(Path("fileAction!uploadFile.action"),
-               FakeReply::Json(R"({"result": true, "fileID": ")" + FServer.Url("/up/x.gif") +
-                               R"("})"));
+    FServer.On(
+        Path("fileAction!uploadFile.action"),
+        FakeReply::Json(R"({"result": true, "fileID": ")" + FServer.Url("/up/x.gif") + R"("})"));
   }
 
   // A file on disk; chosen by the user when aChosen.

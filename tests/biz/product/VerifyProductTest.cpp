@@ -72,17 +72,17 @@ class VerifyProductTest : public ProductFakeTest {
 TEST_F(VerifyProductTest, WithoutACallbackTheFirstFailureNamesTheResult) {
   EXPECT_EQ(Verify(ProductOf({{"price", "1000"}}), false).first, "productName");
   EXPECT_EQ(Verify(ProductOf({{"productName", "a"}, {"price", "1.234"}}), false).first, "price");
-  EXPECT_EQ(Verify(ProductOf({{"productName", "a"}, {"amount", "5"}, {"currency", "USD"}}), false)
-                .first,
-            "");
+  EXPECT_EQ(
+      Verify(ProductOf({{"productName", "a"}, {"amount", "5"}, {"currency", "USD"}}), false).first,
+      "");
 }
 
 TEST_F(VerifyProductTest, WithACallbackEveryCheckedRuleIsReportedOnce) {
   const auto [failed, reports] = Verify(ProductOf({{"price", "1000"}, {"amount", "5"}}), true);
   EXPECT_EQ(failed, "productName");
   EXPECT_EQ(reports, (TReports{{"productName", true}, {"price", true}, {"amount", true}}));
-  const auto good = Verify(ProductOf({{"productName", "a"}, {"amount", "5"}, {"currency", "EUR"}}),
-                           true);
+  const auto good =
+      Verify(ProductOf({{"productName", "a"}, {"amount", "5"}, {"currency", "EUR"}}), true);
   EXPECT_EQ(good.first, "");
   EXPECT_EQ(good.second, (TReports{{"productName", false}, {"price", false}, {"amount", false}}));
 }

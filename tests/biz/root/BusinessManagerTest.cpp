@@ -23,10 +23,8 @@ using orvane::test::BizRoot;
 // The business managers in their start order, as far as they are built.
 std::vector<vostra::ISingletonFactory*> PartOrder() {
   return {
-      &vostra::TResourceManager::SingletonFactory(),
-      &biz::TServerManager::SingletonFactory(),
-      &biz::TCacheManager::SingletonFactory(),
-      &biz::TAccountManager::SingletonFactory(),
+      &vostra::TResourceManager::SingletonFactory(), &biz::TServerManager::SingletonFactory(),
+      &biz::TCacheManager::SingletonFactory(),       &biz::TAccountManager::SingletonFactory(),
       &biz::TProductManager::SingletonFactory(),
       &biz::TCustomerManager::SingletonFactory(),
       &biz::TAssistantManager::SingletonFactory(),
@@ -84,6 +82,8 @@ TEST(TBusinessManager, EveryManagedTypeHasItsOneSupportWhileTheRootIsUp) {
     const bool managed =
         type == biz::ResType_RealAccountFolder || type == biz::ResType_RealAccount ||
         type == biz::ResType_AccountFolder || type == biz::ResType_Account ||
+        type == biz::ResType_ProductFolder || type == biz::ResType_Product ||
+        type == biz::ResType_ProductGroupFolder || type == biz::ResType_ProductGroup ||
         type == biz::ResType_CustomerFolder || type == biz::ResType_CustomerGroup ||
         type == biz::ResType_Customer || type == biz::ResType_AssistantFolder ||
         type == biz::ResType_AssistantGroup || type == biz::ResType_AssistantMessage;
