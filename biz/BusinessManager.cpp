@@ -5,6 +5,7 @@
 #include "biz/cache/CacheManager.h"
 #include "biz/customer/CustomerManager.h"
 #include "biz/product/ProductManager.h"
+#include "biz/rule/ProductRuleLibraryManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
@@ -22,6 +23,7 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
       &TProductManager::SingletonFactory(),
       &TCustomerManager::SingletonFactory(),
       &TAssistantManager::SingletonFactory(),
+      &TProductRuleLibraryManager::SingletonFactory(),
   };
 }
 
@@ -43,6 +45,9 @@ vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager
 
 TAccountManager* BizAccountManager() { return TAccountManager::Instance(); }
 TProductManager* BizProductManager() { return TProductManager::Instance(); }
+TProductRuleLibraryManager* BizProductRuleLibraryManager() {
+  return TProductRuleLibraryManager::Instance();
+}
 
 TCustomerManager* BizCustomerManager() { return TCustomerManager::Instance(); }
 

@@ -15,6 +15,7 @@ class TAccountManager;
 class TAssistantManager;
 class TCustomerManager;
 class TProductManager;
+class TProductRuleLibraryManager;
 
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
@@ -41,5 +42,6 @@ TAccountManager* BizAccountManager();
 TProductManager* BizProductManager();
 TCustomerManager* BizCustomerManager();
 TAssistantManager* BizAssistantManager();
+TProductRuleLibraryManager* BizProductRuleLibraryManager();
 
 }  // namespace biz

@@ -34,6 +34,15 @@ inline constexpr const char* kTextRuleNilPropertyRule = "参数错误，属性�
 inline constexpr const char* kTextRuleTypeNames[] = {"字符串",   "整数", "日期时间",
                                                      "图片列表", "列表", "下拉列表"};
 
+// How the profiles library names the kinds and the styles of property rules,
+// in the order of TProductPropertyRuleType and TProductPropertyRuleStyle
+// (read without regard to case).
+inline constexpr const char* kTextRuleTypeTexts[] = {"String",    "Currency", "DateTime",
+                                                     "ImageList", "List",     "ComboList"};
+inline constexpr const char* kTextRuleStyleTexts[] = {
+    "Normal", "ProductModel", "ProductIndustry", "ProductGroup",
+    "Image",  "File",         "ComboListComplex"};
+
 // Server interfaces: the manager without server addresses, the store writes
 // the server does not offer, a reply member that does not fit its entity.
 inline constexpr const char* kTextServerUrlsMissing = "没有提供各服务器地址";

@@ -179,4 +179,28 @@ class TAppProfilesLibrary {
   IAppProfilesDb FDb;
 };
 
+// Holds a profiles library's lock for as long as it lives; the same thread
+// may take it again. Db() is the library open at the start, nil while it
+// is closed or without a holder.
+class TAppProfilesLibraryLock {
+ public:
+  explicit TAppProfilesLibraryLock(TAppProfilesLibrary* aLibrary) : FLibrary(aLibrary) {
+    if (!FLibrary) return;
+    FLibrary->Lock();
+    FDb = FLibrary->Db();
+  }
+  ~TAppProfilesLibraryLock() {
+    FDb = nullptr;
+    if (FLibrary) FLibrary->UnLock();
+  }
+  TAppProfilesLibraryLock(const TAppProfilesLibraryLock&) = delete;
+  TAppProfilesLibraryLock& operator=(const TAppProfilesLibraryLock&) = delete;
+
+  const IAppProfilesDb& Db() const { return FDb; }
+
+ private:
+  TAppProfilesLibrary* FLibrary;
+  IAppProfilesDb FDb;
+};
+
 }  // namespace biz

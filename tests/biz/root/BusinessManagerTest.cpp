@@ -9,6 +9,7 @@
 #include "biz/customer/CustomerManager.h"
 #include "biz/dal/DataManager.h"
 #include "biz/product/ProductManager.h"
+#include "biz/rule/ProductRuleLibraryManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/manager/ResourceManager.h"
@@ -23,11 +24,14 @@ using orvane::test::BizRoot;
 // The business managers in their start order, as far as they are built.
 std::vector<vostra::ISingletonFactory*> PartOrder() {
   return {
-      &vostra::TResourceManager::SingletonFactory(), &biz::TServerManager::SingletonFactory(),
-      &biz::TCacheManager::SingletonFactory(),       &biz::TAccountManager::SingletonFactory(),
+      &vostra::TResourceManager::SingletonFactory(),
+      &biz::TServerManager::SingletonFactory(),
+      &biz::TCacheManager::SingletonFactory(),
+      &biz::TAccountManager::SingletonFactory(),
       &biz::TProductManager::SingletonFactory(),
       &biz::TCustomerManager::SingletonFactory(),
       &biz::TAssistantManager::SingletonFactory(),
+      &biz::TProductRuleLibraryManager::SingletonFactory(),
   };
 }
 
@@ -47,6 +51,7 @@ TEST(TBusinessManager, TheRootComesUpAndGoesDownTwiceInOneProcess) {
       EXPECT_EQ(biz::BizAccountManager(), biz::TAccountManager::Instance());
       EXPECT_EQ(biz::BizResourceManager(), vostra::TResourceManager::Instance());
       EXPECT_EQ(biz::BizProductManager(), biz::TProductManager::Instance());
+      EXPECT_EQ(biz::BizProductRuleLibraryManager(), biz::TProductRuleLibraryManager::Instance());
       // The business types are installed.
       EXPECT_EQ(vostra::TResTypeUtils::VersionUid(), biz::TResType::kVersionUid);
     }
@@ -86,7 +91,9 @@ TEST(TBusinessManager, EveryManagedTypeHasItsOneSupportWhileTheRootIsUp) {
         type == biz::ResType_ProductGroupFolder || type == biz::ResType_ProductGroup ||
         type == biz::ResType_CustomerFolder || type == biz::ResType_CustomerGroup ||
         type == biz::ResType_Customer || type == biz::ResType_AssistantFolder ||
-        type == biz::ResType_AssistantGroup || type == biz::ResType_AssistantMessage;
+        type == biz::ResType_AssistantGroup || type == biz::ResType_AssistantMessage ||
+        type == biz::ResType_ProductRuleFolder || type == biz::ResType_ProductRule ||
+        type == biz::ResType_ProductPropertyRule;
     EXPECT_EQ(HasSupport(type), managed) << vostra::TResTypeUtils::Name(type);
   }
   // The resource manager reaches the account support through an account path.
