@@ -138,12 +138,6 @@ std::string UrlPart(CURLU* aUrl, CURLUPart aPart, unsigned aFlags = 0) {
   return s.P;
 }
 
-// Scheme, host and port of a URL, lower-cased, with the default port filled in.
-struct TOrigin {
-  std::string Scheme, Host, Port;
-  bool operator==(const TOrigin&) const = default;
-};
-
 bool ParseUrl(std::string_view aUrl, TUrlHandle& aHandle) {
   aHandle.reset(curl_url());
   std::string url(aUrl);
@@ -151,7 +145,7 @@ bool ParseUrl(std::string_view aUrl, TUrlHandle& aHandle) {
                                  CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) == CURLUE_OK;
 }
 
-TOrigin OriginOf(CURLU* aUrl) {
+THttpOrigin OriginOfHandle(CURLU* aUrl) {
   return {LowerCase(UrlPart(aUrl, CURLUPART_SCHEME)), LowerCase(UrlPart(aUrl, CURLUPART_HOST)),
           UrlPart(aUrl, CURLUPART_PORT, CURLU_DEFAULT_PORT)};
 }
@@ -484,7 +478,7 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
   if (!ParseUrl(aRequest.Url, url)) return fail(THttpOutcome::Failed, "malformed URL");
   if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
     return fail(THttpOutcome::Failed, "only http and https URLs are fetched");
-  std::optional<TOrigin> origin;  // of the first URL; only a POST's redirect needs it
+  std::optional<THttpOrigin> origin;  // of the first URL; only a POST's redirect needs it
   if (const char* refusal = HeadRefusal(FUserAgent, FHeaders, aRequest.ContentType, aRequest.Parts))
     return fail(THttpOutcome::Failed, refusal);
 
@@ -645,13 +639,13 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
 
     // Follow the redirect, if the rules allow it.
     if (hop >= FMaxRedirects) return fail(THttpOutcome::Failed, "too many redirects");
-    if (aRequest.IsPost && !origin) origin = OriginOf(url.get());
+    if (aRequest.IsPost && !origin) origin = OriginOfHandle(url.get());
     if (curl_url_set(url.get(), CURLUPART_URL, location.c_str(),
                      CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) != CURLUE_OK)
       return fail(THttpOutcome::Failed, "malformed redirect target");
     if (!IsWebScheme(LowerCase(UrlPart(url.get(), CURLUPART_SCHEME))))
       return fail(THttpOutcome::Failed, "redirect to a scheme other than http or https refused");
-    if (aRequest.IsPost && !(OriginOf(url.get()) == *origin))
+    if (aRequest.IsPost && !(OriginOfHandle(url.get()) == *origin))
       return fail(THttpOutcome::Failed,
                   "redirect of a POST to another scheme, host or port refused");
     aRequest.Url = UrlPart(url.get(), CURLUPART_URL);
@@ -659,6 +653,29 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     if (response.Status != 307 && response.Status != 308) aRequest.SendsBody = false;
     ++response.Redirects;
   }
+}
+
+bool THttpOrigin::IsLoopback() const {
+  if (Host == "localhost" || Host == "[::1]") return true;
+  // The URL parser writes every IPv4 form ("127.1", "0x7f.0.0.1") as four
+  // decimal numbers, so only that form needs reading.
+  std::string_view rest(Host);
+  std::vector<unsigned> numbers;
+  while (numbers.size() < 5) {
+    const auto dot = rest.find('.');
+    const auto number = ParseDigits<unsigned>(rest.substr(0, dot));
+    if (!number || *number > 255) return false;
+    numbers.push_back(*number);
+    if (dot == std::string_view::npos) break;
+    rest.remove_prefix(dot + 1);
+  }
+  return numbers.size() == 4 && numbers.front() == 127;
+}
+
+std::optional<THttpOrigin> THttpClient::OriginOf(std::string_view aUrl) {
+  TUrlHandle url;
+  if (!ParseUrl(aUrl, url)) return std::nullopt;
+  return OriginOfHandle(url.get());
 }
 
 }  // namespace vostra

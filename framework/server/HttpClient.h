@@ -8,6 +8,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,6 +91,19 @@ struct THttpResponse {
 
 const char* HttpOutcomeName(THttpOutcome aOutcome);
 
+// Where a URL leads, as the client reads it: scheme and host lower-cased,
+// the port with the scheme's default filled in.
+struct THttpOrigin {
+  std::string Scheme;
+  std::string Host;
+  std::string Port;
+
+  bool operator==(const THttpOrigin&) const = default;
+  // The host is this machine by its name or address ("localhost",
+  // 127.0.0.0/8, ::1): nothing on the network sees what goes there.
+  bool IsLoopback() const;
+};
+
 class THttpClient {
  public:
   // Receives the body piece by piece; false stops the request (Failed).
@@ -143,6 +157,10 @@ class THttpClient {
   THttpResponse Post(std::string_view aUrl, std::string aBody, std::string aContentType);
   // A POST of a multipart/form-data body.
   THttpResponse PostMultipart(std::string_view aUrl, std::vector<THttpFormPart> aParts);
+
+  // The origin of aUrl, parsed as a request to it would be; nullopt when
+  // it is no URL.
+  static std::optional<THttpOrigin> OriginOf(std::string_view aUrl);
 
  private:
   struct TRequest;

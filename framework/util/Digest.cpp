@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <new>
@@ -38,6 +39,14 @@ std::string TDigest::HexOf(TDigestKind aKind, std::string_view aData) {
   TDigest digest(aKind);
   digest.Update(aData.data(), aData.size());
   return digest.FinalHex();
+}
+
+bool TDigest::IsHexDigest(TDigestKind aKind, std::string_view aText) {
+  const std::size_t digits = aKind == TDigestKind::Md5 ? 32 : 64;
+  if (aText.size() != digits) return false;
+  return std::all_of(aText.begin(), aText.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  });
 }
 
 std::string TDigest::HexOfFile(TDigestKind aKind, const std::filesystem::path& aFile,

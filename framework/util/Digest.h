@@ -26,6 +26,9 @@ class TDigest {
   std::string FinalHex();
 
   static std::string HexOf(TDigestKind aKind, std::string_view aData);
+  // Whether aText is a digest of that kind written in hexadecimal, in either
+  // letter case (32 digits for MD5, 64 for SHA-256), nothing around it.
+  static bool IsHexDigest(TDigestKind aKind, std::string_view aText);
   // The digest of a file's bytes; empty text when the file cannot be read
   // (the error, when asked for, says why).
   static std::string HexOfFile(TDigestKind aKind, const std::filesystem::path& aFile,

@@ -371,3 +371,36 @@ TEST(HttpClient, HttpsRefusesACertificateItCannotVerify) {
   EXPECT_NE(r.ErrorMessage.find("certificate"), std::string::npos) << r.ErrorMessage;
   EXPECT_EQ(served.load(), 0);
 }
+
+TEST(HttpClient, OriginOfReadsAUrlAsARequestWouldAndKnowsTheLoopbackHosts) {
+  struct Case {
+    const char* Url;
+    const char* Scheme;
+    const char* Host;
+    const char* Port;
+    bool Loopback;
+  } cases[] = {
+      {"https://Update.Example.com/Orvane/", "https", "update.example.com", "443", false},
+      {"http://127.0.0.1:18080/Orvane/", "http", "127.0.0.1", "18080", true},
+      {"HTTP://LOCALHOST/x", "http", "localhost", "80", true},
+      {"http://[::1]:8080/", "http", "[::1]", "8080", true},
+      {"http://127.1/", "http", "127.0.0.1", "80", true},
+      {"http://127.255.0.9/", "http", "127.255.0.9", "80", true},
+      {"http://user@127.0.0.1/", "http", "127.0.0.1", "80", true},
+      {"http://127.0.0.1.example.com/", "http", "127.0.0.1.example.com", "80", false},
+      {"http://128.0.0.1/", "http", "128.0.0.1", "80", false},
+      {"http://localhost.example.com/", "http", "localhost.example.com", "80", false},
+      {"http://10.0.0.1@example.com/", "http", "example.com", "80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Url);
+    const auto origin = vostra::THttpClient::OriginOf(c.Url);
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->Scheme, c.Scheme);
+    EXPECT_EQ(origin->Host, c.Host);
+    EXPECT_EQ(origin->Port, c.Port);
+    EXPECT_EQ(origin->IsLoopback(), c.Loopback);
+  }
+  EXPECT_FALSE(vostra::THttpClient::OriginOf("no url at all"));
+  EXPECT_FALSE(vostra::THttpClient::OriginOf(""));
+}
