@@ -1,6 +1,7 @@
 #include "biz/BusinessManager.h"
 
 #include "biz/account/AccountManager.h"
+#include "biz/appupdate/AppUpdateManager.h"
 #include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
 #include "biz/customer/CustomerManager.h"
@@ -19,6 +20,7 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
       &vostra::TResourceManager::SingletonFactory(),
       &TServerManager::SingletonFactory(),
       &TCacheManager::SingletonFactory(),
+      &TAppUpdateManager::SingletonFactory(),
       &TAccountManager::SingletonFactory(),
       &TProductManager::SingletonFactory(),
       &TCustomerManager::SingletonFactory(),
@@ -42,6 +44,7 @@ void TBusinessManager::Uninit() {
 }
 
 vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager::Instance(); }
+TAppUpdateManager* BizAppUpdateManager() { return TAppUpdateManager::Instance(); }
 
 TAccountManager* BizAccountManager() { return TAccountManager::Instance(); }
 TProductManager* BizProductManager() { return TProductManager::Instance(); }

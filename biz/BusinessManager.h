@@ -16,6 +16,7 @@ class TAssistantManager;
 class TCustomerManager;
 class TProductManager;
 class TProductRuleLibraryManager;
+class TAppUpdateManager;
 
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
@@ -38,6 +39,7 @@ class TBusinessManager : public vostra::TSingleton {
 // The managers as the screens and the mail engine reach them: each the
 // Instance() of its manager (raising like it while the root is down).
 vostra::TResourceManager* BizResourceManager();
+TAppUpdateManager* BizAppUpdateManager();
 TAccountManager* BizAccountManager();
 TProductManager* BizProductManager();
 TCustomerManager* BizCustomerManager();

@@ -75,5 +75,10 @@ inline constexpr const char* kTextCustomerFolderTitle = "客户夹";
 inline constexpr const char* kTextAssistantFolderTitle = "助理夹";
 inline constexpr const char* kTextAssistantGroupNames[] = {"系统消息", "站内消息", "其它消息",
                                                            "平台消息", "询盘消息", "商品消息"};
+// Update check (debug log lines): the version list could not be fetched; it
+// could not be read or analysed (the exception's class name and message).
+inline constexpr const char* kTextUpdateInfoDownloadFailed = "下载 升级信息文件 时发生错误";
+inline constexpr const char* kTextUpdateInfoAnalyseFailed =
+    "分析 升级信息文件 时发生 异常：%s - %s";
 
 }  // namespace biz

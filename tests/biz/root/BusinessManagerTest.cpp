@@ -4,6 +4,7 @@
 
 #include "biz/BusinessManager.h"
 #include "biz/account/AccountManager.h"
+#include "biz/appupdate/AppUpdateManager.h"
 #include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
 #include "biz/customer/CustomerManager.h"
@@ -23,16 +24,19 @@ using orvane::test::BizRoot;
 
 // The business managers in their start order, as far as they are built.
 std::vector<vostra::ISingletonFactory*> PartOrder() {
+  // clang-format off
   return {
       &vostra::TResourceManager::SingletonFactory(),
       &biz::TServerManager::SingletonFactory(),
       &biz::TCacheManager::SingletonFactory(),
+      &biz::TAppUpdateManager::SingletonFactory(),
       &biz::TAccountManager::SingletonFactory(),
       &biz::TProductManager::SingletonFactory(),
       &biz::TCustomerManager::SingletonFactory(),
       &biz::TAssistantManager::SingletonFactory(),
       &biz::TProductRuleLibraryManager::SingletonFactory(),
   };
+  // clang-format on
 }
 
 TEST(TBusinessManager, FactoriesComeInTheirStartOrder) {
@@ -52,12 +56,14 @@ TEST(TBusinessManager, TheRootComesUpAndGoesDownTwiceInOneProcess) {
       EXPECT_EQ(biz::BizResourceManager(), vostra::TResourceManager::Instance());
       EXPECT_EQ(biz::BizProductManager(), biz::TProductManager::Instance());
       EXPECT_EQ(biz::BizProductRuleLibraryManager(), biz::TProductRuleLibraryManager::Instance());
+      EXPECT_EQ(biz::BizAppUpdateManager(), biz::TAppUpdateManager::Instance());
       // The business types are installed.
       EXPECT_EQ(vostra::TResTypeUtils::VersionUid(), biz::TResType::kVersionUid);
     }
     EXPECT_FALSE(vostra::TResourceManager::SingletonFactory().IsBuilt());
     EXPECT_FALSE(biz::TServerManager::SingletonFactory().IsBuilt());
     EXPECT_FALSE(biz::TCacheManager::SingletonFactory().IsBuilt());
+    EXPECT_FALSE(biz::TAppUpdateManager::SingletonFactory().IsBuilt());
     EXPECT_FALSE(biz::TAccountManager::SingletonFactory().IsBuilt());
     // The accessors fail like Instance() while the root is down.
     EXPECT_EQ(orvane::test::RaisedText([] { biz::BizAccountManager(); }),
