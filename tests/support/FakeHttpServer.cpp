@@ -129,6 +129,7 @@ struct FakeHttpServer::Impl {
     r.Arrived = std::chrono::steady_clock::now();
     r.Method = aReq.method;
     r.Path = aReq.path;
+    r.Target = aReq.target;
     if (size_t q = aReq.target.find('?'); q != std::string::npos)
       r.Query = aReq.target.substr(q + 1);
     for (const auto& [name, value] : aReq.headers) r.Headers.emplace_back(name, value);

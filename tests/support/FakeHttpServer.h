@@ -74,6 +74,9 @@ struct FakeRequest {
   std::string Method;
   std::string Path;   // without the query
   std::string Query;  // raw, without "?"
+  // The request target as sent: path, and "?" with the query when there was one
+  // (a "?" with nothing after it is kept).
+  std::string Target;
   FakeHeaders Headers;
   // The raw body; empty for multipart requests, whose content is in Parts.
   std::string Body;
