@@ -103,6 +103,36 @@ inline constexpr const char* kTextCreateTableError = "创建表出错";
 inline constexpr const char* kTextUpdateTableError = "更新表错误";
 inline constexpr const char* kTextConfigNotBuilt = "邮件配置还没有创建";
 
+// Mail accounts.
+inline constexpr const char* kTextAccountIdEmpty = "账户ID为空串";
+inline constexpr const char* kTextAccountDbAlreadyOpen = "账户数据库已经被打开";
+inline constexpr const char* kTextAccountDbNotOpen = "账户数据库没有打开";
+inline constexpr const char* kTextAccountNil = "aAccount 是 nil";
+inline constexpr const char* kTextAccountNotStored = "账户不是数据库账户";
+inline constexpr const char* kTextDataUpdateNoProc = "数据升级失败，升级匿名函数没有提供";
+inline constexpr const char* kTextAccountManagerNotBuilt = "邮件账户管理还没有创建";
+// The face picture the user chose himself has no file of ours.
+inline constexpr const char* kTextCustomFace = "自定义头像";
+// ToString of an account without a name, formatted with its id's text.
+inline constexpr const char* kTextAccountNoName = "<id: %s>";
+// RefreshInquiryAccount: the main window shows these.
+inline constexpr const char* kTextNoLoggedInAccount = "没有登录的账户";
+inline constexpr const char* kTextNoPlatformAccount = "无法取得登录账户的平台用户";
+
+// Direct requests to the mail service and the business server.
+inline constexpr const char* kTextServerDriverNotBuilt = "服务驱动还没有创建";
+inline constexpr const char* kTextLanguageNotBuilt = "语言表还没有创建";
+inline constexpr const char* kActionSetReadState = "desktopMessage!setReadState.action";
+inline constexpr const char* kActionSaveUserMailInfo = "mailOprAction!saveUserMailInfo.action?";
+inline constexpr const char* kActionSetMailReceiveState =
+    "mailOprAction!setMailReceiveState.action?";
+// Language table numbers: the reply is not what the service sends, the request failed.
+inline constexpr int kTextIdReplyFormat = 6021;
+inline constexpr int kTextIdRequestFailed = 6038;
+inline constexpr const char* kLogReadStateNotReported = "read state not reported";
+inline constexpr const char* kLogReadStatesDropped = "read state reports dropped at shut-down: %d";
+inline constexpr const char* kLogSaveUserMailInfo = "mail service: saveUserMailInfo";
+
 // Server replies that the mail-account check reads within a failed stage.
 inline constexpr const char* kTextPop3AuthorizationFailed = "authorization failed";
 inline constexpr const char* kTextPop3UnableToLogOn = "Unable to log on";

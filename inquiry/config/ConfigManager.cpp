@@ -2,20 +2,24 @@
 
 #include <system_error>
 
+#include "biz/BusinessManager.h"
+#include "biz/account/AccountManager.h"
+#include "biz/typ/ResType.h"
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/des/Des.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
-#include "framework/typ/ResId.h"
 #include "framework/util/CommandLine.h"
 #include "framework/util/IniFile.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
+#include "inquiry/account/AccountManager.h"
 #include "inquiry/config/Defaults.h"
 #include "inquiry/config/IniSectionLines.h"
 #include "inquiry/config/MailDataFolder.h"
 #include "inquiry/data/UserConfig.h"
+#include "inquiry/util/MailUtils.h"
 
 namespace inquiry {
 
@@ -61,15 +65,6 @@ bool BoolFromText(const std::string& aText, bool aDefault) {
 bool FileExists(const std::filesystem::path& aFile) {
   std::error_code ec;
   return std::filesystem::is_regular_file(aFile, ec);
-}
-
-// The 32 upper-case hexadecimal digits of a new GUID.
-std::string NewAppId() {
-  std::string guid = vostra::TResId::CreateGuid();
-  std::string digits;
-  for (char c : guid)
-    if (c != '-') digits += c;
-  return digits;
 }
 
 // aText without its first character (a whole UTF-8 sequence).
@@ -238,7 +233,7 @@ void TConfigManager::ReadPreferSet() {
   }
   FBexilAppId = vostra::Trim(ini.ReadString(kSectionPreferSet, "BexilAppID", ""));
   if (FBexilAppId.empty()) {
-    FBexilAppId = NewAppId();
+    FBexilAppId = NewHexId();
     ini.WriteString(kSectionPreferSet, "BexilAppID", FBexilAppId);
     vostra::Ref<vostra::IError> error;
     if (!ini.UpdateFile(&error))
@@ -348,6 +343,32 @@ void TConfigManager::SetAccountResPath(TRcResPath* aValue) {
   std::lock_guard lock(FLock);
   if (FAccountResPath.get() == aValue) return;
   old = std::exchange(FAccountResPath, vostra::Ref<TRcResPath>(aValue));
+}
+
+void TConfigManager::RefreshInquiryAccount() {
+  biz::TAccountManager* bizAccounts = biz::BizAccountManager();
+  TAccountManager* accounts = AccountManager();
+  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
+
+  auto login = bizAccounts->GetAccount(AccountPath());
+  if (!login) throw vostra::Exception(kTextNoLoggedInAccount);
+  const biz::TAccount& account = *login->OAccount();
+  const vostra::IResPath folder = bizAccounts->RealAccountFolderPath();
+  auto user = folder ? bizAccounts->GetRealAccount(folder->Append(vostra::MakeRef<vostra::TResId>(
+                                                       biz::ResType_RealAccount, account.RealId)),
+                                                   account.Password)
+                     : nullptr;
+  if (!user) throw vostra::Exception(kTextNoPlatformAccount);
+  const biz::TRealAccount& platform = *user->ORealAccount();
+  vostra::TLog::OFmt(vostra::lolWorn, "%s %s", platform.Account, platform.Profile_Email);
+
+  auto path = accounts->GetAccountResPath(platform.Account);
+  if (!accounts->AccountExistsByResPath(path.get())) {
+    auto created = accounts->CreateNewAccount(platform.Account);
+    accounts->SaveAccount(created.get());
+  }
+  SetDefaultAccountId(path->Last());
+  SetAccountResPath(path.get());
 }
 
 void TConfigManager::RegisterObserver(const vostra::Ref<IConfigObserver>& aObserver) {

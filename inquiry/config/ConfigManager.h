@@ -37,8 +37,11 @@ class TConfigManager : public TSingleton {
   // Every value is written by its setter at once; nothing is left to save.
   void Save() {}
 
-  // The mail account of the logged-in platform account becomes the engine's
-  // account (AccountResPath and DefaultAccountId); built with the mail accounts.
+  // The mail account of the logged-in platform account (whose id is the
+  // platform account's name) becomes the engine's account (AccountResPath and
+  // DefaultAccountId); it is made and saved when the directory lacks it.
+  // Without a logged-in account (AccountPath) or its platform account it
+  // raises kTextNoLoggedInAccount or kTextNoPlatformAccount and changes nothing.
   void RefreshInquiryAccount();
 
   // [QuellinServer] of Orvane.cfg; the three URLs end with "/" unless empty.

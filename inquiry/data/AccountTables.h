@@ -15,6 +15,18 @@ inline constexpr std::string_view kCreateUserConfig =
     "create table [UserConfig] (    [Key] text primary key  , [Value] String)";
 inline constexpr std::string_view kSelectPresentAccounts =
     "Select * from [Account] where [Delete]= ? ";
+inline constexpr std::string_view kSelectAccountIdsInOrder =
+    "select [id] from [Account] where ([Delete] = 0) order by [Order]";
+inline constexpr std::string_view kSelectAccountDelete =
+    "select [Delete] from [Account] where [id] = ?";
+// The first account gets 1: max() of no rows is NULL.
+inline constexpr std::string_view kInsertAccount =
+    "insert into [Account]([id], [Order], [Delete]) values(?, "
+    "coalesce((select max([Order]) from [Account]), 0) + 1, 0)";
+inline constexpr std::string_view kMarkAccountDeleted =
+    "update [Account] set [Delete] = 1 where [id] = ?";
+inline constexpr std::string_view kDeleteAccount = "delete from [Account] where [id] = ?";
+inline constexpr std::string_view kUserVersion = "pragma user_version";
 
 // UserConfig (both files)
 inline constexpr std::string_view kCountTableByName =
@@ -30,6 +42,14 @@ inline constexpr std::string_view kCreateInfo =
     "create table [Info] (    [Field] text primary key  , [Value])";
 inline constexpr std::string_view kCreateSign =
     "Create table [Sign] ([Id] text primary key , [SignName] text)";
+inline constexpr std::string_view kSelectInfo = "select [Field], [Value] from [Info]";
+inline constexpr std::string_view kReplaceInfo =
+    "replace into [Info]([Field], [Value]) values(?, ?)";
+inline constexpr std::string_view kSelectSignIds = "select [Id] from [Sign]";
+inline constexpr std::string_view kSelectSign =
+    "select [Id], [SignName] from [Sign] where [Id] = ?";
+inline constexpr std::string_view kReplaceSign = "replace into [Sign](Id,SignName) values(?,?)";
+inline constexpr std::string_view kDeleteSign = "delete from  [Sign] where [id] = ?";
 inline constexpr std::string_view kCreateCloudMail =
     "create table [CloudMail] ([Id] text primary key, [RelatedId] text, [AccountId] text, "
     "[ContactEmail] text, [Type] integer, [PlatformId] text, [MailHeadMd5] text, [Uid] text, "

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/typ/ResId.h"
 #include "framework/util/Regex.h"
 #include "inquiry/Texts.h"
 
@@ -43,6 +44,13 @@ std::string ReplaceInvalidPathChars(std::string_view aText) {
 bool IsValidEmail(std::string_view aText) {
   static const vostra::TRegex kEmail(R"(\w+([-+.']\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)");
   return kEmail.IsMatch(aText);
+}
+
+std::string NewHexId() {
+  std::string digits;
+  for (char c : vostra::TResId::CreateGuid())
+    if (c != '-') digits += c;
+  return digits;
 }
 
 }  // namespace inquiry

@@ -18,4 +18,8 @@ std::string ReplaceInvalidPathChars(std::string_view aText);
 // The text contains something shaped like a mail address (not anchored).
 bool IsValidEmail(std::string_view aText);
 
+// The 32 upper-case hexadecimal digits of a new GUID: the ids of accounts and
+// signatures made without a name, and the installation id.
+std::string NewHexId();
+
 }  // namespace inquiry

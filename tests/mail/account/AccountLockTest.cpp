@@ -1,0 +1,46 @@
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "inquiry/account/AccountForSqlite.h"
+#include "tests/mail/account/AccountFixture.h"
+
+using namespace account_test;
+using namespace inquiry;
+
+// The main thread and the mail thread share one record and its one
+// connection: a store's transaction on one thread must not swallow, or be
+// broken by, the other thread's save.
+TEST_F(AccountTest, ASaveWaitsForAnotherThreadsTransactionOnTheSameConnection) {
+  auto account = Accounts().GetAccount(TRcResId::Create(rtCloudAccount, "trader01").get());
+  Accounts().SaveAccount(account.get());
+  auto stored = Stored(account);
+
+  std::promise<void> holding;
+  std::promise<void> saving;
+  std::atomic<bool> saved{false};
+  std::jthread store([&] {
+    TAccountDbLocker locker(*stored);
+    TSQLiteDatabase* db = stored->GetDb();
+    db->BeginTransaction();
+    db->ExecSQL("replace into [UserConfig]([Key], [Value]) values('Held', 'by the store')");
+    holding.set_value();
+    saving.get_future().wait();
+    // The other thread now waits for the lock; it must not get in before the commit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(saved.load());
+    db->Commit();
+  });
+
+  holding.get_future().wait();
+  account->SetEmail("li@example.com");
+  saving.set_value();
+  EXPECT_NO_THROW(Accounts().SaveAccount(account.get()));
+  saved = true;
+  store.join();
+
+  auto db = OpenDb("trader01");
+  EXPECT_EQ(db->GetTableValue("select count(*) from [UserConfig] where [Key] = 'Held'"), 1);
+  EXPECT_EQ(InfoValue("trader01", "Email"), "li@example.com");
+}
