@@ -63,8 +63,9 @@ std::filesystem::path FinalTarget(std::filesystem::path aPath) {
 
 }  // namespace
 
-TAtomicFile::TAtomicFile(std::filesystem::path aTarget, TReplace aReplace, TAccess aAccess)
-    : FTarget(std::move(aTarget)), FReplace(aReplace), FAccess(aAccess) {}
+TAtomicFile::TAtomicFile(std::filesystem::path aTarget, TReplace aReplace, TAccess aAccess,
+                         TSync aSync)
+    : FTarget(std::move(aTarget)), FReplace(aReplace), FAccess(aAccess), FSync(aSync) {}
 
 TAtomicFile::~TAtomicFile() { Discard(); }
 
@@ -121,7 +122,13 @@ bool TAtomicFile::WriteFrom(std::istream& aSource, PtrError aError) {
 
 bool TAtomicFile::CloseFile(std::error_code& aReason) {
   if (!FFile) return true;
-  bool ok = platform::FlushToDisk(FFile, aReason);
+  bool ok = true;
+  if (FSync == TSync::ToDisk) {
+    ok = platform::FlushToDisk(FFile, aReason);
+  } else if (std::fflush(FFile) != 0) {
+    aReason = std::error_code(errno ? errno : EIO, std::generic_category());
+    ok = false;
+  }
   errno = 0;
   if (std::fclose(FFile) != 0 && ok) {
     aReason = std::error_code(errno ? errno : EIO, std::generic_category());
@@ -166,8 +173,8 @@ void TAtomicFile::Discard() {
 }
 
 bool TAtomicFile::WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
-                             PtrError aError, TReplace aReplace, TAccess aAccess) {
-  TAtomicFile file(aTarget, aReplace, aAccess);
+                             PtrError aError, TReplace aReplace, TAccess aAccess, TSync aSync) {
+  TAtomicFile file(aTarget, aReplace, aAccess, aSync);
   return file.Open(aError) && file.Write(aContent, aError) && file.Commit(aError);
 }
 

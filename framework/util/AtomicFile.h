@@ -42,10 +42,19 @@ class TAtomicFile {
   };
   using TAccess = platform::TFileAccess;
 
+  // Whether Commit waits until the content is on the disk.
+  enum class TSync {
+    ToDisk,
+    // For files that need not outlive a crash (a run's temporary files,
+    // which the next start removes): the rename alone keeps readers from
+    // seeing a partial file while the program runs.
+    None,
+  };
+
   // aAccess: who may use the new file (with KeepLinkAndMode the replaced
   // file's bits win).
   explicit TAtomicFile(std::filesystem::path aTarget, TReplace aReplace = TReplace::Plain,
-                       TAccess aAccess = TAccess::Default);
+                       TAccess aAccess = TAccess::Default, TSync aSync = TSync::ToDisk);
   ~TAtomicFile();
   TAtomicFile(const TAtomicFile&) = delete;
   TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -77,7 +86,7 @@ class TAtomicFile {
   // Open, Write and Commit in one call.
   static bool WriteWhole(const std::filesystem::path& aTarget, std::string_view aContent,
                          PtrError aError = nullptr, TReplace aReplace = TReplace::Plain,
-                         TAccess aAccess = TAccess::Default);
+                         TAccess aAccess = TAccess::Default, TSync aSync = TSync::ToDisk);
 
   // Removes the temporary files that writers of aTarget left behind when
   // they were killed: only names this class makes for that target, only
@@ -92,6 +101,7 @@ class TAtomicFile {
   std::filesystem::path FTarget;
   TReplace FReplace;
   TAccess FAccess;
+  TSync FSync;
   std::filesystem::path FTemp;
   std::FILE* FFile = nullptr;
   std::error_code FLastError;

@@ -1,10 +1,10 @@
 #include "inquiry/data/AccountFolder.h"
 
-#include <array>
 #include <vector>
 
 #include "framework/core/Text.h"
 #include "framework/util/Digest.h"
+#include "framework/util/FileNames.h"
 
 namespace inquiry {
 
@@ -32,15 +32,6 @@ std::string Escaped(std::string_view aBytes) {
   return out;
 }
 
-bool IsDeviceName(std::string_view aId) {
-  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
-  std::string base = vostra::UpperCase(aId.substr(0, aId.find('.')));
-  for (auto name : kPlain)
-    if (base == name) return true;
-  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
 }  // namespace
 
 std::string AccountFolderName(std::string_view aId) {
@@ -65,7 +56,7 @@ std::string AccountFolderName(std::string_view aId) {
   auto dotOrBlank = [](std::string_view aPiece) { return aPiece == "." || aPiece == " "; };
   if (dotOrBlank(pieces.front())) pieces.front() = Escaped(pieces.front());
   if (dotOrBlank(pieces.back())) pieces.back() = Escaped(pieces.back());
-  if (IsDeviceName(aId)) pieces.front() = Escaped(pieces.front());
+  if (vostra::IsWindowsDeviceName(aId)) pieces.front() = Escaped(pieces.front());
 
   std::string name;
   for (const auto& piece : pieces) name += piece;

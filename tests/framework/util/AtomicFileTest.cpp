@@ -45,6 +45,12 @@ TEST(TAtomicFile, CommitReplacesTheTargetOnlyAtTheEnd) {
   auto fresh = dir / "a" / "b" / "c.cfg";
   ASSERT_TRUE(TAtomicFile::WriteWhole(fresh, "whole"));
   EXPECT_EQ(ReadFile(fresh), "whole");
+
+  // Without waiting for the disk the replacement is just as whole.
+  ASSERT_TRUE(TAtomicFile::WriteWhole(fresh, "unsynced", nullptr, TAtomicFile::TReplace::Plain,
+                                      TAtomicFile::TAccess::Default, TAtomicFile::TSync::None));
+  EXPECT_EQ(ReadFile(fresh), "unsynced");
+  EXPECT_EQ(EntriesIn(fresh.parent_path()), std::vector<fs::path>{fresh});
 }
 
 TEST(TAtomicFile, DroppedWithoutCommitLeavesNothingAndTheOldFileIntact) {

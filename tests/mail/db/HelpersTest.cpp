@@ -101,6 +101,7 @@ TEST(MailHelpers, AccountFolderName) {
       {"..", "%2E%2E"},
       {"con.txt", "%63on.txt"},
       {"LPT9", "%4CPT9"},
+      {"aux .log", "%61ux .log"},
       {"console", "console"},
       {"COM0", "COM0"},
       {"x%y", "x%25y"},
