@@ -170,4 +170,49 @@ inline constexpr const char* kLogMimeTooDeep = "MIME: parts nested too deep were
 inline constexpr const char* kTextMimeNoData = "内存附件没有数据";
 inline constexpr const char* kTextMimeEmptyTempName = "临时文件名为空";
 
+// Temporary files.
+inline constexpr const char* kTextTempFolderName = "Temp";
+// Names used for an empty (or wholly unusable) name.
+inline constexpr const char* kTextDefaultTempFileName = "zelkor.tmp";
+inline constexpr const char* kTextDefaultTempDirectoryName = "tmp";
+inline constexpr const char* kTextTempFileManagerNotBuilt = "临时文件管理器还没有创建";
+inline constexpr const char* kTextNoRandomBytes = "无法取得随机数";
+
+// Composite mails: file names made from the subject.
+inline constexpr const char* kTextEmptySubject = "empty_subject";
+inline constexpr const char* kTextMsgHeaderExtension = ".msgh";
+inline constexpr const char* kTextHtmlExtension = ".html";
+inline constexpr const char* kTextIndexHtml = "index.html";
+inline constexpr const char* kTextCustomIndexHtml = "custom_index.html";
+// The file of a read receipt's notification and its four lines.
+inline constexpr const char* kTextMsgReportFileName = "msgReport.txt";
+inline constexpr const char* kMediaTypeDispositionNotification = "message/disposition-notification";
+inline constexpr const char* kTextReportingUa = "Reporting-UA: Orvane MailAgent";
+inline constexpr const char* kTextFinalRecipient = "Final-Recipient:rfc822;";
+inline constexpr const char* kTextOriginalMessageIdLine = "Original-Message-ID:";
+inline constexpr const char* kTextDisposition =
+    "Disposition:manual-action/MDN-sent-manually;displayed";
+
+// Composite-mail files: refusals.
+inline constexpr const char* kTextComplexFileNotExists = "文件(%s)不存在";
+inline constexpr const char* kTextComplexNoOpenStream = "没有打开流";
+inline constexpr const char* kTextComplexRenameWhileOpen = "不允许在打开流的时候改变文件名！";
+
+// Picture references in HTML.
+inline constexpr const char* kTextCidScheme = "cid:";
+inline constexpr const char* kTextFileUrlPrefix = "file:///";
+inline constexpr const char* kTextContentIdPrefix = "zelkor_";
+inline constexpr const char* kLogHtmlTooDeep =
+    "HTML: nested too deep to look for pictures; the text is kept as it is";
+
+// The page shown in place of a promoted mail's body by readers without the
+// client; formatted with the address of the product's web site.
+inline constexpr const char* kTextPromotHtml =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+    "<title>Bexil推广邮件</title></head><body>"
+    "<table align=\"center\" style=\"margin:40px auto;text-align:center\">"
+    "<tr><td>此邮件是Bexil推广邮件，请使用Bexil客户端接收</td></tr>"
+    "<tr><td>请到 <a href=\"%s\">%s</a> 下载Bexil客户端</td></tr>"
+    "</table></body></html>";
+
 }  // namespace inquiry
