@@ -28,10 +28,10 @@ bool EndsTagName(char aChar) {
 // is counted stands between them.
 bool IsUncounted(const std::string& aName) {
   static const std::unordered_set<std::string> kNames = {
-      "area",  "base",  "basefont", "bgsound", "br",    "col",   "embed",   "frame",
-      "hr",    "image", "img",      "input",   "keygen", "link", "meta",    "param",
-      "source", "track", "wbr",     "html",    "head",  "body",  "p",       "option",
-      "optgroup", "tr", "td",       "th",      "tbody", "thead", "tfoot",   "colgroup"};
+      "area",     "base",  "basefont", "bgsound", "br",     "col",   "embed", "frame",
+      "hr",       "image", "img",      "input",   "keygen", "link",  "meta",  "param",
+      "source",   "track", "wbr",      "html",    "head",   "body",  "p",     "option",
+      "optgroup", "tr",    "td",       "th",      "tbody",  "thead", "tfoot", "colgroup"};
   return kNames.contains(aName);
 }
 
@@ -158,9 +158,11 @@ void THtmlSplicer::Parse() {
 void THtmlSplicer::Replace(std::size_t aStart, std::size_t aLength, std::string aText) {
   if (aStart > FHtml.size() || aLength > FHtml.size() - aStart)
     throw std::invalid_argument("HTML edit outside the text");
-  auto at = std::upper_bound(FEdits.begin(), FEdits.end(), aStart,
-                             [](std::size_t aPos, const TEdit& aEdit) { return aPos < aEdit.Start; });
-  bool overlapsBefore = at != FEdits.begin() && std::prev(at)->Start + std::prev(at)->Length > aStart;
+  auto at =
+      std::upper_bound(FEdits.begin(), FEdits.end(), aStart,
+                       [](std::size_t aPos, const TEdit& aEdit) { return aPos < aEdit.Start; });
+  bool overlapsBefore =
+      at != FEdits.begin() && std::prev(at)->Start + std::prev(at)->Length > aStart;
   bool overlapsAfter = at != FEdits.end() && aLength > 0 && aStart + aLength > at->Start;
   if (overlapsBefore || overlapsAfter) throw std::invalid_argument("HTML edits overlap");
   FEdits.insert(at, {aStart, aLength, std::move(aText)});

@@ -26,8 +26,8 @@ std::string Utf16BytesToUtf8(std::string_view aBytes, bool aBigEndian) {
   for (std::size_t i = 0; i + 1 < aBytes.size(); i += 2) {
     auto first = static_cast<unsigned char>(aBytes[i]);
     auto second = static_cast<unsigned char>(aBytes[i + 1]);
-    units.push_back(static_cast<char16_t>(aBigEndian ? (first << 8) | second
-                                                     : (second << 8) | first));
+    units.push_back(
+        static_cast<char16_t>(aBigEndian ? (first << 8) | second : (second << 8) | first));
   }
   return vostra::Utf16ToUtf8(units);
 }

@@ -153,8 +153,8 @@ std::string TTempFileManager::MakeUniqueName(std::string_view aName, const char*
     std::string candidate = FTempFolderText + file;
     // A random base ends the length rule: the folder alone may be longer
     // than it allows, and trying again would never end.
-    if (!random && (vostra::Utf16Length(candidate) > kMaxTempPathLength ||
-                    file.size() > kMaxTempNameBytes)) {
+    if (!random &&
+        (vostra::Utf16Length(candidate) > kMaxTempPathLength || file.size() > kMaxTempNameBytes)) {
       takeRandomBase();
       n = -1;
       continue;
