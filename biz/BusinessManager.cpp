@@ -4,6 +4,7 @@
 #include "biz/appupdate/AppUpdateManager.h"
 #include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
+#include "biz/config/ConfigManager.h"
 #include "biz/customer/CustomerManager.h"
 #include "biz/product/ProductManager.h"
 #include "biz/rule/ProductRuleLibraryManager.h"
@@ -20,6 +21,7 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
       &vostra::TResourceManager::SingletonFactory(),
       &TServerManager::SingletonFactory(),
       &TCacheManager::SingletonFactory(),
+      &TConfigManager::SingletonFactory(),
       &TAppUpdateManager::SingletonFactory(),
       &TAccountManager::SingletonFactory(),
       &TProductManager::SingletonFactory(),
@@ -45,6 +47,8 @@ void TBusinessManager::Uninit() {
 
 vostra::TResourceManager* BizResourceManager() { return vostra::TResourceManager::Instance(); }
 TAppUpdateManager* BizAppUpdateManager() { return TAppUpdateManager::Instance(); }
+
+TConfigManager* BizConfigManager() { return TConfigManager::Instance(); }
 
 TAccountManager* BizAccountManager() { return TAccountManager::Instance(); }
 TProductManager* BizProductManager() { return TProductManager::Instance(); }

@@ -17,6 +17,7 @@ class TCustomerManager;
 class TProductManager;
 class TProductRuleLibraryManager;
 class TAppUpdateManager;
+class TConfigManager;
 
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
@@ -40,6 +41,7 @@ class TBusinessManager : public vostra::TSingleton {
 // Instance() of its manager (raising like it while the root is down).
 vostra::TResourceManager* BizResourceManager();
 TAppUpdateManager* BizAppUpdateManager();
+TConfigManager* BizConfigManager();
 TAccountManager* BizAccountManager();
 TProductManager* BizProductManager();
 TCustomerManager* BizCustomerManager();

@@ -80,5 +80,9 @@ inline constexpr const char* kTextAssistantGroupNames[] = {"系统消息", "站�
 inline constexpr const char* kTextUpdateInfoDownloadFailed = "下载 升级信息文件 时发生错误";
 inline constexpr const char* kTextUpdateInfoAnalyseFailed =
     "分析 升级信息文件 时发生 异常：%s - %s";
+// Business configuration.
+inline constexpr const char* kTextConfigFolderTitle = "配置夹";
+inline constexpr const char* kTextNormalConfigItemTitle = "普通设置";
+inline constexpr const char* kTextIndustryConfigItemTitle = "行业";
 
 }  // namespace biz

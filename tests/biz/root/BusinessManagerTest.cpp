@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "biz/BusinessManager.h"
@@ -7,6 +9,7 @@
 #include "biz/appupdate/AppUpdateManager.h"
 #include "biz/assistant/AssistantManager.h"
 #include "biz/cache/CacheManager.h"
+#include "biz/config/ConfigManager.h"
 #include "biz/customer/CustomerManager.h"
 #include "biz/dal/DataManager.h"
 #include "biz/product/ProductManager.h"
@@ -29,6 +32,7 @@ std::vector<vostra::ISingletonFactory*> PartOrder() {
       &vostra::TResourceManager::SingletonFactory(),
       &biz::TServerManager::SingletonFactory(),
       &biz::TCacheManager::SingletonFactory(),
+      &biz::TConfigManager::SingletonFactory(),
       &biz::TAppUpdateManager::SingletonFactory(),
       &biz::TAccountManager::SingletonFactory(),
       &biz::TProductManager::SingletonFactory(),
@@ -90,16 +94,20 @@ bool HasSupport(const vostra::Ref<vostra::IResType>& aType) {
 TEST(TBusinessManager, EveryManagedTypeHasItsOneSupportWhileTheRootIsUp) {
   BizRoot root;
   for (const auto& type : biz::TResType::Values()) {
-    const bool managed =
-        type == biz::ResType_RealAccountFolder || type == biz::ResType_RealAccount ||
-        type == biz::ResType_AccountFolder || type == biz::ResType_Account ||
-        type == biz::ResType_ProductFolder || type == biz::ResType_Product ||
-        type == biz::ResType_ProductGroupFolder || type == biz::ResType_ProductGroup ||
-        type == biz::ResType_CustomerFolder || type == biz::ResType_CustomerGroup ||
-        type == biz::ResType_Customer || type == biz::ResType_AssistantFolder ||
-        type == biz::ResType_AssistantGroup || type == biz::ResType_AssistantMessage ||
-        type == biz::ResType_ProductRuleFolder || type == biz::ResType_ProductRule ||
-        type == biz::ResType_ProductPropertyRule;
+    // The types of the managers built so far.
+    const bool managed = std::ranges::count(
+                             std::initializer_list<vostra::Ref<vostra::IResType>>{
+                                 biz::ResType_ConfigFolder,     biz::ResType_ConfigItem,
+                                 biz::ResType_Industry,         biz::ResType_RealAccountFolder,
+                                 biz::ResType_RealAccount,      biz::ResType_AccountFolder,
+                                 biz::ResType_Account,          biz::ResType_ProductFolder,
+                                 biz::ResType_Product,          biz::ResType_ProductGroupFolder,
+                                 biz::ResType_ProductGroup,     biz::ResType_CustomerFolder,
+                                 biz::ResType_CustomerGroup,    biz::ResType_Customer,
+                                 biz::ResType_AssistantFolder,  biz::ResType_AssistantGroup,
+                                 biz::ResType_AssistantMessage, biz::ResType_ProductRuleFolder,
+                                 biz::ResType_ProductRule,      biz::ResType_ProductPropertyRule},
+                             type) == 1;
     EXPECT_EQ(HasSupport(type), managed) << vostra::TResTypeUtils::Name(type);
   }
   // The resource manager reaches the account support through an account path.

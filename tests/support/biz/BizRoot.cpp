@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <fstream>
+#include <stdexcept>
 
 #include "biz/BusinessManager.h"
 #include "biz/dal/DataManager.h"
 #include "biz/inner/Hooks.h"
 #include "framework/platform/Paths.h"
 #include "framework/typ/ResType.h"
+#include "framework/util/IniFile.h"
 
 namespace orvane::test {
 
@@ -32,6 +35,7 @@ BizRoot::BizRoot(std::optional<Servers> aServers, bool aStart)
       FRuntime("XDG_RUNTIME_DIR", Made(FHome / "run").string()),
       FTemp("TMPDIR", Made(FHome / "tmp").string()) {
   Made(ProgramFolder());
+  std::ofstream(ProgramFolder() / "Orvane", std::ios::binary) << "the program file of a test\n";
   vostra::platform::OverrideProgramFolder(ProgramFolder(), "Orvane");
   SetServers(std::move(aServers));
   if (aStart) Start();
@@ -43,21 +47,23 @@ BizRoot::~BizRoot() {
   } catch (const std::exception& e) {
     ADD_FAILURE() << "the business root did not stop: " << e.what();
   }
-  SetServers(std::nullopt);
+  biz::GetServerUrlsHook.Clear();
   vostra::platform::OverrideProgramFolder({});
 }
 
 void BizRoot::SetServers(std::optional<Servers> aServers) {
-  if (!aServers) {
-    biz::GetServerUrlsHook.Clear();
-    return;
+  vostra::TIniFile config(ProgramConfigFile());
+  config.EraseSection("Server");
+  if (aServers) {
+    config.WriteString("Server", "OrvaneUrl", aServers->OrvaneUrl);
+    config.WriteString("Server", "FileUrl", aServers->FileUrl);
+    config.WriteString("Server", "ParvexUrl", aServers->ParvexUrl);
+    if (!aServers->AppUpdateUrl.empty())
+      config.WriteString("Server", "AppUpdateUrl", aServers->AppUpdateUrl);
   }
-  biz::GetServerUrlsHook.Set(
-      [servers = *aServers](std::string& aOrvane, std::string& aFile, std::string& aParvex) {
-        aOrvane = servers.OrvaneUrl;
-        aFile = servers.FileUrl;
-        aParvex = servers.ParvexUrl;
-      });
+  vostra::Ref<vostra::IError> error;
+  if (!config.UpdateFile(&error))
+    throw std::runtime_error("AppConfig.Ini not written: " + vostra::TError::MessageOf(error));
 }
 
 void BizRoot::Start() {

@@ -13,8 +13,10 @@ namespace orvane::test {
 // The business root in a sandbox: a temporary home with its own data,
 // configuration, state and temporary folders (XDG_DATA_HOME,
 // XDG_CONFIG_HOME, XDG_STATE_HOME, XDG_RUNTIME_DIR, TMPDIR) and program
-// folder, the given server addresses, and TDataManager and TBusinessManager
-// built and initialised as the program batch does. It stops (in the reverse
+// folder (with a program file "Orvane" of its own, so the program's digest
+// is that of a known file), the given server addresses in the program
+// folder's AppConfig.Ini, and TDataManager and TBusinessManager built and
+// initialised as the program batch does. It stops (in the reverse
 // order) and puts the environment back when it goes, and can be made any
 // number of times in one process.
 //
@@ -26,6 +28,7 @@ class BizRoot {
     std::string OrvaneUrl;
     std::string FileUrl;
     std::string ParvexUrl;
+    std::string AppUpdateUrl;  // left out of the file when empty
   };
 
   // Starts at once unless aStart is false (Start() then starts it).
@@ -41,8 +44,10 @@ class BizRoot {
   void Stop();
   bool IsStarted() const { return FStarted; }
 
-  // The addresses the server layer gets (until a configuration manager
-  // reads its own); nullopt for none.
+  // Writes the addresses into the [Server] section of the program folder's
+  // AppConfig.Ini, which the configuration manager reads when the root
+  // starts (a started root takes them at its next Start); nullopt removes
+  // the section, leaving the built-in addresses.
   void SetServers(std::optional<Servers> aServers);
 
   const std::filesystem::path& Home() const { return FHome.Path(); }
@@ -50,6 +55,8 @@ class BizRoot {
   std::filesystem::path ConfigHome() const { return Home() / "config"; }
   std::filesystem::path TempHome() const { return Home() / "tmp"; }
   std::filesystem::path ProgramFolder() const { return Home() / "program"; }
+  // The program folder's AppConfig.Ini.
+  std::filesystem::path ProgramConfigFile() const { return ProgramFolder() / "AppConfig.Ini"; }
   // The business data folder (DataHome()/Orvane).
   std::filesystem::path DataFolder() const { return DataHome() / "Orvane"; }
 
