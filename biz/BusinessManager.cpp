@@ -6,7 +6,9 @@
 #include "biz/cache/CacheManager.h"
 #include "biz/config/ConfigManager.h"
 #include "biz/customer/CustomerManager.h"
+#include "biz/platform/PlatformManager.h"
 #include "biz/product/ProductManager.h"
+#include "biz/realplatform/RealPlatformManager.h"
 #include "biz/rule/ProductRuleLibraryManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
@@ -24,6 +26,8 @@ std::vector<vostra::ISingletonFactory*> TBusinessManager::BusinessFactories() {
       &TConfigManager::SingletonFactory(),
       &TAppUpdateManager::SingletonFactory(),
       &TAccountManager::SingletonFactory(),
+      &TRealPlatformManager::SingletonFactory(),
+      &TPlatformManager::SingletonFactory(),
       &TProductManager::SingletonFactory(),
       &TCustomerManager::SingletonFactory(),
       &TAssistantManager::SingletonFactory(),
@@ -59,5 +63,9 @@ TProductRuleLibraryManager* BizProductRuleLibraryManager() {
 TCustomerManager* BizCustomerManager() { return TCustomerManager::Instance(); }
 
 TAssistantManager* BizAssistantManager() { return TAssistantManager::Instance(); }
+
+TRealPlatformManager* BizRealPlatformManager() { return TRealPlatformManager::Instance(); }
+
+TPlatformManager* BizPlatformManager() { return TPlatformManager::Instance(); }
 
 }  // namespace biz

@@ -18,6 +18,8 @@ class TProductManager;
 class TProductRuleLibraryManager;
 class TAppUpdateManager;
 class TConfigManager;
+class TPlatformManager;
+class TRealPlatformManager;
 
 // Root of the business layer: installs the business resource types, then
 // starts the business managers as one batch in a fixed order and stops them
@@ -43,6 +45,8 @@ vostra::TResourceManager* BizResourceManager();
 TAppUpdateManager* BizAppUpdateManager();
 TConfigManager* BizConfigManager();
 TAccountManager* BizAccountManager();
+TRealPlatformManager* BizRealPlatformManager();
+TPlatformManager* BizPlatformManager();
 TProductManager* BizProductManager();
 TCustomerManager* BizCustomerManager();
 TAssistantManager* BizAssistantManager();

@@ -85,4 +85,7 @@ inline constexpr const char* kTextConfigFolderTitle = "配置夹";
 inline constexpr const char* kTextNormalConfigItemTitle = "普通设置";
 inline constexpr const char* kTextIndustryConfigItemTitle = "行业";
 
+// Platform kinds.
+inline constexpr const char* kTextPlatformNumberInfoTitle = "平台数量信息";
+
 }  // namespace biz

@@ -12,7 +12,9 @@
 #include "biz/config/ConfigManager.h"
 #include "biz/customer/CustomerManager.h"
 #include "biz/dal/DataManager.h"
+#include "biz/platform/PlatformManager.h"
 #include "biz/product/ProductManager.h"
+#include "biz/realplatform/RealPlatformManager.h"
 #include "biz/rule/ProductRuleLibraryManager.h"
 #include "biz/server/ServerManager.h"
 #include "biz/typ/ResType.h"
@@ -35,6 +37,8 @@ std::vector<vostra::ISingletonFactory*> PartOrder() {
       &biz::TConfigManager::SingletonFactory(),
       &biz::TAppUpdateManager::SingletonFactory(),
       &biz::TAccountManager::SingletonFactory(),
+      &biz::TRealPlatformManager::SingletonFactory(),
+      &biz::TPlatformManager::SingletonFactory(),
       &biz::TProductManager::SingletonFactory(),
       &biz::TCustomerManager::SingletonFactory(),
       &biz::TAssistantManager::SingletonFactory(),
@@ -97,16 +101,32 @@ TEST(TBusinessManager, EveryManagedTypeHasItsOneSupportWhileTheRootIsUp) {
     // The types of the managers built so far.
     const bool managed = std::ranges::count(
                              std::initializer_list<vostra::Ref<vostra::IResType>>{
-                                 biz::ResType_ConfigFolder,     biz::ResType_ConfigItem,
-                                 biz::ResType_Industry,         biz::ResType_RealAccountFolder,
-                                 biz::ResType_RealAccount,      biz::ResType_AccountFolder,
-                                 biz::ResType_Account,          biz::ResType_ProductFolder,
-                                 biz::ResType_Product,          biz::ResType_ProductGroupFolder,
-                                 biz::ResType_ProductGroup,     biz::ResType_CustomerFolder,
-                                 biz::ResType_CustomerGroup,    biz::ResType_Customer,
-                                 biz::ResType_AssistantFolder,  biz::ResType_AssistantGroup,
-                                 biz::ResType_AssistantMessage, biz::ResType_ProductRuleFolder,
-                                 biz::ResType_ProductRule,      biz::ResType_ProductPropertyRule},
+                                 biz::ResType_ConfigFolder,
+                                 biz::ResType_ConfigItem,
+                                 biz::ResType_Industry,
+                                 biz::ResType_RealAccountFolder,
+                                 biz::ResType_RealAccount,
+                                 biz::ResType_AccountFolder,
+                                 biz::ResType_Account,
+                                 biz::ResType_RealPlatformFolder,
+                                 biz::ResType_RealPlatform,
+                                 biz::ResType_PlatformNumberInfo,
+                                 biz::ResType_PlatformFolder,
+                                 biz::ResType_Platform,
+                                 biz::ResType_PlatformOperationalData,
+                                 biz::ResType_ProductFolder,
+                                 biz::ResType_Product,
+                                 biz::ResType_ProductGroupFolder,
+                                 biz::ResType_ProductGroup,
+                                 biz::ResType_CustomerFolder,
+                                 biz::ResType_CustomerGroup,
+                                 biz::ResType_Customer,
+                                 biz::ResType_AssistantFolder,
+                                 biz::ResType_AssistantGroup,
+                                 biz::ResType_AssistantMessage,
+                                 biz::ResType_ProductRuleFolder,
+                                 biz::ResType_ProductRule,
+                                 biz::ResType_ProductPropertyRule},
                              type) == 1;
     EXPECT_EQ(HasSupport(type), managed) << vostra::TResTypeUtils::Name(type);
   }
