@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "biz/config/ConfigManager.h"
 #include "biz/inner/Hooks.h"
 #include "biz/manager/BizElementSupport.h"
 #include "biz/manager/BizFolderSupport.h"
@@ -157,9 +158,22 @@ Ref<IAccount> TAccountManager::GetAccount(const IResPath& aPath) {
 
 IResPath TAccountManager::SaveAccount(const IResPath& aPath, const Ref<IAccount>& aAccount,
                                       PtrError aError) {
-  IResPath saved = FDatabaseOpertion->ODatabaseOpertion()->SaveAccount(aPath, aAccount, aError);
+  // The login token reaches the disk only for a user who asked to be
+  // remembered or logged in automatically; otherwise it lives in memory for
+  // this run, and a token an earlier run stored is overwritten.
+  Ref<IAccount> stored = aAccount;
+  if (aAccount && !KeepsLoginToken()) {
+    stored = aAccount->OAccount()->Copy();
+    stored->OAccount()->Password.clear();
+  }
+  IResPath saved = FDatabaseOpertion->ODatabaseOpertion()->SaveAccount(aPath, stored, aError);
   if (saved) FAccountCache->OCache()->Put(saved->Last()->Id(), aAccount->OAccount()->Copy());
   return saved;
+}
+
+bool TAccountManager::KeepsLoginToken() {
+  const TConfigManager* config = TConfigManager::Instance();
+  return config->KeepUserAndPassword() || config->AutoLogon();
 }
 
 bool TAccountManager::DeleteAccount(const IResPath& aPath, PtrError aError) {

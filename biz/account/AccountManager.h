@@ -34,7 +34,10 @@ class TAccountManager : public TBizManager {
   // A copy of the login account of an Account path (read from the database
   // when it is not in memory); nil for another path or when there is none.
   vostra::Ref<IAccount> GetAccount(const vostra::IResPath& aPath);
-  // Saves to the database first; only then is a copy kept in memory.
+  // Saves to the database first; only then is a copy kept in memory. The
+  // database keeps the login token (Password) only while the configuration's
+  // KeepUserAndPassword or AutoLogon is on; otherwise it is stored empty and
+  // the token stays in memory for this run.
   vostra::IResPath SaveAccount(const vostra::IResPath& aPath, const vostra::Ref<IAccount>& aAccount,
                                vostra::PtrError aError = nullptr);
   bool DeleteAccount(const vostra::IResPath& aPath, vostra::PtrError aError = nullptr);
@@ -71,6 +74,9 @@ class TAccountManager : public TBizManager {
   void ReleaseOpertionsAndCaches() override;
 
  private:
+  // Whether the user asked to be remembered or logged in automatically.
+  static bool KeepsLoginToken();
+
   vostra::Ref<account::inner::IDatabaseOpertion> FDatabaseOpertion;
   vostra::Ref<account::inner::IServerOpertion> FServerOpertion;
   vostra::Ref<vostra::ICacheInMemory<IAccount>> FAccountCache;
