@@ -7,6 +7,7 @@
 #include <string>
 
 #include "biz/BusinessManager.h"
+#include "biz/account/AccountManager.h"
 #include "biz/inner/Hooks.h"
 #include "biz/platform/PlatformManager.h"
 #include "biz/realplatform/RealPlatformManager.h"
@@ -71,11 +72,12 @@ inline std::string Listed(const IResPath& aPath, const Ref<vostra::IResType>& aT
   return ids;
 }
 
-// Stands for the login: the account "1" is the platform user aRealId.
+// What the login leaves: the account "1" of the platform user aRealId.
 inline void LogIn(const std::string& aRealId) {
-  biz::AccountRealIdHook.Set([aRealId](const IResPath& aPath, std::string& aId) {
-    aId = aPath && aPath->Last()->Id() == "1" ? aRealId : std::string();
-  });
+  auto account = biz::TAccountManager::CreateAccount();
+  account->OAccount()->Name = "user " + aRealId;
+  account->OAccount()->RealId = aRealId;
+  ASSERT_TRUE(biz::BizAccountManager()->SaveAccount(AccountPath(), account));
 }
 
 // The business root against a fake business server, the sample library
@@ -87,7 +89,6 @@ class FakeServerTest : public ::testing::Test {
     FRoot.Start();
     LogIn("u1");
   }
-  ~FakeServerTest() override { biz::AccountRealIdHook.Clear(); }
 
   orvane::test::FakeHttpServer FServer;
   orvane::test::BizRoot FRoot{

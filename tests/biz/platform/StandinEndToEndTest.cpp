@@ -22,9 +22,16 @@ class StandinEndToEnd : public ::testing::Test {
     InstallLibrary(FRoot);
     FRoot.Start();
   }
-  ~StandinEndToEnd() override {
-    biz::AccountRealIdHook.Clear();
-    biz::NewInquiryBuyersHook.Clear();
+  ~StandinEndToEnd() override { biz::NewInquiryBuyersHook.Clear(); }
+
+  // Logs in as the home page does and keeps the account "1".
+  static void LogInAs(const std::string& aUser, const std::string& aPassword) {
+    auto login = biz::TAccountManager::CreateRealAccount();
+    login->ORealAccount()->Account = aUser;
+    login->ORealAccount()->Password = StandinServer::Token(aPassword);
+    std::string realId;
+    ASSERT_EQ(biz::BizAccountManager()->VerifyRealAccount(login, realId), 0);
+    LogIn(realId);
   }
 
   StandinServer FStandin;
@@ -54,7 +61,7 @@ TEST_F(StandinEndToEnd, TheDemoSettingsLinksAndIndustries) {
 }
 
 TEST_F(StandinEndToEnd, TheDemoStoresWithTheirKindsFiguresAndReports) {
-  LogIn(StandinServer::DemoUserId);
+  LogInAs(StandinServer::DemoUser, StandinServer::DemoPassword);
   biz::NewInquiryBuyersHook.Set([](const std::string& aKind) { return aKind == "1" ? 4 : 0; });
   auto* stores = biz::BizPlatformManager();
   auto* kinds = biz::BizRealPlatformManager();
@@ -97,7 +104,7 @@ TEST_F(StandinEndToEnd, TheDemoStoresWithTheirKindsFiguresAndReports) {
 }
 
 TEST_F(StandinEndToEnd, AUserWithoutStoresHasTheProductLibrary) {
-  LogIn(StandinServer::NewbieUserId);
+  LogInAs(StandinServer::NewbieUser, StandinServer::NewbiePassword);
   EXPECT_EQ(Listed(StoreFolderPath(), biz::ResType_Platform), "DEFAULT_PLATFORM_001;");
 }
 
