@@ -62,8 +62,10 @@ class DirectRequestTest : public ::testing::Test {
   // The engine with the mail service and the business server at aUrl.
   void Start(const std::string& aUrl) {
     FRoot.reset();
-    FRoot = std::make_unique<MailRoot>(MailRoot::Options{
-        .ServiceUrl = aUrl + "/", .Business = orvane::test::BizRoot::Servers{aUrl + "/", "", ""}});
+    FRoot = std::make_unique<MailRoot>(
+        MailRoot::Options{.ServiceUrl = aUrl + "/",
+                          .Business = orvane::test::BizRoot::Servers{aUrl + "/", "", ""},
+                          .StartBusiness = true});
   }
   void SetUp() override { Start(FFake.BaseUrl()); }
 

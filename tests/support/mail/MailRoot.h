@@ -24,7 +24,9 @@ class MailRoot {
   struct Options {
     // [QuellinServer] Url; empty leaves the built-in address.
     std::string ServiceUrl;
-    // The business servers (GetServerUrlsHook); nullopt for none.
+    // The business servers, written to the program folder's AppConfig.Ini;
+    // the business configuration reads them when the business root starts,
+    // so the mail side reaches them only with StartBusiness. nullopt for none.
     std::optional<BizRoot::Servers> Business;
     // Starts the business root too (TDataManager, TBusinessManager).
     bool StartBusiness = false;
