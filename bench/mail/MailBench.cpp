@@ -43,8 +43,8 @@ class TEngine {
     TConfigManager::BuildInstance();
     TTempFileManager::BuildInstance();
     std::string bytes(kAttachmentBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) !=
-        1)
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()),
+                   static_cast<int>(bytes.size())) != 1)
       throw std::runtime_error("no random bytes");
     FAttachment = TempFile("报价单.zip", bytes);
     FPicture = TempFile("logo.png", bytes.substr(0, 40 * 1024));
@@ -77,7 +77,8 @@ class TEngine {
       quoted += "<p>Line " + std::to_string(i) + " of the buyer's inquiry, 数量 500 件.</p>\n";
     mail->NoCidHtmlBody()->WriteHtmlContent(
         "<html><head><meta charset=utf-8></head><body><div class=AutoNewline>您好，报价见附件。"
-        "<img src=\"file://" + FPicture + "\"></div><hr>" + quoted + "</body></html>");
+        "<img src=\"file://" +
+        FPicture + "\"></div><hr>" + quoted + "</body></html>");
     mail->MakeCidHtmlBodyByNoCidHtmlBody();
     if (aWithAttachment)
       mail->AttachmentFileList()->Add(

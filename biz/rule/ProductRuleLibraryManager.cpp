@@ -132,7 +132,8 @@ class TProductRuleFolderSupport : public TBizFolderSupport {
 class TProductRuleSupport : public TBizElementSupport<TProductRuleLibraryManager> {
  public:
   explicit TProductRuleSupport(TProductRuleLibraryManager* aOwner)
-      : TBizElementSupport(aOwner, ResType_ProductRule, TProductRuleLibraryManager::kRulePageSize) {}
+      : TBizElementSupport(aOwner, ResType_ProductRule, TProductRuleLibraryManager::kRulePageSize) {
+  }
 
   bool IsListPath(const IResPath& aPath) override { return Utils::IsProductRuleFolderPath(aPath); }
   bool IsElementPath(const IResPath& aPath) override { return Utils::IsProductRulePath(aPath); }
@@ -157,8 +158,8 @@ class TProductPropertyRuleSupport : public TBizElementSupport<TProductRuleLibrar
     return Utils::IsProductPropertyRulePath(aPath);
   }
   int ListElements(const IResPath& aPath, vostra::TArcObject* aOption, TListMode,
-                   const vostra::IResId&, int, int, bool& aHasMore, int& aCurrPage,
-                   int& aTotalPage, IListResId& aIds, PtrError) override {
+                   const vostra::IResId&, int, int, bool& aHasMore, int& aCurrPage, int& aTotalPage,
+                   IListResId& aIds, PtrError) override {
     auto* option = dynamic_cast<IListProductPropertyRuleOption*>(aOption);
     const bool onlyEditNeed = option && option->OListProductPropertyRuleOption()->OnlyEditNeed();
     return Listed(FOwner->GetPropertyRuleIds(aPath, onlyEditNeed), aHasMore, aCurrPage, aTotalPage,

@@ -17,10 +17,10 @@ using vostra::IsWindowsDeviceName;
 
 TEST(FileNames, WindowsDeviceNames) {
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"CON", true},     {"con.txt", true},  {"Nul.tar.gz", true}, {"COM1", true},
-      {"lpt9.log", true}, {"AUX .x", true},  {"PRN ", true},       {"COM0", false},
-      {"LPT10", false},  {"CONSOLE", false}, {"xCON", false},      {"", false},
-      {".con", false},   {"COMA", false},
+      {"CON", true},      {"con.txt", true},  {"Nul.tar.gz", true}, {"COM1", true},
+      {"lpt9.log", true}, {"AUX .x", true},   {"PRN ", true},       {"COM0", false},
+      {"LPT10", false},   {"CONSOLE", false}, {"xCON", false},      {"", false},
+      {".con", false},    {"COMA", false},
   };
   for (const auto& [name, device] : cases) EXPECT_EQ(IsWindowsDeviceName(name), device) << name;
 }

@@ -7,8 +7,8 @@
 
 #include "framework/platform/Paths.h"
 #include "inquiry/mail/CidPictures.h"
-#include "inquiry/mail/MailFileIo.h"
 #include "inquiry/mail/MailComplex.h"
+#include "inquiry/mail/MailFileIo.h"
 #include "inquiry/mail/MailRaw.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "tests/mail/complex/TempFilesFixture.h"
@@ -95,16 +95,16 @@ TEST_F(CidBody, ReferencesAreDecodedAndResolvedAgainstTheTemplate) {
   std::string spaced = TempFile("my pic#1.png");
   fs::path folder = Root() / "template";
   WriteFile(folder / "img" / "logo.png", "logo");
-  std::string html = Html(
-      "<img src=\"FILE://" + LocalFileReference(spaced) + "\">" +  // "%23" for "#"
-      "<img src=\"file://" + Utf8(TempFolder()) + "my%20pic%231.png\">" +
-      "<table><tr><td background=\"img/logo.png\">x</td></tr></table>" +
-      "<img src=\"img/../../template/img/logo.png\">");
+  std::string html =
+      Html("<img src=\"FILE://" + LocalFileReference(spaced) + "\">" +  // "%23" for "#"
+           "<img src=\"file://" + Utf8(TempFolder()) + "my%20pic%231.png\">" +
+           "<table><tr><td background=\"img/logo.png\">x</td></tr></table>" +
+           "<img src=\"img/../../template/img/logo.png\">");
   std::string body = CidBodyOf(html, Utf8(folder));
-  EXPECT_TRUE(std::regex_match(
-      body, std::regex(Html("<img src=\"" + kCid + "\"><img src=\"" + kCid +
-                            "\"><table><tr><td background=\"" + kCid +
-                            "\">x</td></tr></table><img src=\"" + kCid + "\">"))))
+  EXPECT_TRUE(
+      std::regex_match(body, std::regex(Html("<img src=\"" + kCid + "\"><img src=\"" + kCid +
+                                             "\"><table><tr><td background=\"" + kCid +
+                                             "\">x</td></tr></table><img src=\"" + kCid + "\">"))))
       << body;
   ASSERT_EQ(Pictures(), 4);
   EXPECT_EQ(FMail->HtmlFileList()->GetItem(0)->RealFileName(), "my pic#1.png");
@@ -121,10 +121,18 @@ TEST_F(CidBody, EveryByteOutsideTheRewrittenValuesStays) {
   std::string before = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n<!-- head -->";
   std::string html =
       "<HTML><HEAD><META charset=utf-8><STYLE>p { margin:0 }</STYLE></HEAD>\r\n"
-      "<BODY bgColor=#ffffff><!-- <img src=\"" + url + "\"> stays in the comment -->\n"
-      "<P class=AutoNewline>Dear  buyer,&nbsp;<IMG\tSRC = '" + url + "'  WIDTH=10>\n"
-      "<img src=" + bare + " alt=\"a 'quoted' &amp; text\"/><TABLE><TR>"
-      "<TD BACKGROUND=\"" + url + "\" align=left>cell</TD></TR></TABLE>"
+      "<BODY bgColor=#ffffff><!-- <img src=\"" +
+      url +
+      "\"> stays in the comment -->\n"
+      "<P class=AutoNewline>Dear  buyer,&nbsp;<IMG\tSRC = '" +
+      url +
+      "'  WIDTH=10>\n"
+      "<img src=" +
+      bare +
+      " alt=\"a 'quoted' &amp; text\"/><TABLE><TR>"
+      "<TD BACKGROUND=\"" +
+      url +
+      "\" align=left>cell</TD></TR></TABLE>"
       "<img src=\"http://example.com/x.png\"></P></BODY></HTML>";
   std::string body = CidBodyOf(before + html + "\r\n<!-- tail -->");
   ASSERT_EQ(Pictures(), 3);
@@ -185,8 +193,8 @@ TEST_F(CidBody, TheIndexFileBecomesTheBuildersHtml) {
   WriteFile(base / "logo.png", "logo");
   std::string index = TempFile("index.html");
   WriteHtmlFile(vostra::platform::PathFromUtf8(index),
-                "<html><body><img src='logo.png'><img src=\"" + Url(FPicture) +
-                    "\"><img src=\"" + Url(Utf8(Root() / "base" / "..")) + "\"></body></html>");
+                "<html><body><img src='logo.png'><img src=\"" + Url(FPicture) + "\"><img src=\"" +
+                    Url(Utf8(Root() / "base" / "..")) + "\"></body></html>");
   raw->Builder().FPlainText = "plain";
   raw->SetIndexHtmlFileName(index);
   raw->IndexHtmlFileNameToBuilder(Utf8(base));
@@ -194,9 +202,9 @@ TEST_F(CidBody, TheIndexFileBecomesTheBuildersHtml) {
   EXPECT_TRUE(builder.FPlainText.empty());
   EXPECT_EQ(builder.FHtmlCharSet, "utf-8");
   EXPECT_EQ(builder.FHtmlContentTransfer, "base64");
-  EXPECT_TRUE(std::regex_match(builder.FHtml,
-                               std::regex(Html("<img src=\"" + kCid + "\"><img src=\"" + kCid +
-                                               "\"><img src=\"[^\"]*\">"))))
+  EXPECT_TRUE(std::regex_match(
+      builder.FHtml,
+      std::regex(Html("<img src=\"" + kCid + "\"><img src=\"" + kCid + "\"><img src=\"[^\"]*\">"))))
       << builder.FHtml;
   ASSERT_EQ(builder.FHtmlFiles.Count(), 2u);
   EXPECT_EQ(builder.FHtmlFiles[0].FName, "logo.png");

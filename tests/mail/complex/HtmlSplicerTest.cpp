@@ -38,9 +38,8 @@ TEST(HtmlSplicer, FindsImageSourcesAndBackgroundsAsWritten) {
   EXPECT_EQ(WrittenValues(splicer),
             (std::vector<std::string>{"'bg.gif'", "a.png", "\"b &amp; c.png\"", "\"td.png\"",
                                       "'d.png'", "\"bold.png\""}));
-  EXPECT_EQ(DecodedValues(splicer),
-            (std::vector<std::string>{"bg.gif", "a.png", "b & c.png", "td.png", "d.png",
-                                      "bold.png"}))
+  EXPECT_EQ(DecodedValues(splicer), (std::vector<std::string>{"bg.gif", "a.png", "b & c.png",
+                                                              "td.png", "d.png", "bold.png"}))
       << "the bold element the parser opens again shares the one written; found once";
 }
 

@@ -74,7 +74,8 @@ TEST_F(ComplexMail, BuildOtherTakesAReceivedMailApartIntoFiles) {
   // The picture with disposition "attachment" is an attachment as well.
   std::vector<std::tuple<std::string, bool, std::string>> attachments;
   for (TRcMailComplexAttachmentFile* file : *mail->AttachmentFileList())
-    attachments.emplace_back(file->RealFileName(), file->NeedTranslate(), FileText(file->FileName()));
+    attachments.emplace_back(file->RealFileName(), file->NeedTranslate(),
+                             FileText(file->FileName()));
   EXPECT_EQ(attachments, (std::vector<std::tuple<std::string, bool, std::string>>{
                              {"photo.png", true, "\x89PNG\r\n\x1A\nfake image"},
                              {"notes.txt", false, "plain notes"},
@@ -117,7 +118,8 @@ TEST_F(ComplexMail, BadRawMailsStillGiveTheOtherFiles) {
 TEST_F(ComplexMail, AnEmptyMailHasEmptyFilesAndNoValidRaw) {
   auto mail = TRcMailComplex::Create();
   mail->BuildEmptyWithRawNoVaild();
-  EXPECT_EQ(NameOf(mail->GetMsgHeaderFile()->FileName()), "empty_subject" + std::string(kStamp) + ".msgh");
+  EXPECT_EQ(NameOf(mail->GetMsgHeaderFile()->FileName()),
+            "empty_subject" + std::string(kStamp) + ".msgh");
   EXPECT_EQ(FileText(mail->GetMsgHeaderFile()->FileName()), "");
   EXPECT_EQ(FileText(mail->HtmlBody()->FileName()), kBom);
   EXPECT_EQ(FileText(mail->NoCidHtmlBody()->FileName()), kBom);
@@ -143,8 +145,8 @@ TEST_F(ComplexMail, AComposedMailSurvivesBuildRawAndBuildOther) {
   header.MsgId = "<0123456789ABCDEF@example.com>";
   header.ExtraHeaders.Add("X-Has-Attach", "no");
   std::string picture = TempFile("pic.png", "picture bytes");
-  mail->NoCidHtmlBody()->WriteHtmlContent(
-      "<html><body><p>您好</p><img src=\"file://" + picture + "\"></body></html>");
+  mail->NoCidHtmlBody()->WriteHtmlContent("<html><body><p>您好</p><img src=\"file://" + picture +
+                                          "\"></body></html>");
   mail->MakeCidHtmlBodyByNoCidHtmlBody();
   std::string sheet = TempFile("upload.tmp", std::string(5000, 'S'));
   mail->AttachmentFileList()->Add(
@@ -159,7 +161,8 @@ TEST_F(ComplexMail, AComposedMailSurvivesBuildRawAndBuildOther) {
   EXPECT_EQ(DescribeMime(raw),
             "multipart/mixed{multipart/alternative{text/plain[us-ascii,7bit], "
             "multipart/related(type=text/html){text/html[utf-8,base64], "
-            "image/png[base64,inline,<" + mail->HtmlFileList()->GetItem(0)->ContentId().substr(1) +
+            "image/png[base64,inline,<" +
+                mail->HtmlFileList()->GetItem(0)->ContentId().substr(1) +
                 ",pic.png]}}, "
                 "application/octet-stream[base64,attachment,报价单.xlsx,nt=false], "
                 "text/plain[base64,attachment,notes.txt,nt=true]}");
