@@ -68,11 +68,11 @@ class AccountDbTest : public ::testing::Test {
     TSQLiteDatabase db(Accounts() / "Accounts.db");
     db.ExecSQL(std::string(sql::kCreateAccount));
     int order = 0;
-    for (const auto& [id, deleted] : aAccounts) {
+    for (const auto& account : aAccounts) {
       db.ExecSQL("insert into [Account] values(?, ?, ?)", [&](TSQLiteQueryEx& aQuery) {
-        aQuery.BindStr(1, id);
+        aQuery.BindStr(1, account.first);
         aQuery.BindInteger(2, ++order);
-        aQuery.BindInteger(3, deleted);
+        aQuery.BindInteger(3, account.second);
       });
     }
   }
