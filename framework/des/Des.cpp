@@ -154,6 +154,14 @@ TRoundKeys MakeRoundKeys(std::uint64_t aKey) {
 
 // The expansion gives S-box n the bits 4n to 4n + 5 of the half (numbered
 // from 1, wrapping around): rotating the half brings them to the top.
+constexpr bool ExpansionIsARotation() {
+  for (int box = 0; box < 8; ++box)
+    for (int bit = 0; bit < 6; ++bit)
+      if (cExpansion[6 * box + bit] != (4 * box + bit + 31) % 32 + 1) return false;
+  return true;
+}
+static_assert(ExpansionIsARotation(), "the Feistel function's rotation no longer is the expansion");
+
 inline std::uint32_t Feistel(std::uint32_t aRight, const std::array<std::uint8_t, 8>& aRoundKey) {
   std::uint32_t out = 0;
   for (int box = 0; box < 8; ++box) {
