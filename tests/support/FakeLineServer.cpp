@@ -1,24 +1,21 @@
 #include "tests/support/FakeLineServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "framework/core/Text.h"
+#include "framework/platform/Socket.h"
 
 namespace orvane::test {
 
+namespace platform = vostra::platform;
+
 struct FakeLineServer::Impl {
   std::vector<LineStep> Script;
-  int Listener = -1;
-  int WakeRead = -1, WakeWrite = -1;  // a byte here ends every wait of the server
+  platform::TSocketHandle Listener = platform::kNoSocket;
   int Port = 0;
   std::thread Worker;
 
@@ -29,29 +26,10 @@ struct FakeLineServer::Impl {
   int Stalls = 0;
   int Closed = 0;
   bool Stopping = false;
+  // The connection being served; Stop() shuts it down to end its waits.
+  platform::TSocketHandle Current = platform::kNoSocket;
 
-  // Waits until aFd is readable; false when the server stops first.
-  bool WaitReadable(int aFd) const {
-    pollfd fds[2] = {{aFd, POLLIN, 0}, {WakeRead, POLLIN, 0}};
-    for (;;) {
-      int n = poll(fds, 2, -1);
-      if (n < 0) continue;
-      if (fds[1].revents) return false;
-      if (fds[0].revents) return true;
-    }
-  }
-
-  static bool SendAll(int aFd, const std::string& aData) {
-    std::size_t sent = 0;
-    while (sent < aData.size()) {
-      ssize_t n = send(aFd, aData.data() + sent, aData.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      sent += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
-  void Serve(int aClient) {
+  void Serve(platform::TSocketHandle aClient) {
     std::string buffer;
     auto readLine = [&](std::string& aLine) {
       for (;;) {
@@ -62,9 +40,8 @@ struct FakeLineServer::Impl {
           buffer.erase(0, lf + 1);
           return true;
         }
-        if (!WaitReadable(aClient)) return false;
         char chunk[4096];
-        ssize_t n = recv(aClient, chunk, sizeof chunk, 0);
+        std::ptrdiff_t n = platform::ReceiveSome(aClient, chunk, sizeof chunk);
         if (n <= 0) return false;
         buffer.append(chunk, static_cast<std::size_t>(n));
       }
@@ -84,7 +61,7 @@ struct FakeLineServer::Impl {
       }
       std::string reply;
       for (const std::string& r : step.Reply) reply += r + "\r\n";
-      if (!reply.empty() && !SendAll(aClient, reply)) return;
+      if (!reply.empty() && !platform::SendAll(aClient, reply)) return;
       if (step.After == LineStep::Then::Drop) return;
       if (step.After == LineStep::Then::Stall) {
         {
@@ -94,7 +71,7 @@ struct FakeLineServer::Impl {
         Changed.notify_all();
         // Until the client goes: whatever it sends now is taken and ignored.
         char chunk[4096];
-        while (WaitReadable(aClient) && recv(aClient, chunk, sizeof chunk, 0) > 0) {
+        while (platform::ReceiveSome(aClient, chunk, sizeof chunk) > 0) {
         }
         return;
       }
@@ -105,11 +82,22 @@ struct FakeLineServer::Impl {
 
   void Run() {
     for (;;) {
-      if (!WaitReadable(Listener)) return;
-      int client = accept(Listener, nullptr, nullptr);
-      if (client < 0) continue;
+      platform::TSocketHandle client = platform::AcceptConnection(Listener);
+      {
+        std::lock_guard lock(Lock);
+        if (Stopping) {
+          if (client != platform::kNoSocket) platform::CloseSocket(client);
+          return;
+        }
+        if (client == platform::kNoSocket) continue;
+        Current = client;
+      }
       Serve(client);
-      close(client);
+      {
+        std::lock_guard lock(Lock);
+        Current = platform::kNoSocket;
+      }
+      platform::CloseSocket(client);
       {
         std::lock_guard lock(Lock);
         ++Closed;
@@ -121,29 +109,16 @@ struct FakeLineServer::Impl {
 
 FakeLineServer::FakeLineServer(std::vector<LineStep> aScript) : FImpl(std::make_unique<Impl>()) {
   FImpl->Script = std::move(aScript);
-  int wake[2];
-  if (pipe(wake) != 0) throw std::runtime_error("cannot make a pipe");
-  FImpl->WakeRead = wake[0];
-  FImpl->WakeWrite = wake[1];
-  FImpl->Listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (FImpl->Listener < 0 ||
-      bind(FImpl->Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(FImpl->Listener, 8) != 0 ||
-      getsockname(FImpl->Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    throw std::runtime_error("cannot listen on 127.0.0.1");
-  FImpl->Port = ntohs(address.sin_port);
+  std::error_code error;
+  FImpl->Listener = platform::ListenOnLoopback(FImpl->Port, error);
+  if (FImpl->Listener == platform::kNoSocket)
+    throw std::runtime_error("cannot listen on 127.0.0.1: " + error.message());
   FImpl->Worker = std::thread([impl = FImpl.get()] { impl->Run(); });
 }
 
 FakeLineServer::~FakeLineServer() {
   Stop();
-  close(FImpl->Listener);
-  close(FImpl->WakeRead);
-  close(FImpl->WakeWrite);
+  platform::CloseSocket(FImpl->Listener);
 }
 
 void FakeLineServer::Stop() {
@@ -151,10 +126,15 @@ void FakeLineServer::Stop() {
     std::lock_guard lock(FImpl->Lock);
     if (FImpl->Stopping) return;
     FImpl->Stopping = true;
+    // Under the lock, so the server cannot close it in between.
+    if (FImpl->Current != platform::kNoSocket) platform::ShutdownSocket(FImpl->Current);
   }
-  char byte = 0;
-  (void)!write(FImpl->WakeWrite, &byte, 1);
+  // The accept loop waits inside the system: a connection of our own ends
+  // that wait wherever the system offers no other way.
+  platform::TSocketHandle wake = platform::ConnectToLoopback(FImpl->Port);
+  if (wake == platform::kNoSocket) platform::ShutdownSocket(FImpl->Listener);
   if (FImpl->Worker.joinable()) FImpl->Worker.join();
+  if (wake != platform::kNoSocket) platform::CloseSocket(wake);
 }
 
 int FakeLineServer::Port() const { return FImpl->Port; }
