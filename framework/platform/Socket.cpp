@@ -6,6 +6,7 @@
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -109,6 +110,17 @@ bool SendAll(TSocketHandle aSocket, std::string_view aData) {
     aData.remove_prefix(static_cast<std::size_t>(sent));
   }
   return true;
+}
+
+void DeferAcceptUntilData(TSocketHandle aListener) {
+#ifdef TCP_DEFER_ACCEPT
+  // Seconds the system holds a silent connection back; clients of ours
+  // send at once, so this only bounds what a silent one can cost.
+  int seconds = 30;
+  setsockopt(Native(aListener), IPPROTO_TCP, TCP_DEFER_ACCEPT, &seconds, sizeof seconds);
+#else
+  (void)aListener;
+#endif
 }
 
 }  // namespace vostra::platform

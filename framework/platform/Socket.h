@@ -35,5 +35,10 @@ std::ptrdiff_t ReceiveSome(TSocketHandle aSocket, char* aBuffer, std::size_t aSi
 // Sends every byte of aData; false when the connection failed first. A peer
 // that went away is a failure here, never a signal to the process.
 bool SendAll(TSocketHandle aSocket, std::string_view aData);
+// Has aListener hand over a connection only once the client has sent its
+// first bytes, where the system offers that (Linux); elsewhere nothing
+// changes. A server that times out idle connections then never drops a
+// fresh one whose client is merely slow to send.
+void DeferAcceptUntilData(TSocketHandle aListener);
 
 }  // namespace vostra::platform

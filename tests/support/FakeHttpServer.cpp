@@ -1,5 +1,6 @@
 #include "tests/support/FakeHttpServer.h"
 
+#include "framework/platform/Socket.h"
 #include "framework/server/FormEncoder.h"
 #include "tests/support/HttpLibSanitizer.h"
 
@@ -292,6 +293,15 @@ FakeHttpServer::FakeHttpServer(FakeConnections aConnections) : FImpl(std::make_u
       s.Server.set_keep_alive_timeout(0);
       break;
   }
+  // The server starts a connection's idle time-out as soon as it accepts it,
+  // so a client slow to send its first request (a loaded machine) would find
+  // the fresh connection closed unanswered: in CloseWhenIdle after about
+  // 10 ms. Handed over only with its first request, a connection is never
+  // idle before a reply.
+  s.Server.set_socket_options([](socket_t aSocket) {
+    httplib::default_socket_options(aSocket);
+    vostra::platform::DeferAcceptUntilData(static_cast<vostra::platform::TSocketHandle>(aSocket));
+  });
   // Without it a reply that follows a request on a kept connection waits for
   // the delayed acknowledgement (about 40 ms).
   s.Server.set_tcp_nodelay(true);
