@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Two starts of the built program on the X server that xvfb-run gives: the
-# first shows the main window, the second only the refusal box.
-# usage: xvfb-run -a two_starts.sh <path of Orvane>
+# Two starts of the built program on the X server of $DISPLAY: the first
+# shows the main window, the second only the refusal box.
+# usage: tests/support/run_with_xvfb.sh two_starts.sh <path of Orvane>
 set -euo pipefail
 orvane="$1"
 
@@ -13,15 +13,18 @@ cleanup() {
   rm -rf "$home"
 }
 trap cleanup EXIT
-export XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp"
-mkdir -p "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
+export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 fail() { echo "two_starts: $*" >&2; xwininfo -root -tree >&2 || true; exit 1; }
 # Top-level windows of the program with exactly this title.
 count_windows() { xwininfo -root -tree | grep -c "\"$1\": (\"Orvane\" \"Orvane\")" || true; }
+# Polls the window list for up to 45 s of wall-clock time, so that a slow
+# machine fails with a message here rather than by the test's time-out.
 wait_for_window() {
-  for _ in $(seq 200); do
+  local deadline=$((SECONDS + 45))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     [ "$(count_windows "$1")" -ge 1 ] && return 0
     sleep 0.1
   done

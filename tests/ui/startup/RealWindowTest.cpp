@@ -72,7 +72,7 @@ void CloseTheMainWindowOnceShown() {
 
 }  // namespace
 
-// Runs only on a real X server (the e2e test starts it under xvfb-run).
+// Runs only on a real X server (the e2e test starts it on an Xvfb of its own).
 TEST(RealWindow, TheProgramRunsItsWindowAndStopsAfterTheCloseQuestion) {
   if (qgetenv("QT_QPA_PLATFORM") != "xcb" || !std::getenv("DISPLAY"))
     GTEST_SKIP() << "needs an X server";
