@@ -42,6 +42,15 @@ inline constexpr const char* kLogMailSendReceiveObservable = "TRcMailSendReceive
 // Singletons of the engine.
 inline constexpr const char* kTextSingletonAlreadyBuilt = "单例实例已经创建！";
 
+// The mail-side listing: the registry of visitor factories. Formatted with the type's number.
+inline constexpr const char* kTextFactoryAlreadyRegistered = "资源类型(%d) 的资源工厂已经注册了";
+inline constexpr const char* kTextFactoryNil = "资源工厂不能是 nil";
+inline constexpr const char* kTextFactoryNotRegistered = "资源类型(%d) 的资源工厂没有注册";
+inline constexpr const char* kTextFactoryStillRegistered = "资源类型(%d) 的资源工厂没有被反注册了";
+// What an operation that a class declares and does not implement raises.
+inline constexpr const char* kTextAbstractError = "Abstract Error";
+inline constexpr const char* kClassAbstractError = "EAbstractError";
+
 // The mail thread, its jobs and the server driver.
 inline constexpr const char* kLogSchedulerThreadName = "收发邮件调度执行器";
 inline constexpr const char* kLogSchedulerRun = "TSchedulingRunable.Run";
