@@ -148,6 +148,11 @@ inline constexpr const char* kTextPop3UnableToLogOn = "Unable to log on";
 inline constexpr const char* kTextPop3InvalidPasswordOrUsername = "Invalid password or username";
 inline constexpr const char* kTextSmtpUnknownUser = "登录失败，用户不存在，login failed";
 inline constexpr const char* kTextSmtpAuthenticationFailed = "Authentication failed";
+// The status holder a check reports to.
+inline constexpr const char* kTextObservableNil = "aObservable 是 nil";
+// Language table number: the check is being cancelled (given when a cancel
+// reaches the SMTP part).
+inline constexpr int kLangCheckMailCancelling = 6187;
 
 // The test mail that the mail-account check sends from the account to itself.
 inline constexpr const char* kTextCheckMailSubject = "Kendrimax send message";

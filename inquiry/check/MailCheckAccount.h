@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "inquiry/account/Account.h"
 #include "inquiry/check/MailCheckTransfer.h"
 
 namespace inquiry {
@@ -25,5 +26,13 @@ struct TMailCheckAccount {
   TMailServerLogin Pop3Login() const;
   TMailServerLogin SmtpLogin() const;
 };
+
+// One consistent copy of what the check reads from a mail account.
+TMailCheckAccount MailCheckAccountOf(const TRcAccount& aAccount);
+
+// The check's settings from the mail-side configuration: the trusted
+// authorities of [Security] CaFile (the system's trust store while no
+// configuration is built or the setting is empty) and the standard time-outs.
+TMailCheckSettings ConfiguredMailCheckSettings();
 
 }  // namespace inquiry

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Ref.h"
+#include "inquiry/account/AccountManager.h"
 #include "inquiry/check/CheckMail.h"
 #include "inquiry/check/MailCheckAccount.h"
 #include "inquiry/check/MailCheckVerdict.h"
@@ -53,11 +55,15 @@ class StatusRecorder {
       FChanged.notify_all();
     });
     FObservable.SetUpdateInfo([this](const std::string& aText) {
-      std::lock_guard lock(FLock);
-      FInfos.push_back(aText);
+      {
+        std::lock_guard lock(FLock);
+        FInfos.push_back(aText);
+      }
+      FChanged.notify_all();
     });
   }
   const inquiry::TEmailTestObservable& Observable() const { return FObservable; }
+  inquiry::TEmailTestObservable* Holder() { return &FObservable; }
   Statuses Reported() const {
     std::lock_guard lock(FLock);
     return FStatuses;
@@ -66,6 +72,10 @@ class StatusRecorder {
   bool WaitForStatuses(std::size_t aCount, std::chrono::milliseconds aTimeOut) const {
     std::unique_lock lock(FLock);
     return FChanged.wait_for(lock, aTimeOut, [&] { return FStatuses.size() >= aCount; });
+  }
+  bool WaitForInfos(std::size_t aCount, std::chrono::milliseconds aTimeOut) const {
+    std::unique_lock lock(FLock);
+    return FChanged.wait_for(lock, aTimeOut, [&] { return FInfos.size() >= aCount; });
   }
   std::vector<std::string> Infos() const {
     std::lock_guard lock(FLock);
@@ -89,6 +99,25 @@ inline void RunWholeCheck(const inquiry::TMailCheckAccount& aAccount, StatusReco
       aAccount, aRecorder.Observable(), aSettings,
       [&] { return inquiry::CheckMailText(aAccount.Email); }, kCancelInfo);
   smtp.Run();
+}
+
+// A new account of the mail-side account manager (which must be built) with
+// these settings; nothing is stored.
+inline vostra::Ref<inquiry::TRcAccount> NewAccount(const inquiry::TMailCheckAccount& aValues) {
+  vostra::Ref<inquiry::TRcAccount> account = inquiry::AccountManager()->CreateNewAccount();
+  account->SetEmail(aValues.Email);
+  account->SetPop3Host(aValues.Pop3Host);
+  account->SetPop3Port(aValues.Pop3Port);
+  account->SetPop3UseSsl(aValues.Pop3UseSsl);
+  account->SetPop3User(aValues.Pop3User);
+  account->SetPop3Password(aValues.Pop3Password);
+  account->SetSmtpHost(aValues.SmtpHost);
+  account->SetSmtpPort(aValues.SmtpPort);
+  account->SetSmtpUseSsl(aValues.SmtpUseSsl);
+  account->SetSmtpUsePop3(aValues.SmtpUsePop3);
+  account->SetSmtpUser(aValues.SmtpUser);
+  account->SetSmtpPassword(aValues.SmtpPassword);
+  return account;
 }
 
 }  // namespace orvane::test

@@ -1,5 +1,6 @@
 // The account check against real servers: dovecot for POP3 and an aiosmtpd
-// server for SMTP, started by the mail.check.servers.start fixture.
+// server for SMTP, started by the mail.check.servers.start fixture. The cases
+// run the check's runnables over mail accounts of the engine.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,37 +8,42 @@
 #include <optional>
 #include <string>
 
+#include "framework/log/Log.h"
 #include "framework/util/Base64.h"
 #include "inquiry/Texts.h"
 #include "inquiry/check/MailCheckTransfer.h"
-#include "tests/framework/log/LogFixture.h"
+#include "inquiry/check/Pop3CheckMail.h"
+#include "inquiry/check/SmtpCheckMail.h"
 #include "tests/mail/check/CheckHarness.h"
 #include "tests/mail/check/MailServers.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/mail/MailRoot.h"
 
 namespace {
 
 using namespace inquiry;
 using namespace std::chrono_literals;
-using orvane::test::kCancelInfo;
 using orvane::test::kGoodPop3;
 using orvane::test::kGoodSmtp;
 using orvane::test::MailServers;
 using orvane::test::Statuses;
 using orvane::test::StatusRecorder;
 
-class RealServerTest : public orvane::test::LogFixture {
+// Each case runs the check's runnables over a mail account of the engine; the
+// test authority reaches them as the program's setting [Security] CaFile.
+class RealServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LogFixture::SetUp();
-    vostra::TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
     FServers.emplace(MailServers::FromEnvironment());
+    StartEngine(Servers().Get("CA_FILE"));
   }
 
   // Whatever the case, the log holds the transcript and never a password,
   // plain or as the encoded login.
   void TearDown() override {
+    vostra::TLog::Stop();
+    FRoot.reset();
     if (!IsSkipped()) CheckLog();
-    LogFixture::TearDown();
   }
   void CheckLog() {
     const std::string log = LogText();
@@ -53,8 +59,21 @@ class RealServerTest : public orvane::test::LogFixture {
     EXPECT_EQ(log.find(vostra::Base64Encode(password, 0)), std::string::npos) << log;
   }
 
+  // The engine's configuration with aCaFile as [Security] CaFile, and the log
+  // at debug level in a file of the test's own.
+  void StartEngine(const std::string& aCaFile) {
+    vostra::TLog::Stop();
+    FRoot.reset();
+    FRoot.emplace(
+        orvane::test::MailRoot::Options{.ProgramConfig = "[Security]\nCaFile=" + aCaFile + "\n"});
+    vostra::TLog::StartFile(LogFile(), vostra::lolDebug);
+  }
+  std::filesystem::path LogFile() const { return FLogFolder / "check.csl"; }
+  std::string LogText() const { return orvane::test::ReadFile(LogFile()); }
+
   const MailServers& Servers() const { return *FServers; }
 
+  // What the runnables use, for the checks the test makes itself.
   TMailCheckSettings Settings() const {
     return {.CaFile = Servers().Get("CA_FILE"), .ConnectTimeOut = 10s, .IdleTimeOut = 10s};
   }
@@ -71,6 +90,16 @@ class RealServerTest : public orvane::test::LogFixture {
     return a;
   }
 
+  // The whole check (POP3, then SMTP when that passed), as the test dialog runs it.
+  static void RunCheck(const TMailCheckAccount& aValues, StatusRecorder& aRecorder) {
+    vostra::Ref<TRcAccount> account = orvane::test::NewAccount(aValues);
+    TRcReceiveCheckMailRunable::Create(account.get(), aRecorder.Holder())->Run();
+  }
+  static void RunSmtpPart(const TMailCheckAccount& aValues, StatusRecorder& aRecorder) {
+    vostra::Ref<TRcAccount> account = orvane::test::NewAccount(aValues);
+    TRcSendMessageToSmtpRunable::Create(account.get(), aRecorder.Holder())->Run();
+  }
+
   // Rows that need the implicit-TLS ports 995 and 465 run only as root.
   bool SkipWithoutStandardPorts() const { return !Servers().StandardPorts(); }
   static constexpr const char* kNoStandardPorts =
@@ -78,6 +107,8 @@ class RealServerTest : public orvane::test::LogFixture {
       "465 are not theirs; this row runs as root";
 
   std::optional<MailServers> FServers;
+  orvane::test::TempDir FLogFolder;
+  std::optional<orvane::test::MailRoot> FRoot;
 };
 
 // ---- POP3 ----
@@ -112,9 +143,11 @@ TEST_P(RealPop3Test, Check) {
   if (row.User) account.Pop3User = row.User;
   if (row.Password) account.Pop3Password = row.Password;
   StatusRecorder recorder;
-  const bool passed = TPop3AccountCheck(account, recorder.Observable(), Settings()).Run();
-  EXPECT_EQ(recorder.Reported(), row.Expected);
-  EXPECT_EQ(passed, row.Expected == kGoodPop3);
+  RunCheck(account, recorder);
+  // A passed POP3 part goes on to the SMTP part (plain text on the SMTP port).
+  const bool passed = row.Expected == kGoodPop3;
+  EXPECT_EQ(recorder.Reported(),
+            passed ? orvane::test::Joined(kGoodPop3, kGoodSmtp) : row.Expected);
   if (row.Implicit) {
     EXPECT_EQ(account.Pop3Port, 995);
   }
@@ -169,10 +202,7 @@ TEST_P(RealSmtpTest, Check) {
     account.Pop3Password = "unused";
   }
   StatusRecorder recorder;
-  TSmtpAccountCheck(
-      account, recorder.Observable(), Settings(), [&] { return CheckMailText(account.Email); },
-      kCancelInfo)
-      .Run();
+  RunSmtpPart(account, recorder);
   EXPECT_EQ(recorder.Reported(), row.Expected);
   EXPECT_TRUE(recorder.Infos().empty());
   if (row.Implicit) {
@@ -239,7 +269,7 @@ TEST_F(RealServerTest, GoodCheckOverStartTlsDeliversTheTestMail) {
   const int before = MessageCount(account, Settings());
 
   StatusRecorder recorder;
-  orvane::test::RunWholeCheck(account, recorder, Settings());
+  RunCheck(account, recorder);
   EXPECT_EQ(recorder.Reported(), orvane::test::Joined(kGoodPop3, kGoodSmtp));
   EXPECT_EQ(MessageCount(account, Settings()), before + 1);
 
@@ -259,14 +289,21 @@ TEST_F(RealServerTest, GoodCheckOverStartTlsDeliversTheTestMail) {
   EXPECT_EQ(mail.ExtraHeaders.Values(kTextCheckMailAgentHeader), kTextCheckMailAgent);
 }
 
+// Without the setting the system's trust store decides, and it does not know
+// the test authority; the setting never turns verification off.
 TEST_F(RealServerTest, SystemTrustStoreDoesNotKnowTheTestAuthority) {
+  StartEngine("");
   TMailCheckAccount account = Account();
-  account.Pop3UseSsl = true;
-  TMailCheckSettings settings = Settings();
-  settings.CaFile.clear();
+  account.Pop3UseSsl = account.SmtpUseSsl = true;
+  account.SmtpPort = Servers().Port("SUBMISSION_PORT");
   StatusRecorder recorder;
-  TPop3AccountCheck(account, recorder.Observable(), settings).Run();
+  RunCheck(account, recorder);
   EXPECT_EQ(recorder.Reported(), kPop3ConnectError);
+
+  StatusRecorder smtpRecorder;
+  RunSmtpPart(account, smtpRecorder);
+  EXPECT_EQ(smtpRecorder.Reported(),
+            (Statuses{{etConnectSmtp, es_ConnectSmtp}, {etConnectSmtp, es_ConnectErrorSmtp}}));
 }
 
 }  // namespace

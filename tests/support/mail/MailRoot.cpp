@@ -32,9 +32,10 @@ MailRoot::MailRoot() : MailRoot(Options{}) {}
 
 MailRoot::MailRoot(Options aOptions) : FBiz(aOptions.Business, aOptions.StartBusiness) {
   CopyLanguageTables(FBiz.ProgramFolder());
+  std::string config = aOptions.ProgramConfig;
   if (!aOptions.ServiceUrl.empty())
-    WriteFile(FBiz.ProgramFolder() / "Orvane.cfg",
-              "[QuellinServer]\nUrl=" + aOptions.ServiceUrl + "\n");
+    config += "\n[QuellinServer]\nUrl=" + aOptions.ServiceUrl + "\n";
+  if (!config.empty()) WriteFile(FBiz.ProgramFolder() / "Orvane.cfg", config);
   Build();
 }
 

@@ -30,6 +30,8 @@ class MailRoot {
     std::optional<BizRoot::Servers> Business;
     // Starts the business root too (TDataManager, TBusinessManager).
     bool StartBusiness = false;
+    // More of Orvane.cfg, such as "[Security]\nCaFile=...\n".
+    std::string ProgramConfig;
   };
 
   MailRoot();
