@@ -35,6 +35,19 @@ inline constexpr const char* kTextObserverNotRegistered = "观察者没有注册
 inline constexpr const char* kTextRunableCancelInvalid = "可运行取消接口无效";
 inline constexpr const char* kTextRunableCancelRegistered = "可运行取消接口已经注册";
 inline constexpr const char* kTextRunableCancelNotRegistered = "可运行取消接口没有注册";
+// An EndUpdate of a batched observable that no BeginUpdate opened.
+inline constexpr const char* kLogEndUpdateWithoutBegin =
+    "observable: EndUpdate without BeginUpdate ignored";
+
+// The inquiry manager and the inquiry-mail manager.
+// Language-table number of "the record does not exist" (deleting a missing row).
+inline constexpr int kLangRecordNotExists = 6195;
+inline constexpr const char* kTextDeleteInquiryFailed = "删除询盘不成功";
+// The folder of an account's mail parts, below the account's folder.
+inline constexpr const char* kTextMailsFolder = "Mails";
+inline constexpr const char* kLogReadedFlagNotSaved = "inquiry read flag not saved";
+inline constexpr const char* kLogReadStateNoDriver =
+    "inquiry read state not reported: no server driver";
 
 // Log name of the send/receive observable; each notification appends its own name.
 inline constexpr const char* kLogMailSendReceiveObservable = "TRcMailSendReceiveObservable.";
