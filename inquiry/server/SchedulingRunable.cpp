@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "framework/core/Clock.h"
+#include "framework/core/Exception.h"
 #include "framework/log/Log.h"
 #include "framework/rc/AutoReleasePool.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
+#include "inquiry/account/AccountManager.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/server/Pop3NoTranslateOpertionImpl.h"
 #include "inquiry/server/SendOneOpertionImpl.h"
@@ -208,6 +210,15 @@ void TSchedulingRunable::AddPrioritySendOne(TRcResPath* aRespath) {
 void TSchedulingRunable::AddPrioritySendOneInquiry(TRcResPath* aRespath) {
   auto opertion = vostra::MakeRef<TSendOneOpertionImpl>(aRespath);
   AddPriority(TRcWorker::waSendOneInquiry, aRespath, opertion.get());
+}
+
+void TSchedulingRunable::UpdateAutoReceiveSendState(TRcResPath* aRespath) {
+  CheckAccountPrefixedPath(aRespath);
+  TAccountManager* accounts = AccountManager();
+  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
+  const vostra::Ref<TRcAccount> account = accounts->GetAccount(aRespath);
+  UpdateAutoReceiveSendState(aRespath, account->AutoReveiveSend(),
+                             account->AutoReveiveSendInterval());
 }
 
 void TSchedulingRunable::UpdateAutoReceiveSendState(TRcResPath* aRespath, bool aAutoReveiveSend,

@@ -64,8 +64,12 @@ class TSchedulingRunable : public vostra::TRcObject, public virtual IRunable {
   void AddPrioritySendOneInquiry(TRcResPath* aRespath);
 
   // Plans the periodic send-and-receive job of the account of aRespath anew
-  // from the account's two settings: on, a job every aIntervalMinutes at the
-  // tail of the queue; off, no periodic job for the account any more.
+  // from the account's settings, read through the mail-side account manager
+  // (which must be built; the path must start with an account id).
+  void UpdateAutoReceiveSendState(TRcResPath* aRespath);
+  // The same from the two settings given: on, a job every
+  // aAutoReveiveSendInterval minutes at the tail of the queue; off, no
+  // periodic job for the account any more.
   void UpdateAutoReceiveSendState(TRcResPath* aRespath, bool aAutoReveiveSend,
                                   int aAutoReveiveSendInterval);
   // Drops every queued job of the account of aRespath.

@@ -154,6 +154,21 @@ void TServerDriver::PrioritySendMail(TRcResPath* aRespath) {
   FSchedulingRunable->AddPrioritySendOne(aRespath);
 }
 
+void TServerDriver::PriorityReceivePop3AndNoTranslate(TRcResPath* aRespath,
+                                                      vostra::TDateTime aBeginDate,
+                                                      vostra::TDateTime aEndDate) {
+  CheckAccountPrefixedPath(aRespath);
+  TAccountManager& accounts = Accounts();
+  const vostra::Ref<TRcAccount> account = accounts.GetAccount(aRespath);
+  account->SetAutoReveiveEarliestDate(aBeginDate);
+  accounts.SaveAccount(account.get());
+  FSchedulingRunable->AddPriorityPop3ReceiveNoTranslate(aRespath, aBeginDate, aEndDate);
+}
+
+void TServerDriver::UpdateAutoReceiveSendState(TRcResPath* aRespath) {
+  FSchedulingRunable->UpdateAutoReceiveSendState(aRespath);
+}
+
 void TServerDriver::DeleteAccountAllSendReceive(TRcResPath* aRespath) {
   FSchedulingRunable->DeleteAccountAllSendReceive(aRespath);
 }

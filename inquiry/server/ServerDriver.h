@@ -55,7 +55,15 @@ class TServerDriver : public TSingleton {
   void PriorityReceiveMail(TRcResPath* aRespath);
   void PrioritySend(TRcResPath* aRespath);
   void PrioritySendMail(TRcResPath* aRespath);
+  // POP3 receive without translation: aBeginDate becomes the account's
+  // earliest receive date and the account is saved through the account
+  // manager before the job is queued.
+  void PriorityReceivePop3AndNoTranslate(TRcResPath* aRespath, vostra::TDateTime aBeginDate,
+                                         vostra::TDateTime aEndDate);
 
+  // Plans the periodic send-and-receive job of the account of aRespath anew
+  // from the account's settings.
+  void UpdateAutoReceiveSendState(TRcResPath* aRespath);
   // Drops every queued job of the account of aRespath.
   void DeleteAccountAllSendReceive(TRcResPath* aRespath);
 
