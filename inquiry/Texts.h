@@ -63,6 +63,23 @@ inline constexpr const char* kTextFactoryStillRegistered = "资源类型(%d) 的
 // What an operation that a class declares and does not implement raises.
 inline constexpr const char* kTextAbstractError = "Abstract Error";
 inline constexpr const char* kClassAbstractError = "EAbstractError";
+// The engine root.
+inline constexpr const char* kLogBusinessInit = "业务层初始化";
+inline constexpr const char* kLogBusinessUnInit = "业务层反初始化";
+// Formatted with the singleton's class name.
+inline constexpr const char* kLogBusinessBuild = "engine: building %s";
+inline constexpr const char* kLogBusinessRelease = "engine: releasing %s";
+inline constexpr const char* kTextBusinessAlreadyInit = "业务层已经初始化了，不能清除数据！";
+// Formatted with the mail data folder.
+inline constexpr const char* kLogClearDataPathAllData =
+    "engine: clearing the data of %s: nothing is removed";
+// ResourceToString: no path or no last id, a last id that names no account,
+// an account that the account manager does not give.
+inline constexpr const char* kTextResourceNil = "<nil>";
+inline constexpr const char* kTextResourceWrongType = "<错误资源类型>";
+inline constexpr const char* kTextResourceMissing = "<不存在>";
+// PesPathToGoodString: between two ids of a path.
+inline constexpr const char* kTextGoodPathSeparator = " -> ";
 
 // The mail thread, its jobs and the server driver.
 inline constexpr const char* kLogSchedulerThreadName = "收发邮件调度执行器";

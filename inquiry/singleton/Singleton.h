@@ -45,14 +45,15 @@ void ReleaseSingletonInstance(std::atomic<T*>& aInstance) {
 }  // namespace internal
 
 // Gives a singleton class T its class-level instance, BuildInstance,
-// ReleaseInstance and the class function Name() that returns the instance or
-// nil. Pair it with INQUIRY_SINGLETON_FUNCTION(T, Name) after the class for the
-// free function of the same name.
+// ReleaseInstance, ClassName() and the class function Name() that returns the
+// instance or nil. Pair it with INQUIRY_SINGLETON_FUNCTION(T, Name) after the
+// class for the free function of the same name.
 #define INQUIRY_SINGLETON(T, Name)                                                               \
  public:                                                                                         \
   static void BuildInstance() { ::inquiry::internal::BuildSingletonInstance<T>(FInstance); }     \
   static void ReleaseInstance() { ::inquiry::internal::ReleaseSingletonInstance<T>(FInstance); } \
   static T* Name() { return FInstance.load(std::memory_order_acquire); }                         \
+  static constexpr const char* ClassName() { return #T; }                                        \
                                                                                                  \
  private:                                                                                        \
   friend void ::inquiry::internal::BuildSingletonInstance<T>(std::atomic<T*>&);                  \

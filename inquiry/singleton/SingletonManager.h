@@ -2,16 +2,17 @@
 
 namespace inquiry {
 
-// What stands for a singleton class: its two class operations.
+// What stands for a singleton class: its two class operations and its name.
 struct TSingletonClass {
   void (*BuildInstance)();
   void (*ReleaseInstance)();
+  const char* ClassName;
 };
 
 // The class reference of a singleton class made with INQUIRY_SINGLETON.
 template <class T>
 constexpr TSingletonClass SingletonClassOf() {
-  return {&T::BuildInstance, &T::ReleaseInstance};
+  return {&T::BuildInstance, &T::ReleaseInstance, T::ClassName()};
 }
 
 // Builds and releases singleton classes given by reference; the engine root

@@ -4,11 +4,7 @@
 
 #include <exception>
 
-#include "inquiry/Units.h"
-#include "inquiry/account/AccountManager.h"
-#include "inquiry/config/ConfigManager.h"
-#include "inquiry/config/LanguageManager.h"
-#include "inquiry/server/ServerDriver.h"
+#include "inquiry/Business.h"
 #include "tests/support/TestEnv.h"
 
 namespace orvane::test {
@@ -30,40 +26,46 @@ void CopyLanguageTables(const fs::path& aProgramFolder) {
 
 MailRoot::MailRoot() : MailRoot(Options{}) {}
 
-MailRoot::MailRoot(Options aOptions) : FBiz(aOptions.Business, aOptions.StartBusiness) {
+MailRoot::MailRoot(Options aOptions) : FBiz(aOptions.Business, false) {
   CopyLanguageTables(FBiz.ProgramFolder());
   std::string config = aOptions.ProgramConfig;
   if (!aOptions.ServiceUrl.empty())
     config += "\n[QuellinServer]\nUrl=" + aOptions.ServiceUrl + "\n";
   if (!config.empty()) WriteFile(FBiz.ProgramFolder() / "Orvane.cfg", config);
-  Build();
-}
-
-MailRoot::~MailRoot() { Release(); }
-
-void MailRoot::Build() {
-  inquiry::RegisterUnits();
+  // As in the program: the engine starts before the business root and
+  // stops after it.
   try {
-    inquiry::TConfigManager::BuildInstance();
-    inquiry::TLanguageManager::BuildInstance();
-    inquiry::TAccountManager::BuildInstance();
-    inquiry::TServerDriver::BuildInstance();
+    if (aOptions.StartEngine) Start();
+    if (aOptions.StartBusiness) FBiz.Start();
   } catch (...) {
-    Release();
+    // No destructor runs for a root that was never made.
+    if (FStarted) Stop();
     throw;
   }
 }
 
-void MailRoot::Release() noexcept {
+MailRoot::~MailRoot() {
   try {
-    inquiry::TServerDriver::ReleaseInstance();
-    inquiry::TLanguageManager::ReleaseInstance();
-    inquiry::TAccountManager::ReleaseInstance();
-    inquiry::TConfigManager::ReleaseInstance();
+    if (FBiz.IsStarted()) FBiz.Stop();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the business root did not stop: " << e.what();
+  }
+  try {
+    if (FStarted) Stop();
   } catch (const std::exception& e) {
     ADD_FAILURE() << "the mail engine did not stop: " << e.what();
   }
-  inquiry::UnRegisterUnits();
+}
+
+void MailRoot::Start() {
+  // Whatever a failed Init built is released when the root goes.
+  FStarted = true;
+  inquiry::TBusiness::Init();
+}
+
+void MailRoot::Stop() {
+  FStarted = false;
+  inquiry::TBusiness::UnInit();
 }
 
 fs::path MailRoot::DataFolder() const { return FBiz.DataHome() / "Inquiry 1.0"; }

@@ -9,13 +9,13 @@
 
 namespace orvane::test {
 
-// The mail engine's singletons in a sandbox: a BizRoot home (data, config
-// with the secret key, temporary and program folders), the language tables
-// beside the program, an Orvane.cfg that points the mail service at
-// aServiceUrl, and the configuration, language table, account manager and
-// server driver built as the engine root builds them (table-creation
-// procedures registered). They are released in the engine's order when the
-// root goes.
+// The mail engine in a sandbox: a BizRoot home (data, config with the
+// secret key, temporary and program folders), the language tables beside
+// the program, an Orvane.cfg that points the mail service at aServiceUrl,
+// and the engine started by its root (inquiry::TBusiness::Init: every
+// singleton built, the mail thread waiting for jobs). As in the program,
+// the engine starts before the business root (StartBusiness) and stops
+// after it, when the root goes.
 //
 //   orvane::test::MailRoot root({.ServiceUrl = fake.BaseUrl() + "/"});
 //   auto account = inquiry::AccountManager()->GetAccount(...);
@@ -32,6 +32,8 @@ class MailRoot {
     bool StartBusiness = false;
     // More of Orvane.cfg, such as "[Security]\nCaFile=...\n".
     std::string ProgramConfig;
+    // Starts the engine at once; otherwise Start() does.
+    bool StartEngine = true;
   };
 
   MailRoot();
@@ -39,6 +41,11 @@ class MailRoot {
   ~MailRoot();
   MailRoot(const MailRoot&) = delete;
   MailRoot& operator=(const MailRoot&) = delete;
+
+  // TBusiness::Init and TBusiness::UnInit. A failed Start passes on and
+  // leaves what it built to Stop or to the root's end.
+  void Start();
+  void Stop();
 
   BizRoot& Biz() { return FBiz; }
   // The mail data folder ("Inquiry 1.0" below the data home).
@@ -48,11 +55,9 @@ class MailRoot {
   std::filesystem::path KeyFile() const { return FBiz.ConfigHome() / "Orvane" / "secret.key"; }
 
  private:
-  void Build();
-  void Release() noexcept;
-
   ScopedEnv FZelkor{"ZELKOR2FOLDER", std::nullopt};
   BizRoot FBiz;
+  bool FStarted = false;
 };
 
 }  // namespace orvane::test

@@ -1,0 +1,124 @@
+#include "inquiry/Business.h"
+
+#include "framework/core/Exception.h"
+#include "framework/log/Log.h"
+#include "framework/platform/Paths.h"
+#include "inquiry/Texts.h"
+#include "inquiry/Units.h"
+#include "inquiry/account/Account.h"
+#include "inquiry/account/AccountManager.h"
+#include "inquiry/appupdate/AppUpdateManager.h"
+#include "inquiry/config/ConfigManager.h"
+#include "inquiry/config/LanguageManager.h"
+#include "inquiry/mail/TempFileManager.h"
+#include "inquiry/res/ResPath.h"
+#include "inquiry/server/ServerDriver.h"
+
+namespace inquiry {
+
+using vostra::lolDebug;
+using vostra::lolInfo;
+using vostra::TLog;
+
+namespace {
+
+// The order in which Init builds the singletons: the configuration first,
+// which every later one reads while it is built.
+constexpr TSingletonClass kBuildOrder[] = {
+    SingletonClassOf<TConfigManager>(),   SingletonClassOf<TLanguageManager>(),
+    SingletonClassOf<TTempFileManager>(), SingletonClassOf<TAccountManager>(),
+    SingletonClassOf<TServerDriver>(),    SingletonClassOf<TAppUpdateManager>(),
+};
+
+// The order in which UnInit releases them; not the reverse of the build.
+// The driver goes first, as freeing it waits for the mail thread to end.
+constexpr TSingletonClass kReleaseOrder[] = {
+    SingletonClassOf<TServerDriver>(),     SingletonClassOf<TTempFileManager>(),
+    SingletonClassOf<TLanguageManager>(),  SingletonClassOf<TAccountManager>(),
+    SingletonClassOf<TAppUpdateManager>(), SingletonClassOf<TConfigManager>(),
+};
+
+// Set while the engine's units are registered by Init, so that a second
+// Init does not register them twice and UnInit takes back only what Init gave.
+bool gUnitsRegistered = false;
+
+}  // namespace
+
+void TBusiness::Init() {
+  auto method = TLog::MEnterExit(lolInfo, lolDebug, kLogBusinessInit);
+  if (!gUnitsRegistered) {
+    RegisterUnits();
+    gUnitsRegistered = true;
+  }
+  for (const TSingletonClass& singleton : kBuildOrder) {
+    TLog::OFmt(lolDebug, kLogBusinessBuild, singleton.ClassName);
+    BuildSingleton(singleton);
+  }
+  TServerDriver::ServerDriver()->Init();
+}
+
+void TBusiness::UnInit() {
+  auto method = TLog::MEnterExit(lolInfo, lolDebug, kLogBusinessUnInit);
+  if (TServerDriver* driver = TServerDriver::ServerDriver()) driver->UnInit();
+  for (const TSingletonClass& singleton : kReleaseOrder) {
+    TLog::OFmt(lolDebug, kLogBusinessRelease, singleton.ClassName);
+    ReleaseSingleton(singleton);
+  }
+  if (gUnitsRegistered) {
+    gUnitsRegistered = false;
+    UnRegisterUnits();
+  }
+}
+
+TConfigManager* TBusiness::ConfigManager() { return TConfigManager::ConfigManager(); }
+TLanguageManager* TBusiness::LanguageManager() { return TLanguageManager::LanguageManager(); }
+TTempFileManager* TBusiness::TempFileManager() { return TTempFileManager::TempFileManager(); }
+TAccountManager* TBusiness::AccountManager() { return TAccountManager::AccountManager(); }
+TServerDriver* TBusiness::ServerDriver() { return TServerDriver::ServerDriver(); }
+TAppUpdateManager* TBusiness::AppUpdateManager() { return TAppUpdateManager::AppUpdateManager(); }
+
+std::string TBusiness::ResourceToString(const TRcResPath* aResPath) {
+  TRcResId* last = aResPath ? aResPath->Last() : nullptr;
+  if (last == nullptr) return kTextResourceNil;
+  if (!last->IsType(rtCloudAccount)) return kTextResourceWrongType;
+  TAccountManager* accounts = TAccountManager::AccountManager();
+  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
+  const vostra::Ref<TRcAccount> account = accounts->GetAccount(last);
+  return account ? account->ToString() : std::string(kTextResourceMissing);
+}
+
+std::string TBusiness::PesPathToGoodString(const TRcResPath* aResPath) {
+  if (aResPath == nullptr) return kTextResourceNil;
+  std::string text;
+  for (int i = 0; i < aResPath->Count(); ++i) {
+    if (i > 0) text += kTextGoodPathSeparator;
+    text += '"';
+    const TRcResId* id = aResPath->At(i);
+    if (id == nullptr)
+      text += "nil";
+    else if (!id->IsType(rtCloudAccount))
+      text += id->ToString();
+    text += '"';
+  }
+  return text;
+}
+
+void TBusiness::ClearDataPathAllData() {
+  if (TConfigManager::ConfigManager() != nullptr) throw vostra::Exception(kTextBusinessAlreadyInit);
+  BuildSingleton<TConfigManager>();
+  // Released however the look-up ends: a configuration left standing would
+  // make the next Init fail.
+  struct TRelease {
+    ~TRelease() { ReleaseSingleton<TConfigManager>(); }
+  } release;
+  TLog::OFmt(lolInfo, kLogClearDataPathAllData,
+             vostra::platform::PathToUtf8(TConfigManager::ConfigManager()->DataPath()));
+}
+
+TConfigManager* BusinessConfigManager() { return TBusiness::ConfigManager(); }
+TLanguageManager* BusinessLanguageManager() { return TBusiness::LanguageManager(); }
+TAccountManager* BusinessAccountManager() { return TBusiness::AccountManager(); }
+TServerDriver* BusinessServerDriver() { return TBusiness::ServerDriver(); }
+TAppUpdateManager* BusinessAppUpdateManager() { return TBusiness::AppUpdateManager(); }
+
+}  // namespace inquiry
