@@ -140,11 +140,13 @@ ChildProgram::ChildProgram(const std::string& aScenario, const std::filesystem::
                            const std::filesystem::path& aRecord)
     : FRecord(aRecord) {
   std::error_code ec;  // a test may have put a file where a folder goes
-  for (const char* sub : {"data", "run", "tmp"})
+  for (const char* sub : {"data", "config", "run", "tmp"})
     std::filesystem::create_directories(aHome / sub, ec);
   std::filesystem::permissions(aHome / "run", std::filesystem::perms::owner_all);
   auto env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_DATA_HOME", QString::fromStdString((aHome / "data").string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((aHome / "config").string()));
+  env.remove("ZELKOR2FOLDER");
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString((aHome / "run").string()));
   env.insert("TMPDIR", QString::fromStdString((aHome / "tmp").string()));
   env.insert("XDG_STATE_HOME", QString::fromStdString((aHome / "state").string()));

@@ -31,8 +31,9 @@ inline const std::vector<std::string> kBatchNames = {"TInquiryAllManager", "TDat
                                                      "TBusinessManager", "TUiManager"};
 
 // Starts this test program as such a child, with the user folders pointed
-// into aHome (XDG_DATA_HOME=aHome/data, XDG_RUNTIME_DIR=aHome/run, TMPDIR=aHome/tmp,
-// XDG_STATE_HOME=aHome/state).
+// into aHome (XDG_DATA_HOME=aHome/data, XDG_CONFIG_HOME=aHome/config,
+// XDG_RUNTIME_DIR=aHome/run, TMPDIR=aHome/tmp, XDG_STATE_HOME=aHome/state)
+// and no mail data folder of the environment's choice (ZELKOR2FOLDER).
 class ChildProgram {
  public:
   ChildProgram(const std::string& aScenario, const std::filesystem::path& aHome,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChildProgram.h"
+#include "inquiry/Texts.h"
 #include "tests/support/TestEnv.h"
 #include "ui/UiTexts.h"
 
@@ -71,11 +72,15 @@ TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
   ChildProgram child("close-yes-real-ends", home.Path(), home / "record.txt");
   ASSERT_EQ(child.WaitForExit(), 0);
   Lines log = child.LogLines();
-  // The presentation root starts with the top singleton, before the data and
-  // business managers, and stops after them.
+  // The mail engine and then the presentation root start with the top
+  // singleton, before the data and business managers; they stop after them,
+  // the engine last.
   Lines expected = {"Log 启动",
                     "TDataManager.Build",
                     "TBusinessManager.Build",
+                    std::string(">> ") + inquiry::kLogBusinessInit,
+                    std::string(">> ") + inquiry::kLogServerDriverInit,
+                    std::string("<< ") + inquiry::kLogBusinessInit,
                     std::string(">> ") + ui::kTextUiInit,
                     std::string("<< ") + ui::kTextUiInit,
                     "TDataManager.Init",
@@ -84,6 +89,9 @@ TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
                     "TDataManager.Uninit",
                     std::string(">> ") + ui::kTextUiUninit,
                     std::string("<< ") + ui::kTextUiUninit,
+                    std::string(">> ") + inquiry::kLogBusinessUnInit,
+                    std::string("<< ") + inquiry::kLogServerDriverUnInit,
+                    std::string("<< ") + inquiry::kLogBusinessUnInit,
                     "TBusinessManager.Release",
                     "TDataManager.Release",
                     "Log 结束"};
@@ -96,6 +104,10 @@ TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
           << expected[i - 1] << " comes after " << expected[i];
     }
   }
+  // The engine's mail thread ran under its own name.
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& aLine) {
+    return aLine.find(std::string(inquiry::kLogSchedulerThreadName) + "[") != std::string::npos;
+  }));
 }
 
 TEST(ProgramBlock, AnsweringNoKeepsTheWindow) {
