@@ -10,6 +10,7 @@
 #include "inquiry/appupdate/AppUpdateManager.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
+#include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/res/ResPath.h"
 #include "inquiry/server/ServerDriver.h"
@@ -22,21 +23,32 @@ using vostra::TLog;
 
 namespace {
 
-// The order in which Init builds the singletons: the configuration first,
-// which every later one reads while it is built.
+// clang-format off
+// The order in which Init builds the singletons. The resource manager needs
+// nothing at its build; every one after it reads the configuration.
 constexpr TSingletonClass kBuildOrder[] = {
-    SingletonClassOf<TConfigManager>(),   SingletonClassOf<TLanguageManager>(),
-    SingletonClassOf<TTempFileManager>(), SingletonClassOf<TAccountManager>(),
-    SingletonClassOf<TServerDriver>(),    SingletonClassOf<TAppUpdateManager>(),
+    SingletonClassOf<TResourceManager>(),
+    SingletonClassOf<TConfigManager>(),
+    SingletonClassOf<TLanguageManager>(),
+    SingletonClassOf<TTempFileManager>(),
+    SingletonClassOf<TAccountManager>(),
+    SingletonClassOf<TServerDriver>(),
+    SingletonClassOf<TAppUpdateManager>(),
 };
 
 // The order in which UnInit releases them; not the reverse of the build.
-// The driver goes first, as freeing it waits for the mail thread to end.
+// The driver goes first, as freeing it waits for the mail thread to end;
+// the configuration goes last.
 constexpr TSingletonClass kReleaseOrder[] = {
-    SingletonClassOf<TServerDriver>(),     SingletonClassOf<TTempFileManager>(),
-    SingletonClassOf<TLanguageManager>(),  SingletonClassOf<TAccountManager>(),
-    SingletonClassOf<TAppUpdateManager>(), SingletonClassOf<TConfigManager>(),
+    SingletonClassOf<TServerDriver>(),
+    SingletonClassOf<TResourceManager>(),
+    SingletonClassOf<TTempFileManager>(),
+    SingletonClassOf<TLanguageManager>(),
+    SingletonClassOf<TAccountManager>(),
+    SingletonClassOf<TAppUpdateManager>(),
+    SingletonClassOf<TConfigManager>(),
 };
+// clang-format on
 
 // Set while the engine's units are registered by Init, so that a second
 // Init does not register them twice and UnInit takes back only what Init gave.
@@ -70,6 +82,7 @@ void TBusiness::UnInit() {
   }
 }
 
+TResourceManager* TBusiness::ResourceManager() { return TResourceManager::ResourceManager(); }
 TConfigManager* TBusiness::ConfigManager() { return TConfigManager::ConfigManager(); }
 TLanguageManager* TBusiness::LanguageManager() { return TLanguageManager::LanguageManager(); }
 TTempFileManager* TBusiness::TempFileManager() { return TTempFileManager::TempFileManager(); }
@@ -115,6 +128,7 @@ void TBusiness::ClearDataPathAllData() {
              vostra::platform::PathToUtf8(TConfigManager::ConfigManager()->DataPath()));
 }
 
+TResourceManager* BusinessResourceManager() { return TBusiness::ResourceManager(); }
 TConfigManager* BusinessConfigManager() { return TBusiness::ConfigManager(); }
 TLanguageManager* BusinessLanguageManager() { return TBusiness::LanguageManager(); }
 TAccountManager* BusinessAccountManager() { return TBusiness::AccountManager(); }

@@ -11,6 +11,7 @@ class TAppUpdateManager;
 class TConfigManager;
 class TLanguageManager;
 class TRcResPath;
+class TResourceManager;
 class TServerDriver;
 class TTempFileManager;
 
@@ -39,6 +40,7 @@ class TBusiness : public TSingletonManager {
   static void UnInit();
 
   // The singletons; nil before Init and after UnInit.
+  static TResourceManager* ResourceManager();
   static TConfigManager* ConfigManager();
   static TLanguageManager* LanguageManager();
   static TTempFileManager* TempFileManager();
@@ -59,6 +61,7 @@ class TBusiness : public TSingletonManager {
   static void ClearDataPathAllData();
 };
 
+TResourceManager* BusinessResourceManager();
 TConfigManager* BusinessConfigManager();
 TLanguageManager* BusinessLanguageManager();
 TAccountManager* BusinessAccountManager();

@@ -16,6 +16,7 @@
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/data/SQLiteDatabase.h"
+#include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/server/ServerDriver.h"
 #include "tests/mail/scheduler/SchedulerHarness.h"
@@ -38,6 +39,7 @@ namespace {
 // The engine's singletons as its root hands them out, class function and
 // free function alike; nil where one is missing.
 struct TEngine {
+  TResourceManager* Resources;
   TConfigManager* Config;
   TLanguageManager* Language;
   TTempFileManager* TempFiles;
@@ -46,20 +48,21 @@ struct TEngine {
   TAppUpdateManager* AppUpdate;
 
   static TEngine Now() {
+    EXPECT_EQ(BusinessResourceManager(), TBusiness::ResourceManager());
     EXPECT_EQ(BusinessConfigManager(), TBusiness::ConfigManager());
     EXPECT_EQ(BusinessLanguageManager(), TBusiness::LanguageManager());
     EXPECT_EQ(BusinessAccountManager(), TBusiness::AccountManager());
     EXPECT_EQ(BusinessServerDriver(), TBusiness::ServerDriver());
     EXPECT_EQ(BusinessAppUpdateManager(), TBusiness::AppUpdateManager());
-    return {TBusiness::ConfigManager(),   TBusiness::LanguageManager(),
-            TBusiness::TempFileManager(), TBusiness::AccountManager(),
-            TBusiness::ServerDriver(),    TBusiness::AppUpdateManager()};
+    return {TBusiness::ResourceManager(), TBusiness::ConfigManager(),  TBusiness::LanguageManager(),
+            TBusiness::TempFileManager(), TBusiness::AccountManager(), TBusiness::ServerDriver(),
+            TBusiness::AppUpdateManager()};
   }
   bool AllNil() const {
-    return !Config && !Language && !TempFiles && !Accounts && !Driver && !AppUpdate;
+    return !Resources && !Config && !Language && !TempFiles && !Accounts && !Driver && !AppUpdate;
   }
   bool AllBuilt() const {
-    return Config && Language && TempFiles && Accounts && Driver && AppUpdate;
+    return Resources && Config && Language && TempFiles && Accounts && Driver && AppUpdate;
   }
   bool operator==(const TEngine&) const = default;
 };
@@ -128,20 +131,32 @@ TEST_F(EngineRoot, BuildsEverythingBeforeTheMailThreadAndStopsTheThreadBeforeRel
   EXPECT_TRUE(TEngine::Now().AllNil());
 
   const Strings lines = LogLines();
-  ExpectInOrder(
-      lines,
-      {
-          std::string(">> ") + kLogBusinessInit,       "engine: building TConfigManager",
-          "engine: building TLanguageManager",         "engine: building TTempFileManager",
-          "engine: building TAccountManager",          "engine: building TServerDriver",
-          "engine: building TAppUpdateManager",        std::string(">> ") + kLogServerDriverInit,
-          std::string("<< ") + kLogBusinessInit,       std::string(">> ") + kLogBusinessUnInit,
-          std::string(">> ") + kLogServerDriverUnInit, std::string("<< ") + kLogServerDriverUnInit,
-          "engine: releasing TServerDriver",           kLogServerDriverFreeScheduler,
-          "engine: releasing TTempFileManager",        "engine: releasing TLanguageManager",
-          "engine: releasing TAccountManager",         "engine: releasing TAppUpdateManager",
-          "engine: releasing TConfigManager",          std::string("<< ") + kLogBusinessUnInit,
-      });
+  // clang-format off
+  ExpectInOrder(lines, {
+      std::string(">> ") + kLogBusinessInit,
+      "engine: building TResourceManager",
+      "engine: building TConfigManager",
+      "engine: building TLanguageManager",
+      "engine: building TTempFileManager",
+      "engine: building TAccountManager",
+      "engine: building TServerDriver",
+      "engine: building TAppUpdateManager",
+      std::string(">> ") + kLogServerDriverInit,
+      std::string("<< ") + kLogBusinessInit,
+      std::string(">> ") + kLogBusinessUnInit,
+      std::string(">> ") + kLogServerDriverUnInit,
+      std::string("<< ") + kLogServerDriverUnInit,
+      "engine: releasing TServerDriver",
+      kLogServerDriverFreeScheduler,
+      "engine: releasing TResourceManager",
+      "engine: releasing TTempFileManager",
+      "engine: releasing TLanguageManager",
+      "engine: releasing TAccountManager",
+      "engine: releasing TAppUpdateManager",
+      "engine: releasing TConfigManager",
+      std::string("<< ") + kLogBusinessUnInit,
+  });
+  // clang-format on
   // The loop ran on the mail thread, under its name, between the two.
   const int loop = Position(lines, kLogSchedulerLoopStart);
   ASSERT_GE(loop, 0);
@@ -166,7 +181,7 @@ TEST_F(EngineRoot, AFailedInitKeepsWhatItBuiltStartsNoThreadAndUnInitReleasesIt)
   TAccountManager::BuildInstance();
   EXPECT_EQ(RaisedText([&] { FRoot.Start(); }), kTextSingletonAlreadyBuilt);
   const TEngine left = TEngine::Now();
-  EXPECT_TRUE(left.Config && left.Language && left.TempFiles && left.Accounts);
+  EXPECT_TRUE(left.Resources && left.Config && left.Language && left.TempFiles && left.Accounts);
   EXPECT_EQ(left.Driver, nullptr);
   EXPECT_EQ(left.AppUpdate, nullptr);
   FRoot.Stop();
