@@ -18,9 +18,6 @@ namespace {
 
 class ListingTest : public ::testing::Test {
  protected:
-  ListingTest() { TResourceManager::BuildInstance(); }
-  ~ListingTest() override { TResourceManager::ReleaseInstance(); }
-
   static TResourceManager& Resources() { return *ResourceManager(); }
 
   static void SaveAccounts(const std::vector<std::string>& aIds) {
@@ -38,6 +35,7 @@ class ListingTest : public ::testing::Test {
     return ids;
   }
 
+  // The engine with its resource manager.
   orvane::test::MailRoot FRoot;
 };
 
