@@ -196,7 +196,8 @@ EOF
 # line names our folder), so a recycled PID is never hit.
 is_ours() {
   local pid=$1 dir=$2
-  [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$dir"
+  # A process that ends meanwhile makes the read fail: then it is not ours any more.
+  [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF -- "$dir"
 }
 
 stop_servers() {
