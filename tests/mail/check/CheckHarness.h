@@ -14,7 +14,9 @@
 #include "inquiry/check/MailCheckVerdict.h"
 #include "inquiry/check/MailStatus.h"
 #include "inquiry/check/Pop3AccountCheck.h"
+#include "inquiry/check/Pop3CheckMail.h"
 #include "inquiry/check/SmtpAccountCheck.h"
+#include "inquiry/check/SmtpCheckMail.h"
 
 namespace inquiry {
 
@@ -90,17 +92,6 @@ class StatusRecorder {
   std::vector<std::string> FInfos;
 };
 
-// The POP3 part, then the SMTP part when the first one passed.
-inline void RunWholeCheck(const inquiry::TMailCheckAccount& aAccount, StatusRecorder& aRecorder,
-                          const inquiry::TMailCheckSettings& aSettings) {
-  inquiry::TPop3AccountCheck pop3(aAccount, aRecorder.Observable(), aSettings);
-  if (!pop3.Run()) return;
-  inquiry::TSmtpAccountCheck smtp(
-      aAccount, aRecorder.Observable(), aSettings,
-      [&] { return inquiry::CheckMailText(aAccount.Email); }, kCancelInfo);
-  smtp.Run();
-}
-
 // A new account of the mail-side account manager (which must be built) with
 // these settings; nothing is stored.
 inline vostra::Ref<inquiry::TRcAccount> NewAccount(const inquiry::TMailCheckAccount& aValues) {
@@ -118,6 +109,20 @@ inline vostra::Ref<inquiry::TRcAccount> NewAccount(const inquiry::TMailCheckAcco
   account->SetSmtpUser(aValues.SmtpUser);
   account->SetSmtpPassword(aValues.SmtpPassword);
   return account;
+}
+
+// The whole check over a new account with these settings, as the test dialog
+// runs it: the POP3 part, then the SMTP part when that passed. The mail
+// engine (MailRoot) must be built.
+inline void RunCheck(const inquiry::TMailCheckAccount& aValues, StatusRecorder& aRecorder) {
+  vostra::Ref<inquiry::TRcAccount> account = NewAccount(aValues);
+  inquiry::TRcReceiveCheckMailRunable::Create(account.get(), aRecorder.Holder())->Run();
+}
+
+// The SMTP part alone.
+inline void RunSmtpPart(const inquiry::TMailCheckAccount& aValues, StatusRecorder& aRecorder) {
+  vostra::Ref<inquiry::TRcAccount> account = NewAccount(aValues);
+  inquiry::TRcSendMessageToSmtpRunable::Create(account.get(), aRecorder.Holder())->Run();
 }
 
 }  // namespace orvane::test

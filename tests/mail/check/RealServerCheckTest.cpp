@@ -26,6 +26,8 @@ using namespace std::chrono_literals;
 using orvane::test::kGoodPop3;
 using orvane::test::kGoodSmtp;
 using orvane::test::MailServers;
+using orvane::test::RunCheck;
+using orvane::test::RunSmtpPart;
 using orvane::test::Statuses;
 using orvane::test::StatusRecorder;
 
@@ -88,16 +90,6 @@ class RealServerTest : public ::testing::Test {
     a.SmtpPort = Servers().Port("SMTP_PORT");
     a.SmtpUsePop3 = true;
     return a;
-  }
-
-  // The whole check (POP3, then SMTP when that passed), as the test dialog runs it.
-  static void RunCheck(const TMailCheckAccount& aValues, StatusRecorder& aRecorder) {
-    vostra::Ref<TRcAccount> account = orvane::test::NewAccount(aValues);
-    TRcReceiveCheckMailRunable::Create(account.get(), aRecorder.Holder())->Run();
-  }
-  static void RunSmtpPart(const TMailCheckAccount& aValues, StatusRecorder& aRecorder) {
-    vostra::Ref<TRcAccount> account = orvane::test::NewAccount(aValues);
-    TRcSendMessageToSmtpRunable::Create(account.get(), aRecorder.Holder())->Run();
   }
 
   // Rows that need the implicit-TLS ports 995 and 465 run only as root.

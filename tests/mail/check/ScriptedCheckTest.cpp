@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/framework/log/LogFixture.h"
 #include "tests/mail/check/CheckHarness.h"
 #include "tests/support/FakeLineServer.h"
+#include "tests/support/mail/MailRoot.h"
 
 namespace {
 
@@ -78,7 +80,14 @@ class ScriptedCheckTest : public orvane::test::LogFixture {
   void SetUp() override {
     LogFixture::SetUp();
     vostra::TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
+    FRoot.emplace();
   }
+  void TearDown() override {
+    FRoot.reset();
+    LogFixture::TearDown();
+  }
+  // The mail engine, for the cases that run the whole check over an account.
+  std::optional<orvane::test::MailRoot> FRoot;
   // A port where nothing listens: an SMTP part that runs by mistake fails there.
   static constexpr int kNobody = 1;
   StatusRecorder FRecorder;
@@ -106,7 +115,7 @@ TEST_F(ScriptedCheckTest, Pop3RefusalTextsDecideWithinTheLoginStage) {
   for (const Row& r : rows) {
     FakeLineServer server(r.Script);
     StatusRecorder recorder;
-    orvane::test::RunWholeCheck(Account(server.Port(), kNobody), recorder, Settings());
+    orvane::test::RunCheck(Account(server.Port(), kNobody), recorder);
     // One failure status and no SMTP status.
     EXPECT_EQ(recorder.Reported(),
               (Statuses{{etConnectPop3, es_ConnectPop3}, {etConnectPop3, r.Expected}}))
@@ -117,7 +126,7 @@ TEST_F(ScriptedCheckTest, Pop3RefusalTextsDecideWithinTheLoginStage) {
 
 TEST_F(ScriptedCheckTest, RefusedStatIsAReceiveError) {
   FakeLineServer server(With(Pop3LoggedIn(), {LineStep::On("STAT", {"-ERR mailbox busy"})}));
-  orvane::test::RunWholeCheck(Account(server.Port(), kNobody), FRecorder, Settings());
+  orvane::test::RunCheck(Account(server.Port(), kNobody), FRecorder);
   EXPECT_EQ(FRecorder.Reported(), (Statuses{{etConnectPop3, es_ConnectPop3},
                                             {etConnectPop3, eS_ConnectedPop3},
                                             {etReceive, es_receiveEmail},
@@ -176,7 +185,7 @@ TEST_F(ScriptedCheckTest, SslWithoutStlsOfferedFailsInTheTlsStageWithoutLogin) {
   EXPECT_EQ(result.End, TMailTransferEnd::Failed);
   EXPECT_EQ(result.Stage, TMailCheckStage::Tls) << result.Error;
 
-  orvane::test::RunWholeCheck(account, FRecorder, Settings());
+  orvane::test::RunCheck(account, FRecorder);
   EXPECT_EQ(FRecorder.Reported(),
             (Statuses{{etConnectPop3, es_ConnectPop3}, {etConnectPop3, es_ConnectErrorPop3}}));
   for (const char* login : {"USER", "PASS", "AUTH", "APOP"})
