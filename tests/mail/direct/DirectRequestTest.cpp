@@ -292,7 +292,9 @@ TEST_F(DirectRequestTest, StoppingTheDriverDropsTheReportsStillWaiting) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> calls{0};
-  FFake.OnCall(kSetReadState, [&](const FakeRequest&) {
+  // The handler may still be waking up when the test's locals go: it holds
+  // its own copy of the future.
+  FFake.OnCall(kSetReadState, [&calls, &arrived, released](const FakeRequest&) {
     if (calls++ == 0) arrived.set_value();
     released.wait_for(std::chrono::seconds(10));
     return FakeReply::Json(R"({"result":true})");
