@@ -120,6 +120,20 @@ bool TAtomicFile::WriteFrom(std::istream& aSource, PtrError aError) {
   return true;
 }
 
+bool TAtomicFile::Seek(std::int64_t aOffset, PtrError aError) {
+  if (!FFile) return Fail(Errc(std::errc::bad_file_descriptor), aError);
+  if (aOffset < 0) return Fail(Errc(std::errc::invalid_argument), aError);
+  errno = 0;
+#ifdef _WIN32
+  int failed = _fseeki64(FFile, aOffset, SEEK_SET);
+#else
+  int failed = fseeko(FFile, static_cast<off_t>(aOffset), SEEK_SET);
+#endif
+  if (failed != 0)
+    return Fail(std::error_code(errno ? errno : EIO, std::generic_category()), aError);
+  return true;
+}
+
 bool TAtomicFile::CloseFile(std::error_code& aReason) {
   if (!FFile) return true;
   bool ok = true;

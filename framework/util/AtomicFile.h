@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <istream>
@@ -68,6 +69,9 @@ class TAtomicFile {
   }
   // Copies aSource from its position to its end.
   bool WriteFrom(std::istream& aSource, PtrError aError = nullptr);
+  // Moves the write position to aOffset bytes from the start: for formats
+  // whose header is filled in once the data behind it is written.
+  bool Seek(std::int64_t aOffset, PtrError aError = nullptr);
   // Writes the content through to the disk and renames it over the target.
   // A failed Commit discards the temporary file.
   bool Commit(PtrError aError = nullptr);

@@ -144,6 +144,23 @@ TEST(TAtomicFile, CopiesAStreamToItsEnd) {
   EXPECT_TRUE(error);
 }
 
+TEST(TAtomicFile, SeekFillsInAHeaderAfterTheDataBehindIt) {
+  TempDir dir;
+  TAtomicFile file(dir / "archive.bin");
+  EXPECT_FALSE(file.Seek(0));
+  ASSERT_TRUE(file.Open());
+  ASSERT_TRUE(file.Write("????payload"));
+  ASSERT_TRUE(file.Seek(0));
+  ASSERT_TRUE(file.Write("HEAD"));
+  ASSERT_TRUE(file.Seek(11));
+  ASSERT_TRUE(file.Write("!"));
+  Ref<IError> error;
+  EXPECT_FALSE(file.Seek(-1, &error));
+  EXPECT_TRUE(error);
+  ASSERT_TRUE(file.Commit());
+  EXPECT_EQ(ReadFile(dir / "archive.bin"), "HEADpayload!");
+}
+
 TEST(TAtomicFile, LongestAllowedNamesStillGetATemporaryFile) {
   TempDir dir;
   // Names up to 255 bytes are valid; the temporary name must fit as well,
