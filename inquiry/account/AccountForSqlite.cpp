@@ -181,7 +181,7 @@ fs::path TRcAccountForSqlite::DbFileNameByResId(const TRcResId* aResId) {
 }
 
 void TRcAccountForSqlite::OpenDb() {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   if (FDb) throw vostra::Exception(kTextAccountDbAlreadyOpen);
   const fs::path file = DbFileNameByResId(ResId());
   if (!FileExists(file)) return;
@@ -191,7 +191,7 @@ void TRcAccountForSqlite::OpenDb() {
 }
 
 void TRcAccountForSqlite::CreateDb() {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   if (FDb) throw vostra::Exception(kTextAccountDbAlreadyOpen);
   const fs::path folder = PathByResId(ResId());
   std::error_code ec;
@@ -203,13 +203,13 @@ void TRcAccountForSqlite::CreateDb() {
 }
 
 void TRcAccountForSqlite::CloseDb() {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   RequireDb();
   FDb.reset();
 }
 
 void TRcAccountForSqlite::LoadFromDb() {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   RequireDb();
   TAccountValues values;
   auto rows = FDb->GetUniTable(std::string(sql::kSelectInfo));
@@ -225,7 +225,7 @@ void TRcAccountForSqlite::LoadFromDb() {
 }
 
 void TRcAccountForSqlite::SaveToDb() {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   RequireDb();
   const TAccountValues values = Values();
   FDb->BeginTransaction();
@@ -244,13 +244,17 @@ void TRcAccountForSqlite::SaveToDb() {
 }
 
 TSQLiteDatabase* TRcAccountForSqlite::GetDb() const {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   return FDb.get();
 }
 
 std::shared_ptr<TSQLiteDatabase> TRcAccountForSqlite::SharedDb() const {
-  std::lock_guard lock(FDbLock);
+  std::lock_guard lock(*FDbLock);
   return FDb;
+}
+
+vostra::Ref<TRcSimpleFetchDb> TRcAccountForSqlite::FetchDb() const {
+  return TRcSimpleFetchDb::Create(SharedDb(), FDbLock);
 }
 
 void TRcAccountForSqlite::RequireDb() const {

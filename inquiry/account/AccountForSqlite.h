@@ -7,6 +7,7 @@
 
 #include "framework/core/Ref.h"
 #include "inquiry/account/Account.h"
+#include "inquiry/data/FetchDb.h"
 
 namespace inquiry {
 
@@ -55,7 +56,10 @@ class TRcAccountForSqlite : public TRcAccount {
   std::shared_ptr<TSQLiteDatabase> SharedDb() const;
   // The lock of the connection; re-entrant, so a store may call another
   // store while it holds it.
-  std::recursive_mutex& Lock() const { return FDbLock; }
+  std::recursive_mutex& Lock() const { return *FDbLock; }
+  // The connection and its lock for the stores, which take the lock around
+  // each operation; the holder has no database while the account has none.
+  vostra::Ref<TRcSimpleFetchDb> FetchDb() const;
 
   // Accounts/<folder of the id>/ below the mail data folder, and its Account.db.
   static std::filesystem::path PathByResId(const TRcResId* aResId);
@@ -67,7 +71,8 @@ class TRcAccountForSqlite : public TRcAccount {
  private:
   void RequireDb() const;
 
-  mutable std::recursive_mutex FDbLock;
+  // Shared with the holders FetchDb hands out, which may outlive the record.
+  const TDbLock FDbLock = std::make_shared<std::recursive_mutex>();
   std::shared_ptr<TSQLiteDatabase> FDb;
 };
 

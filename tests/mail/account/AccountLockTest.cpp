@@ -44,3 +44,39 @@ TEST_F(AccountTest, ASaveWaitsForAnotherThreadsTransactionOnTheSameConnection) {
   EXPECT_EQ(db->GetTableValue("select count(*) from [UserConfig] where [Key] = 'Held'"), 1);
   EXPECT_EQ(InfoValue("trader01", "Email"), "li@example.com");
 }
+
+// The stores get the record's connection through a holder and take the
+// record's lock through it; the holder keeps both when the record goes.
+TEST_F(AccountTest, FetchDbHandsTheStoresTheRecordsConnectionAndLock) {
+  auto account = Accounts().GetAccount(TRcResId::Create(rtCloudAccount, "trader02").get());
+  Accounts().SaveAccount(account.get());
+  auto stored = Stored(account);
+  vostra::Ref<TRcSimpleFetchDb> holder = stored->FetchDb();
+  ASSERT_EQ(holder->Db(), stored->GetDb());
+  ASSERT_EQ(holder->DbLock(), &stored->Lock());
+
+  std::promise<void> locked;
+  std::promise<void> release;
+  std::jthread store([&] {
+    TFetchDbLocker locker(holder.get());
+    locked.set_value();
+    release.get_future().wait();
+  });
+  locked.get_future().wait();
+  EXPECT_FALSE(stored->Lock().try_lock());
+  release.set_value();
+  store.join();
+  ASSERT_TRUE(stored->Lock().try_lock());
+  stored->Lock().unlock();
+
+  TSQLiteDatabase* db = holder->Db();
+  account = nullptr;
+  stored = nullptr;
+  Accounts().DeleteAccount(TRcResId::Create(rtCloudAccount, "trader02").get());
+  TFetchDbLocker locker(holder.get());
+  EXPECT_EQ(db->GetTableValue("select count(*) from [Info] where [Field] = 'Name'"), 1);
+
+  // A holder without a lock locks nothing.
+  EXPECT_EQ(TRcSimpleFetchDb::Create(nullptr)->DbLock(), nullptr);
+  TFetchDbLocker none(nullptr);
+}
