@@ -242,6 +242,21 @@ inline constexpr const char* kTextComplexFileNotExists = "文件(%s)不存在";
 inline constexpr const char* kTextComplexNoOpenStream = "没有打开流";
 inline constexpr const char* kTextComplexRenameWhileOpen = "不允许在打开流的时候改变文件名！";
 
+// The mail-part store.
+inline constexpr const char* kTextPlainPartExtension = ".mcf";
+inline constexpr const char* kTextZipPartExtension = ".mcfz";
+// Put in front of the display body that LoadMailComplex writes.
+inline constexpr const char* kTextUtf8MetaTag =
+    "<META http-equiv=Content-Type content=\"text/html; charset=utf-8\">";
+inline constexpr const char* kTextMailDbNotOpen = "mail-part store: the account has no database";
+inline constexpr const char* kTextMailComplexNil = "mail-part store: no mail to save";
+inline constexpr const char* kTextZipPartTooLarge = "%s: the entry expands past %s bytes";
+inline constexpr const char* kLogMailPartSweepFailed = "mail-part store: sweep failed";
+inline constexpr const char* kLogMailPartNotRemoved =
+    "mail-part store: file of a part that was not saved stays";
+inline constexpr const char* kLogMailPartUnknownType =
+    "mail-part store: part of unknown type skipped";
+
 // Picture references in HTML.
 inline constexpr const char* kTextCidScheme = "cid:";
 inline constexpr const char* kTextFileUrlPrefix = "file:///";

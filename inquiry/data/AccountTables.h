@@ -77,6 +77,27 @@ inline constexpr std::string_view kCreateMailComplexFileIndexComplexId =
 inline constexpr std::string_view kCreateMailComplexFileIndexDeleted =
     "create index [MailComplexFile_Index_Deleted] ON [MailComplexFile]([Deleted])";
 
+// The mail-part store.
+inline constexpr std::string_view kCountLiveMailComplex =
+    "select count(0) from [MailComplex] where ([Id] = ?) and ([Deleted] = 0)";
+inline constexpr std::string_view kSupersedeMailComplexFiles =
+    "update [MailComplexFile] set [Deleted] = 1 where ([ComplexId] = ?)";
+inline constexpr std::string_view kReplaceMailComplex =
+    "replace into [MailComplex](   [Id] , [Deleted], [Promot]) values(   ? , ? , ? )";
+inline constexpr std::string_view kReplaceMailComplexFile =
+    "replace into [MailComplexFile](   [Id] , [ComplexId] , [Deleted] , [Type], [SortNumber] , "
+    "[Valid] , [ContentId] , [FileName] , [NeedTranslate]) values(   ? , ? , ? , ?, ? , ? , ? , ? "
+    ", ? )";
+inline constexpr std::string_view kSelectSupersededMailComplexFiles =
+    "select [Id] from [MailComplexFile] where ([Deleted] <> 0)";
+inline constexpr std::string_view kDeleteSupersededMailComplexFiles =
+    "delete from [MailComplexFile] where ([Deleted] <> 0)";
+inline constexpr std::string_view kSelectMailComplexFiles =
+    "select  [Id],  [Type],  [Valid], [ContentId], [FileName], [NeedTranslate] from "
+    "[MailComplexFile] where ([ComplexId] = ?) and ([Deleted] = 0) order by [Type], [SortNumber]";
+inline constexpr std::string_view kSelectMailComplexPromot =
+    "select [Promot] from [MailComplex] where ([Id] = ?) and ([Deleted] = 0)";
+
 // Column upgrades: one blank before the type in CloudMail, two in CloudInquiry.
 inline constexpr std::array<std::string_view, 27> kAlterCloudMail = {
     "Alter Table [CloudMail] Add [Id] text ",

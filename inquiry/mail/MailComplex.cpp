@@ -87,9 +87,13 @@ std::string TRcMailComplex::GetTempFileName(const std::string& aFileName) {
   return NewTempFileName(aFileName);
 }
 
-std::string TRcMailComplex::SubjectFileName(const std::string& aSubject, const char* aExtension) {
+std::string TRcMailComplex::SubjectPartName(const std::string& aSubject, const char* aExtension) {
   std::string subject = vostra::Trim(aSubject);
-  return GetTempFileName((subject.empty() ? std::string(kTextEmptySubject) : subject) + aExtension);
+  return (subject.empty() ? std::string(kTextEmptySubject) : subject) + aExtension;
+}
+
+std::string TRcMailComplex::SubjectFileName(const std::string& aSubject, const char* aExtension) {
+  return GetTempFileName(SubjectPartName(aSubject, aExtension));
 }
 
 std::string TRcMailComplex::GetRawFileName(const std::string& aSubject) {

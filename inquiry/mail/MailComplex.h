@@ -68,6 +68,9 @@ class TRcMailComplex : public vostra::TRcObject {
   static std::string GetMessageHeaderFileName(const std::string& aSubject);
   static std::string GetHtmlBodyFileName(const std::string& aSubject);
   static std::string GetNoCidHtmlBodyFileName(const std::string& aSubject);
+  // The name before it is made unique: the trimmed subject ("empty_subject"
+  // for none) and aExtension. The mail-part store keeps it as the part's name.
+  static std::string SubjectPartName(const std::string& aSubject, const char* aExtension);
   // A new temporary file name with the time (kTextTempFileManagerNotBuilt
   // without a manager).
   static std::string GetTempFileName(const std::string& aFileName);
