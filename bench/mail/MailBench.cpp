@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/mail/MailSandbox.h"
 #include "bench/support/Ratio.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/Base64.h"
@@ -31,17 +32,11 @@ constexpr std::size_t kAttachmentBytes = 25 * 1024 * 1024;
 constexpr double kMiB = 1024.0 * 1024.0;
 constexpr int kPairs = 4;
 
-// The engine's configuration and temporary folder in private folders.
+// The reply's files in the sandbox's temporary folder.
 class TEngine {
  public:
   TEngine() {
-    fs::create_directories(FRoot / "program");
-    fs::create_directories(FRoot / "appdata");
-    vostra::platform::OverrideProgramFolder(FRoot / "program", "Orvane");
-    setenv("XDG_DATA_HOME", (FRoot / "appdata").c_str(), 1);
-    unsetenv("ZELKOR2FOLDER");
-    TConfigManager::BuildInstance();
-    TTempFileManager::BuildInstance();
+    orvane::bench::MailSandbox();
     std::string bytes(kAttachmentBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()),
                    static_cast<int>(bytes.size())) != 1)
@@ -49,12 +44,6 @@ class TEngine {
     FAttachment = TempFile("报价单.zip", bytes);
     FPicture = TempFile("logo.png", bytes.substr(0, 40 * 1024));
   }
-  ~TEngine() {
-    TTempFileManager::ReleaseInstance();
-    TConfigManager::ReleaseInstance();
-    vostra::platform::OverrideProgramFolder({});
-  }
-
   std::string TempFile(const std::string& aName, const std::string& aContent) const {
     std::string name = TempFileManager()->MakeTempFileName(aName, true);
     orvane::test::WriteFile(vostra::platform::PathFromUtf8(name), aContent);
@@ -91,7 +80,6 @@ class TEngine {
   }
 
  private:
-  orvane::test::TempDir FRoot;
   std::string FAttachment;
   std::string FPicture;
 };

@@ -24,8 +24,9 @@ class EZipException : public vostra::Exception {
 
 // A part is compressed from this size on.
 inline constexpr std::int64_t kMinCompressedPartSize = 102'400;
-// Deflate level of compressed parts: level 1 stores a part several times
-// faster than the default level 6 for a few per cent more disk
+// Deflate level of compressed parts. On a 5 MiB text, level 1 is six to
+// seven times faster than the default level 6 and leaves 25 % of the text
+// where level 6 leaves 19 %: a save blocks the editor, disk is cheap
 // (bench/README.md, "mail parts").
 inline constexpr int kPartDeflateLevel = 1;
 // The most one extracted entry may grow to: an archive is read from the
