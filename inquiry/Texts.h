@@ -274,4 +274,10 @@ inline constexpr const char* kTextPromotHtml =
     "<tr><td>请到 <a href=\"%s\">%s</a> 下载Bexil客户端</td></tr>"
     "</table></body></html>";
 
+// Inquiries and cloud mails.
+// The platform id of lists over every platform.
+inline constexpr const char* kTextAllPlatforms = "所有平台";
+// ToString of an inquiry or cloud mail without a title: an account's form.
+inline constexpr const char* kTextRecordNoTitle = kTextAccountNoName;
+
 }  // namespace inquiry

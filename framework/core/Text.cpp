@@ -28,6 +28,13 @@ bool StartsText(std::string_view aPrefix, std::string_view aText) {
   return aText.size() >= aPrefix.size() && SameText(aText.substr(0, aPrefix.size()), aPrefix);
 }
 
+bool ContainsText(std::string_view aText, std::string_view aSubText) {
+  if (aSubText.size() > aText.size()) return false;
+  for (std::size_t i = 0; i + aSubText.size() <= aText.size(); ++i)
+    if (SameText(aText.substr(i, aSubText.size()), aSubText)) return true;
+  return false;
+}
+
 std::string Trim(std::string_view t) {
   std::size_t b = 0, e = t.size();
   while (b < e && static_cast<unsigned char>(t[b]) <= 32) ++b;

@@ -13,6 +13,8 @@ std::string UpperCase(std::string_view aText);
 std::string LowerCase(std::string_view aText);
 bool SameText(std::string_view aLeft, std::string_view aRight);
 bool StartsText(std::string_view aPrefix, std::string_view aText);
+// aText holds aSubText without regard to case; every text holds the empty one.
+bool ContainsText(std::string_view aText, std::string_view aSubText);
 
 // Removes blanks and control characters (code <= 32) at both ends.
 std::string Trim(std::string_view aText);

@@ -26,6 +26,15 @@ TDateTime TDateTime::FromDays(double aDays) {
                    static_cast<std::int64_t>(std::llround(time * kMsPerDay))};
 }
 
+bool TDateTime::TryFromDays(double aDays, TDateTime& aValue) {
+  // The day numbers of 0001-01-01 and 10000-01-01.
+  constexpr double kFirstDay = -693593.0;
+  constexpr double kEndDay = 2958466.0;
+  if (!std::isfinite(aDays) || aDays < kFirstDay || aDays >= kEndDay) return false;
+  aValue = FromDays(aDays);
+  return true;
+}
+
 double TDateTime::ToDays() const {
   const auto day = floor<days>(milliseconds{Ms});
   const double time = static_cast<double>((milliseconds{Ms} - day).count()) / kMsPerDay;

@@ -36,6 +36,9 @@ struct TDateTime {
   double ToDays() const;
   // The day count rounded to the nearest millisecond.
   static TDateTime FromDays(double aDays);
+  // FromDays for a stored number, which may be anything: false (aValue
+  // untouched) unless it is a finite day of the years 1 to 9999.
+  static bool TryFromDays(double aDays, TDateTime& aValue);
   // Current local wall-clock time.
   static TDateTime Now();
   // Current UTC time.

@@ -69,10 +69,6 @@ const std::array<TInfoField, 22> kInfoFields = {{
 constexpr const char* kReceiveAll = "rmmAll";
 constexpr const char* kReceiveForeign = "rmmForeign";
 
-// The day numbers of 0001-01-01 and 10000-01-01: dates older files can hold.
-constexpr double kFirstDay = -693593.0;
-constexpr double kEndDay = 2958466.0;
-
 // A password is bound to its account and field: copied to another one it
 // does not read.
 std::string SecretContext(const TRcResId& aResId, const char* aField) {
@@ -134,9 +130,7 @@ void ReadValue(const TSQLiteUniTable& aRow, const TInfoField& aField, TAccountVa
             value = static_cast<int>(number);
         } else if constexpr (std::is_same_v<T, vostra::TDateTime>) {
           // The day only; a number no date can have keeps the default.
-          const double days = std::trunc(aRow.FieldAsDouble(1));
-          if (std::isfinite(days) && days >= kFirstDay && days < kEndDay)
-            value = vostra::TDateTime::FromDays(days);
+          vostra::TDateTime::TryFromDays(std::trunc(aRow.FieldAsDouble(1)), value);
         } else {
           value = vostra::SameText(aRow.FieldAsString(1), kReceiveForeign) ? rmmForeign : rmmAll;
         }

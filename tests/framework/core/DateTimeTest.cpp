@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "framework/core/Types.h"
@@ -80,6 +81,21 @@ TEST(TDateTime, DayCountsAsOlderFilesWriteThem) {
   EXPECT_EQ(TDateTime::FromDays(1.0 + 0.4 / kDay).Ms, kDay);
   EXPECT_EQ(TDateTime::FromDays(1.0 + 0.6 / kDay).Ms, kDay + 1);
   EXPECT_EQ(TDateTime::FromDays(-1.0 - 0.6 / kDay).Ms, -kDay + 1);
+}
+
+TEST(TDateTime, StoredDayCountsOutsideTheCalendarAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double days : {nan, inf, -inf, 1e300, -693594.0, 2958466.0}) {
+    TDateTime value{42};
+    EXPECT_FALSE(TDateTime::TryFromDays(days, value)) << days;
+    EXPECT_EQ(value.Ms, 42) << days;
+  }
+  TDateTime first, last;
+  ASSERT_TRUE(TDateTime::TryFromDays(-693593.0, first));
+  EXPECT_EQ(first.Decode().Year, 1);
+  ASSERT_TRUE(TDateTime::TryFromDays(2958465.5, last));
+  EXPECT_EQ(last.Decode().Year, 9999);
 }
 
 TEST(TDateTime, UnixSecondsRoundTowardThePast) {

@@ -66,3 +66,23 @@ TEST(Utf16, ConversionsKeepPairsAndReplaceWhatIsInvalid) {
 }
 
 }  // namespace
+
+TEST(Text, ContainsTextFoldsAsciiCaseOnly) {
+  struct Case {
+    const char* Text;
+    const char* Sub;
+    bool Contains;
+  } cases[] = {
+      {"Hello World", "WORLD", true},
+      {"Hello", "", true},
+      {"", "", true},
+      {"", "a", false},
+      {"abc", "abcd", false},
+      {"xxABx", "ab", true},
+      {"Ä", "ä", false},
+      {"50%_off", "%_", true},
+      {"lily", "LI", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vostra::ContainsText(c.Text, c.Sub), c.Contains) << c.Text << " / " << c.Sub;
+}

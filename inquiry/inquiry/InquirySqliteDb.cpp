@@ -1,0 +1,95 @@
+#include "inquiry/inquiry/InquirySqliteDb.h"
+
+#include "framework/core/Clock.h"
+#include "framework/core/Text.h"
+#include "framework/rc/ContainerErrors.h"
+#include "inquiry/inquiry/RecordTable.h"
+#include "inquiry/util/MailUtils.h"
+
+namespace inquiry {
+
+const internal::TRecordTable& TSqliteDbInquiry::Table() {
+  static const internal::TRecordTable kTable(
+      {.Table = "CloudInquiry",
+       .IdType = rtInquiry,
+       .PlatformColumn = "PlatformType",
+       .TypeColumn = "MessageType",
+       .StateColumn = "State"},
+      TRcInquiry::Columns());
+  return kTable;
+}
+
+vostra::Ref<TRcInquiry> TSqliteDbInquiry::CreateEmptyInquiry() {
+  auto inquiry =
+      vostra::MakeRef<TRcInquiry>(TRcInquiry::TKey(), TRcResId::Create(rtInquiry, NewHexId()));
+  const vostra::TDateTime now = vostra::TClock::Current().Now();
+  inquiry->SetDate(now);
+  inquiry->SetCreateTime(now);
+  return inquiry;
+}
+
+vostra::Ref<TRcInquiry> TSqliteDbInquiry::Load(const TRcResPath* aResPath, const std::string& aId) {
+  return Table().Load<TRcInquiry>(aResPath, aId);
+}
+
+bool TSqliteDbInquiry::Save(const TRcResPath* aResPath, const TRcInquiry* aInquiry) {
+  if (aInquiry == nullptr) throw vostra::EArgumentNil("aInquiry");
+  const std::string id = aInquiry->ResId() ? aInquiry->ResId()->Id() : std::string();
+  return Table().Save(aResPath, id, [&](TSQLiteStatement& aStatement) {
+    internal::BindRecordColumns(aStatement, TRcInquiry::Columns(), *aInquiry);
+  });
+}
+
+int TSqliteDbInquiry::Delete(const TRcResPath* aResPath, const std::string& aId) {
+  return Table().Delete(aResPath, aId);
+}
+
+bool TSqliteDbInquiry::InquiryExists(const TRcResPath* aResPath, const std::string& aInquiryid) {
+  return Table().Exists(aResPath, aInquiryid);
+}
+
+bool TSqliteDbInquiry::CloudMessageidExists(const TRcResPath* aResPath,
+                                            const std::string& aMessageid) {
+  return !GetInquiryId(aResPath, aMessageid).empty();
+}
+
+std::string TSqliteDbInquiry::GetInquiryId(const TRcResPath* aResPath,
+                                           const std::string& aMessageid) {
+  return Table().FirstIdWhere(aResPath, "CloudMessageId", aMessageid);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbInquiry::GetIds(const TRcResPath* aResPath,
+                                                                const std::string& /*aId*/) {
+  return Table().GetIds(aResPath);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbInquiry::GetPlatformIds(
+    const TRcResPath* aResPath) {
+  return Table().GetPlatformIds(aResPath);
+}
+
+vostra::Ref<vostra::TRcList<TRcResPath>> TSqliteDbInquiry::GetSendingFolderInquirys(
+    const TRcResPath* aResPath, int aStateSet) {
+  return Table().GetSendingFolder(aResPath, aStateSet);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbInquiry::GetInquiryIdlist(
+    const TRcResPath* aResPath, const std::string& aBuyer, const std::string& ASearch) {
+  return Table().GetIdList(
+      aResPath, {.MatchColumn = "Buyer",
+                 .MatchText = aBuyer,
+                 .SkipBlank = true,
+                 .FilterColumns = {"Buyer", "MessageTitle", "TarMessageTitle", "SrcContent",
+                                   "TarContent"},
+                 .Search = ASearch});
+}
+
+bool TSqliteDbInquiry::SaveSendReceiveState(const TRcResPath* aResPath, int AState) {
+  return Table().SaveState(aResPath, AState);
+}
+
+bool TSqliteDbInquiry::CheckFilter(std::string_view ASearch, std::string_view aContainsText) {
+  return vostra::ContainsText(aContainsText, ASearch);
+}
+
+}  // namespace inquiry
