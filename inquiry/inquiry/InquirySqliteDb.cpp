@@ -9,13 +9,12 @@
 namespace inquiry {
 
 const internal::TRecordTable& TSqliteDbInquiry::Table() {
-  static const internal::TRecordTable kTable(
-      {.Table = "CloudInquiry",
-       .IdType = rtInquiry,
-       .PlatformColumn = "PlatformType",
-       .TypeColumn = "MessageType",
-       .StateColumn = "State"},
-      TRcInquiry::Columns());
+  static const internal::TRecordTable kTable({.Table = "CloudInquiry",
+                                              .IdType = rtInquiry,
+                                              .PlatformColumn = "PlatformType",
+                                              .TypeColumn = "MessageType",
+                                              .StateColumn = "State"},
+                                             TRcInquiry::Columns());
   return kTable;
 }
 
@@ -75,13 +74,12 @@ vostra::Ref<vostra::TRcList<TRcResPath>> TSqliteDbInquiry::GetSendingFolderInqui
 
 vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbInquiry::GetInquiryIdlist(
     const TRcResPath* aResPath, const std::string& aBuyer, const std::string& ASearch) {
-  return Table().GetIdList(
-      aResPath, {.MatchColumn = "Buyer",
-                 .MatchText = aBuyer,
-                 .SkipBlank = true,
-                 .FilterColumns = {"Buyer", "MessageTitle", "TarMessageTitle", "SrcContent",
-                                   "TarContent"},
-                 .Search = ASearch});
+  return Table().GetIdList(aResPath, {.MatchColumn = "Buyer",
+                                      .MatchText = aBuyer,
+                                      .SkipBlank = true,
+                                      .FilterColumns = {"Buyer", "MessageTitle", "TarMessageTitle",
+                                                        "SrcContent", "TarContent"},
+                                      .Search = ASearch});
 }
 
 bool TSqliteDbInquiry::SaveSendReceiveState(const TRcResPath* aResPath, int AState) {

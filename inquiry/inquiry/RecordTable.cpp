@@ -16,7 +16,8 @@ using TIdList = vostra::TRcList<TRcResId>;
 // The first column of every row as ids of aType.
 vostra::Ref<TIdList> IdsOf(TSQLiteUniTable& aRows, TResType aType) {
   auto ids = vostra::MakeRef<TIdList>();
-  for (; !aRows.Eof(); aRows.Next()) ids->Add(TRcResId::Create(aType, aRows.FieldAsString(0)).get());
+  for (; !aRows.Eof(); aRows.Next())
+    ids->Add(TRcResId::Create(aType, aRows.FieldAsString(0)).get());
   return ids;
 }
 
@@ -72,9 +73,9 @@ std::string TRecordTable::FirstIdWhere(const TRcResPath* aResPath, const char* a
                                        const std::string& aValue) const {
   TAccountDbScope scope(aResPath);
   if (scope.Db() == nullptr) return {};
-  auto rows =
-      scope.Db()->GetUniTable("select [id] from " + Table() + " where " + Bracketed(aColumn) + " = ?",
-                              [&](TSQLiteUniTable& aTable) { aTable.BindStr(1, aValue); });
+  auto rows = scope.Db()->GetUniTable(
+      "select [id] from " + Table() + " where " + Bracketed(aColumn) + " = ?",
+      [&](TSQLiteUniTable& aTable) { aTable.BindStr(1, aValue); });
   return rows->Eof() ? std::string() : rows->FieldAsString(0);
 }
 
@@ -89,14 +90,14 @@ vostra::Ref<TIdList> TRecordTable::GetPlatformIds(const TRcResPath* aResPath) co
   TAccountDbScope scope(aResPath);
   if (scope.Db() == nullptr) return nullptr;
   const std::string platform = Bracketed(FNames.PlatformColumn);
-  auto rows = scope.Db()->GetUniTable("select " + platform + " from " + Table() +
-                                      " where 1=1 GROUP BY " + platform + " order by " + platform +
-                                      ",[Date]");
+  auto rows =
+      scope.Db()->GetUniTable("select " + platform + " from " + Table() + " where 1=1 GROUP BY " +
+                              platform + " order by " + platform + ",[Date]");
   return IdsOf(*rows, rtPlatform);
 }
 
 vostra::Ref<vostra::TRcList<TRcResPath>> TRecordTable::GetSendingFolder(const TRcResPath* aResPath,
-                                                                       int aState) const {
+                                                                        int aState) const {
   TAccountDbScope scope(aResPath);
   if (scope.Db() == nullptr) return nullptr;
   auto rows = scope.Db()->GetUniTable(
@@ -105,7 +106,8 @@ vostra::Ref<vostra::TRcList<TRcResPath>> TRecordTable::GetSendingFolder(const TR
       [&](TSQLiteUniTable& aTable) { aTable.BindInteger(1, aState); });
   auto paths = vostra::MakeRef<vostra::TRcList<TRcResPath>>();
   for (; !rows->Eof(); rows->Next())
-    paths->Add(aResPath->Append(TRcResId::Create(FNames.IdType, rows->FieldAsString(0)).get()).get());
+    paths->Add(
+        aResPath->Append(TRcResId::Create(FNames.IdType, rows->FieldAsString(0)).get()).get());
   return paths;
 }
 
@@ -115,12 +117,12 @@ bool TRecordTable::SaveState(const TRcResPath* aResPath, int aState) const {
   TRcResId* id = aResPath->Last();
   if (id == nullptr) throw vostra::Exception(kTextPathLastIdNil);
   scope.InTransaction([&](TSQLiteDatabase& aDb) {
-    aDb.ExecSQL("update " + Table() + " set " + Bracketed(FNames.StateColumn) +
-                    " = ? where [id] = ?",
-                [&](TSQLiteQueryEx& aQuery) {
-                  aQuery.BindInteger(1, aState);
-                  aQuery.BindStr(2, id->Id());
-                });
+    aDb.ExecSQL(
+        "update " + Table() + " set " + Bracketed(FNames.StateColumn) + " = ? where [id] = ?",
+        [&](TSQLiteQueryEx& aQuery) {
+          aQuery.BindInteger(1, aState);
+          aQuery.BindStr(2, id->Id());
+        });
   });
   return true;
 }

@@ -78,7 +78,7 @@ class TRecordTable {
   vostra::Ref<vostra::TRcList<TRcResId>> GetPlatformIds(const TRcResPath* aResPath) const;
   // aResPath plus the id of each row written here in that state, newest first.
   vostra::Ref<vostra::TRcList<TRcResPath>> GetSendingFolder(const TRcResPath* aResPath,
-                                                           int aState) const;
+                                                            int aState) const;
   // In one transaction, the state of the row of the path's last id. True;
   // false without a database.
   bool SaveState(const TRcResPath* aResPath, int aState) const;

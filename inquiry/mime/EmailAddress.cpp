@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/core/Text.h"
+#include "inquiry/mime/Charsets.h"
 #include "inquiry/mime/GMimeInit.h"
 
 namespace inquiry {
@@ -33,14 +34,45 @@ std::string FirstMailbox(InternetAddressList* aList, int aDepth) {
   return {};
 }
 
+std::string Str(const char* aText) { return aText ? std::string(aText) : std::string(); }
+
+std::unique_ptr<InternetAddressList, TUnref> ParseList(std::string_view aText) {
+  const std::string text = vostra::Trim(aText);
+  if (text.empty()) return nullptr;
+  EnsureGMimeInit();
+  return std::unique_ptr<InternetAddressList, TUnref>(
+      internet_address_list_parse(nullptr, text.c_str()));
+}
+
 }  // namespace
 
+TMailAddressList ParseEmailAddressList(std::string_view aText) {
+  TMailAddressList result;
+  auto list = ParseList(aText);
+  if (!list) return result;
+  auto add = [&](InternetAddress* aAddress) {
+    if (!INTERNET_ADDRESS_IS_MAILBOX(aAddress)) return;
+    result.push_back({internal::MakeValidUtf8(Str(internet_address_get_name(aAddress))),
+                      internal::MakeValidUtf8(Str(
+                          internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(aAddress))))});
+  };
+  for (int i = 0; i < internet_address_list_length(list.get()); ++i) {
+    InternetAddress* address = internet_address_list_get_address(list.get(), i);
+    if (!INTERNET_ADDRESS_IS_GROUP(address)) {
+      add(address);
+      continue;
+    }
+    // A group inside a group is not valid mail: one level is read.
+    InternetAddressList* members =
+        internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address));
+    for (int j = 0; j < internet_address_list_length(members); ++j)
+      add(internet_address_list_get_address(members, j));
+  }
+  return result;
+}
+
 std::string FirstEmailAddress(std::string_view aText) {
-  const std::string text = vostra::Trim(aText);
-  if (text.empty()) return {};
-  EnsureGMimeInit();
-  std::unique_ptr<InternetAddressList, TUnref> list(
-      internet_address_list_parse(nullptr, text.c_str()));
+  auto list = ParseList(aText);
   return list ? FirstMailbox(list.get(), 0) : std::string();
 }
 

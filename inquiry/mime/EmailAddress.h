@@ -3,7 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "inquiry/mime/MyIdMessage.h"
+
 namespace inquiry {
+
+// Every mailbox of an address list as stored or typed (display names, angle
+// brackets, RFC 2047 words; the members of a group, one level deep), in order.
+TMailAddressList ParseEmailAddressList(std::string_view aText);
 
 // The bare address of the first entry of an address list (display names,
 // angle brackets, RFC 2047 words and groups allowed); empty when there is none.

@@ -1,7 +1,8 @@
 // Feeds arbitrary text to the helpers that take ids and addresses from
 // outside. An account folder name must be one safe path component of at most
 // 200 bytes, and two different ids (the input split at its first NUL) must
-// never share a folder. The address helpers must not fail on any text.
+// never share a folder. The address helpers must not fail on any text, and
+// the entries of a parsed list are valid UTF-8.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
 
   std::string user, address;
   (void)FirstEmailAddress(text);
+  for (const auto& entry : ParseEmailAddressList(text))
+    if (!vostra::IsValidUtf8(entry.Name) || !vostra::IsValidUtf8(entry.Address)) std::abort();
   SplitEmailAddress(first, user, address);
   if (ReplaceInvalidPathChars(text).size() != text.size()) std::abort();
   (void)IsValidEmail(text);

@@ -214,8 +214,11 @@ TEST_F(InquiryStoreTest, TheSendingFolderListsRepliesInTheStateAskedNewestFirst)
     int Type;
     int State;
     int Day;
-  } rows[] = {{"old", 1, 0, 1}, {"new", 1, 0, 5}, {"mid", 1, 0, 3},
-              {"sent", 1, 1, 4}, {"received", 2, 0, 6}};
+  } rows[] = {{"old", 1, 0, 1},
+              {"new", 1, 0, 5},
+              {"mid", 1, 0, 3},
+              {"sent", 1, 1, 4},
+              {"received", 2, 0, 6}};
   for (const Row& row : rows) {
     auto inquiry = MakeInquiry(row.Id, "Shopa", "li", row.Day);
     inquiry->SetMessageType(row.Type);
@@ -245,7 +248,8 @@ TEST_F(InquiryStoreTest, SaveSendReceiveStateChangesTheInquiryOfThePath) {
 TEST_F(InquiryStoreTest, ABuyersInquiriesAreThoseOfExactlyThatBuyer) {
   const char* buyers[] = {"li", "lily", "LI", "l_ly", "50%", "5000"};
   int day = 0;
-  for (const char* buyer : buyers) Save(MakeInquiry(std::string("Q-") + buyer, "Shopa", buyer, ++day));
+  for (const char* buyer : buyers)
+    Save(MakeInquiry(std::string("Q-") + buyer, "Shopa", buyer, ++day));
   auto platform = PlatformPath("Shopa");
   struct Case {
     const char* Buyer;
@@ -271,8 +275,9 @@ TEST_F(InquiryStoreTest, BuyerListsKeepToThePlatformLeaveOutBlankBuyersAndDelete
   Save(MakeInquiry("empty", "Shopa", "", 4));
   Save(MakeInquiry("gone", "Shopa", "li", 5));
   TDb::Delete(AccountPath().get(), "gone");
-  OpenDb()->ExecSQL("insert into [CloudInquiry]([Id], [PlatformType], [Buyer], [DeleteFlag], [Date]) "
-                    "values('null', 'Shopa', NULL, 0, 45300)");
+  OpenDb()->ExecSQL(
+      "insert into [CloudInquiry]([Id], [PlatformType], [Buyer], [DeleteFlag], [Date]) "
+      "values('null', 'Shopa', NULL, 0, 45300)");
 
   EXPECT_THAT(IdTexts(TDb::GetInquiryIdlist(PlatformPath("Shopa").get(), "", "")),
               ElementsAre("a1"));

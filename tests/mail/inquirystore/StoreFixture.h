@@ -22,7 +22,8 @@ using vostra::Ref;
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto account = Accounts().GetAccount(inquiry::TRcResId::Create(inquiry::rtCloudAccount, kAccount).get());
+    auto account =
+        Accounts().GetAccount(inquiry::TRcResId::Create(inquiry::rtCloudAccount, kAccount).get());
     Accounts().SaveAccount(account.get());
   }
 
@@ -36,6 +37,10 @@ class StoreTest : public ::testing::Test {
                                                const std::string& aId = kAccount) {
     return AccountPath(aId)->Append(
         inquiry::TRcResId::Create(inquiry::rtPlatform, aPlatform).get());
+  }
+  static Ref<inquiry::TRcAccountForSqlite> Stored(const Ref<inquiry::TRcAccount>& aAccount) {
+    return Ref<inquiry::TRcAccountForSqlite>(
+        dynamic_cast<inquiry::TRcAccountForSqlite*>(aAccount.get()));
   }
   // A connection of the test's own to the account's database.
   std::unique_ptr<inquiry::TSQLiteDatabase> OpenDb() const {
