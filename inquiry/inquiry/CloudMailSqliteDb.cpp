@@ -93,6 +93,7 @@ bool TSqliteDbCloudMail::CheckFilter(std::string_view ASearch, std::string_view 
 void TSqliteDbCloudMail::GetMailContactList(IFetchDb* aFetchDb,
                                             TRcMailContactList* aMailContactList) {
   if (aFetchDb == nullptr || aMailContactList == nullptr) return;
+  TFetchDbLocker locker(aFetchDb);
   TSQLiteDatabase* db = aFetchDb->Db();
   if (db == nullptr) return;
   auto rows = db->GetUniTable("select [From], [To] from [CloudMail] order by [Date] desc");

@@ -250,7 +250,7 @@ TEST_F(CloudMailStoreTest, TheContactListTakesFromBeforeToNewestMailsFirst) {
   Save(empty);
 
   auto account = Stored(Accounts().GetAccount(AccountPath().get()));
-  auto fetch = TRcSimpleFetchDb::Create(account->SharedDb());
+  auto fetch = account->FetchDb();
   auto list = vostra::MakeRef<TRcMailContactList>();
   TDb::GetMailContactList(fetch.get(), list.get());
   EXPECT_THAT(Contacts(*list),
