@@ -10,6 +10,7 @@
 #include "inquiry/appupdate/AppUpdateManager.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/res/ResPath.h"
@@ -33,6 +34,7 @@ constexpr TSingletonClass kBuildOrder[] = {
     SingletonClassOf<TTempFileManager>(),
     SingletonClassOf<TAccountManager>(),
     SingletonClassOf<TServerDriver>(),
+    SingletonClassOf<TInquiryMailManager>(),
     SingletonClassOf<TAppUpdateManager>(),
 };
 
@@ -43,6 +45,7 @@ constexpr TSingletonClass kReleaseOrder[] = {
     SingletonClassOf<TServerDriver>(),
     SingletonClassOf<TResourceManager>(),
     SingletonClassOf<TTempFileManager>(),
+    SingletonClassOf<TInquiryMailManager>(),
     SingletonClassOf<TLanguageManager>(),
     SingletonClassOf<TAccountManager>(),
     SingletonClassOf<TAppUpdateManager>(),
@@ -87,6 +90,9 @@ TConfigManager* TBusiness::ConfigManager() { return TConfigManager::ConfigManage
 TLanguageManager* TBusiness::LanguageManager() { return TLanguageManager::LanguageManager(); }
 TTempFileManager* TBusiness::TempFileManager() { return TTempFileManager::TempFileManager(); }
 TAccountManager* TBusiness::AccountManager() { return TAccountManager::AccountManager(); }
+TInquiryMailManager* TBusiness::InquiryMailManager() {
+  return TInquiryMailManager::InquiryMailManager();
+}
 TServerDriver* TBusiness::ServerDriver() { return TServerDriver::ServerDriver(); }
 TAppUpdateManager* TBusiness::AppUpdateManager() { return TAppUpdateManager::AppUpdateManager(); }
 
@@ -132,6 +138,7 @@ TResourceManager* BusinessResourceManager() { return TBusiness::ResourceManager(
 TConfigManager* BusinessConfigManager() { return TBusiness::ConfigManager(); }
 TLanguageManager* BusinessLanguageManager() { return TBusiness::LanguageManager(); }
 TAccountManager* BusinessAccountManager() { return TBusiness::AccountManager(); }
+TInquiryMailManager* BusinessInquiryMailManager() { return TBusiness::InquiryMailManager(); }
 TServerDriver* BusinessServerDriver() { return TBusiness::ServerDriver(); }
 TAppUpdateManager* BusinessAppUpdateManager() { return TBusiness::AppUpdateManager(); }
 

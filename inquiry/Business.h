@@ -9,6 +9,7 @@ namespace inquiry {
 class TAccountManager;
 class TAppUpdateManager;
 class TConfigManager;
+class TInquiryMailManager;
 class TLanguageManager;
 class TRcResPath;
 class TResourceManager;
@@ -45,6 +46,7 @@ class TBusiness : public TSingletonManager {
   static TLanguageManager* LanguageManager();
   static TTempFileManager* TempFileManager();
   static TAccountManager* AccountManager();
+  static TInquiryMailManager* InquiryMailManager();
   static TServerDriver* ServerDriver();
   static TAppUpdateManager* AppUpdateManager();
 
@@ -65,6 +67,7 @@ TResourceManager* BusinessResourceManager();
 TConfigManager* BusinessConfigManager();
 TLanguageManager* BusinessLanguageManager();
 TAccountManager* BusinessAccountManager();
+TInquiryMailManager* BusinessInquiryMailManager();
 TServerDriver* BusinessServerDriver();
 TAppUpdateManager* BusinessAppUpdateManager();
 

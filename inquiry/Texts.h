@@ -81,6 +81,13 @@ inline constexpr const char* kTextResourceMissing = "<不存在>";
 // PesPathToGoodString: between two ids of a path.
 inline constexpr const char* kTextGoodPathSeparator = " -> ";
 
+// The inquiry-mail manager.
+inline constexpr const char* kTextDeleteMailFailed = "删除邮件不成功";
+inline constexpr const char* kTextInquiryMailManagerNotBuilt = "询盘邮件管理还没有创建";
+// Formatted with the exception's class and message.
+inline constexpr const char* kLogDeleteMailFailed = "cloud mail not deleted: %s: %s";
+inline constexpr const char* kLogMailReadedFlagNotSaved = "cloud mail read flag not saved: %s: %s";
+
 // The mail thread, its jobs and the server driver.
 inline constexpr const char* kLogSchedulerThreadName = "收发邮件调度执行器";
 inline constexpr const char* kLogSchedulerRun = "TSchedulingRunable.Run";

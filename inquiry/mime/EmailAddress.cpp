@@ -83,6 +83,34 @@ bool SplitEmailAddress(std::string_view aText, std::string& aUserName, std::stri
   return true;
 }
 
+std::string EmailAddressListText(const TMailAddressList& aList) {
+  // What a display name may hold bare in an address list (RFC 5322 atoms
+  // and blanks); anything else is quoted.
+  constexpr std::string_view kSpecials = "()<>[]:;@\\,.\"";
+  std::string text;
+  for (const TMailAddress& entry : aList) {
+    const std::string name = vostra::Trim(entry.Name);
+    if (name.empty() && entry.Address.empty()) continue;
+    if (!text.empty()) text += ", ";
+    if (name.empty()) {
+      text += entry.Address;
+      continue;
+    }
+    if (name.find_first_of(kSpecials) == std::string::npos) {
+      text += name;
+    } else {
+      text += '"';
+      for (char c : name) {
+        if (c == '"' || c == '\\') text += '\\';
+        text += c;
+      }
+      text += '"';
+    }
+    if (!entry.Address.empty()) text += " <" + entry.Address + ">";
+  }
+  return text;
+}
+
 void NormalizeAddress(std::string& aName, std::string& aAddress) {
   if (vostra::Trim(aName).empty()) aName = aAddress.substr(0, aAddress.find('@'));
   bool ascii = std::all_of(aAddress.begin(), aAddress.end(),

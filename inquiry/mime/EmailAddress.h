@@ -25,6 +25,12 @@ bool SplitEmailAddress(std::string_view aText, std::string& aUserName, std::stri
 // leaves the address empty.
 void NormalizeAddress(std::string& aName, std::string& aAddress);
 
+// An address list as the records keep it: "name <address>" per entry (the
+// name quoted when it holds a character that would split the list), the bare
+// address when there is no name, entries joined by ", ". Reading it back
+// gives the same entries.
+std::string EmailAddressListText(const TMailAddressList& aList);
+
 // NormalizeAddress for every entry (anything with Name and Address texts).
 template <class TList>
 void NormalizeAddressList(TList& aList) {

@@ -16,6 +16,7 @@
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/data/SQLiteDatabase.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/server/ServerDriver.h"
@@ -45,6 +46,7 @@ struct TEngine {
   TTempFileManager* TempFiles;
   TAccountManager* Accounts;
   TServerDriver* Driver;
+  TInquiryMailManager* InquiryMails;
   TAppUpdateManager* AppUpdate;
 
   static TEngine Now() {
@@ -53,16 +55,20 @@ struct TEngine {
     EXPECT_EQ(BusinessLanguageManager(), TBusiness::LanguageManager());
     EXPECT_EQ(BusinessAccountManager(), TBusiness::AccountManager());
     EXPECT_EQ(BusinessServerDriver(), TBusiness::ServerDriver());
+    EXPECT_EQ(BusinessInquiryMailManager(), TBusiness::InquiryMailManager());
     EXPECT_EQ(BusinessAppUpdateManager(), TBusiness::AppUpdateManager());
-    return {TBusiness::ResourceManager(), TBusiness::ConfigManager(),  TBusiness::LanguageManager(),
-            TBusiness::TempFileManager(), TBusiness::AccountManager(), TBusiness::ServerDriver(),
-            TBusiness::AppUpdateManager()};
+    return {TBusiness::ResourceManager(),    TBusiness::ConfigManager(),
+            TBusiness::LanguageManager(),    TBusiness::TempFileManager(),
+            TBusiness::AccountManager(),     TBusiness::ServerDriver(),
+            TBusiness::InquiryMailManager(), TBusiness::AppUpdateManager()};
   }
   bool AllNil() const {
-    return !Resources && !Config && !Language && !TempFiles && !Accounts && !Driver && !AppUpdate;
+    return !Resources && !Config && !Language && !TempFiles && !Accounts && !Driver &&
+           !InquiryMails && !AppUpdate;
   }
   bool AllBuilt() const {
-    return Resources && Config && Language && TempFiles && Accounts && Driver && AppUpdate;
+    return Resources && Config && Language && TempFiles && Accounts && Driver && InquiryMails &&
+           AppUpdate;
   }
   bool operator==(const TEngine&) const = default;
 };
@@ -140,6 +146,7 @@ TEST_F(EngineRoot, BuildsEverythingBeforeTheMailThreadAndStopsTheThreadBeforeRel
       "engine: building TTempFileManager",
       "engine: building TAccountManager",
       "engine: building TServerDriver",
+      "engine: building TInquiryMailManager",
       "engine: building TAppUpdateManager",
       std::string(">> ") + kLogServerDriverInit,
       std::string("<< ") + kLogBusinessInit,
@@ -150,6 +157,7 @@ TEST_F(EngineRoot, BuildsEverythingBeforeTheMailThreadAndStopsTheThreadBeforeRel
       kLogServerDriverFreeScheduler,
       "engine: releasing TResourceManager",
       "engine: releasing TTempFileManager",
+      "engine: releasing TInquiryMailManager",
       "engine: releasing TLanguageManager",
       "engine: releasing TAccountManager",
       "engine: releasing TAppUpdateManager",

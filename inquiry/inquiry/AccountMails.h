@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+#include "framework/core/Ref.h"
+#include "inquiry/data/FetchDb.h"
+
+namespace inquiry {
+
+class TRcResPath;
+
+// Where the mail parts of a path's account live: the account's database
+// (with its lock) and its folder Accounts/<account>/Mails/.
+struct TAccountMails {
+  // Nil while the account has no Account.db.
+  vostra::Ref<IFetchDb> FetchDb;
+  std::filesystem::path MailsPath;
+};
+
+// The mail parts of the account of the path's first id; aMakeFolder makes
+// the Mails folder when it is missing (EInOutError when it cannot be made).
+// A path without an account id and a missing account manager raise.
+TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder);
+
+}  // namespace inquiry
