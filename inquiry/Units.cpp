@@ -6,6 +6,9 @@
 #include "inquiry/data/AccountDb.h"
 #include "inquiry/data/MailComplexTables.h"
 #include "inquiry/listing/AccountResVisitorFactory.h"
+#include "inquiry/listing/CloudMailContactsResVisitorFactory.h"
+#include "inquiry/listing/CloudMailPlatFormResVisitorFactory.h"
+#include "inquiry/listing/CloudMailResVisitorFactory.h"
 #include "inquiry/listing/ResVisitorFactoryBase.h"
 
 namespace inquiry {
@@ -20,6 +23,9 @@ struct TFactoryEntry {
 // The visitor factories of the mail-side listing, by resource type.
 constexpr TFactoryEntry kFactories[] = {
     {rtCloudAccount, &FactoryClassOf<TAccountResVisitorFactory>},
+    {rtPlatform, &FactoryClassOf<TCloudMailPlatFormResVisitorFactory>},
+    {rtEmailAccount, &FactoryClassOf<TCloudMailContactsResVisitorFactory>},
+    {rtCloudMail, &FactoryClassOf<TCloudMailResVisitorFactory>},
 };
 
 void UnregisterFactories(std::span<const TFactoryEntry> aEntries) {

@@ -29,7 +29,7 @@ class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterUnits(); }
   void TearDown() override {
-    for (TResType type : {rtMail, rtSigin})
+    for (TResType type : {rtCloudMail, rtMail, rtSigin})
       if (TResVisitorFactoryBase::FactoryOf(type) == FactoryClassOf<TNothingFactory>())
         TResVisitorFactoryBase::UnregisterFactory(type);
     if (TResVisitorFactoryBase::FactoryOf(rtCloudAccount) != nullptr) UnRegisterUnits();
@@ -74,13 +74,15 @@ TEST_F(RegistryTest, TheEndReportsAFactoryLeftRegisteredAfterTakingBackItsOwn) {
 
 TEST_F(RegistryTest, ARegistrationThatFailsRegistersNothing) {
   UnRegisterUnits();
-  TResVisitorFactoryBase::RegisterFactory(rtCloudAccount, FactoryClassOf<TNothingFactory>());
+  TResVisitorFactoryBase::RegisterFactory(rtCloudMail, FactoryClassOf<TNothingFactory>());
 
   EXPECT_EQ(RaisedText([] { RegisterUnits(); }),
-            ForType(kTextFactoryAlreadyRegistered, rtCloudAccount));
-  EXPECT_EQ(TResVisitorFactoryBase::FactoryOf(rtCloudAccount), FactoryClassOf<TNothingFactory>());
+            ForType(kTextFactoryAlreadyRegistered, rtCloudMail));
+  for (TResType type : {rtCloudAccount, rtPlatform, rtEmailAccount})
+    EXPECT_EQ(TResVisitorFactoryBase::FactoryOf(type), nullptr) << int(type);
+  EXPECT_EQ(TResVisitorFactoryBase::FactoryOf(rtCloudMail), FactoryClassOf<TNothingFactory>());
 
-  TResVisitorFactoryBase::UnregisterFactory(rtCloudAccount);
+  TResVisitorFactoryBase::UnregisterFactory(rtCloudMail);
   RegisterUnits();  // as the next start does
   EXPECT_EQ(TResVisitorFactoryBase::FactoryOf(rtCloudAccount),
             FactoryClassOf<TAccountResVisitorFactory>());
