@@ -72,14 +72,32 @@ vostra::Ref<vostra::TRcList<TRcResPath>> TSqliteDbInquiry::GetSendingFolderInqui
   return Table().GetSendingFolder(aResPath, aStateSet);
 }
 
+namespace {
+
+// A buyer's inquiries, their texts filtered as the caller says.
+internal::TIdListQuery BuyerQuery(const std::string& aBuyer) {
+  return {
+      .MatchColumn = "Buyer",
+      .MatchText = aBuyer,
+      .SkipBlank = true,
+      .FilterColumns = {"Buyer", "MessageTitle", "TarMessageTitle", "SrcContent", "TarContent"}};
+}
+
+}  // namespace
+
 vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbInquiry::GetInquiryIdlist(
     const TRcResPath* aResPath, const std::string& aBuyer, const std::string& ASearch) {
-  return Table().GetIdList(aResPath, {.MatchColumn = "Buyer",
-                                      .MatchText = aBuyer,
-                                      .SkipBlank = true,
-                                      .FilterColumns = {"Buyer", "MessageTitle", "TarMessageTitle",
-                                                        "SrcContent", "TarContent"},
-                                      .Search = ASearch});
+  internal::TIdListQuery query = BuyerQuery(aBuyer);
+  query.Search = ASearch;
+  return Table().GetIdList(aResPath, query);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbInquiry::GetInquiryIdlist(
+    const TRcResPath* aResPath, const std::string& aBuyer,
+    const std::function<bool(std::string_view aText)>& aKeep) {
+  internal::TIdListQuery query = BuyerQuery(aBuyer);
+  if (aKeep) query.Keep = [&aKeep](std::size_t, std::string_view aText) { return aKeep(aText); };
+  return Table().GetIdList(aResPath, query);
 }
 
 bool TSqliteDbInquiry::SaveSendReceiveState(const TRcResPath* aResPath, int AState) {

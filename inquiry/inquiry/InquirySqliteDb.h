@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,11 @@ class TSqliteDbInquiry {
   static vostra::Ref<vostra::TRcList<TRcResId>> GetInquiryIdlist(const TRcResPath* aResPath,
                                                                  const std::string& aBuyer,
                                                                  const std::string& ASearch);
+  // The same list where a row counts when aKeep holds for one of those five
+  // texts (the inquiry manager's filters).
+  static vostra::Ref<vostra::TRcList<TRcResId>> GetInquiryIdlist(
+      const TRcResPath* aResPath, const std::string& aBuyer,
+      const std::function<bool(std::string_view aText)>& aKeep);
   // The State of the inquiry of the path's last id, in one transaction.
   static bool SaveSendReceiveState(const TRcResPath* aResPath, int AState);
   // ASearch is empty or aContainsText holds it without regard to ASCII case.

@@ -134,7 +134,7 @@ vostra::Ref<TIdList> TRecordTable::GetIdList(const TRcResPath* aResPath,
   TRcResId* platform = aResPath->At(1);
   if (platform == nullptr) throw vostra::EArgumentNil("the platform id of aResPath");
 
-  const bool filtered = !aQuery.Search.empty();
+  const bool filtered = aQuery.Keep || !aQuery.Search.empty();
   const std::string match = Bracketed(aQuery.MatchColumn);
   std::string sql = "select [Id]";
   if (filtered)
@@ -157,7 +157,8 @@ vostra::Ref<TIdList> TRecordTable::GetIdList(const TRcResPath* aResPath,
   for (; !rows->Eof(); rows->Next()) {
     bool keep = !filtered;
     for (int i = 1; !keep && i <= filterCount; ++i)
-      keep = vostra::ContainsText(rows->FieldAsString(i), aQuery.Search);
+      keep = aQuery.Keep ? aQuery.Keep(static_cast<std::size_t>(i - 1), rows->FieldAsString(i))
+                         : vostra::ContainsText(rows->FieldAsString(i), aQuery.Search);
     if (keep) ids->Add(TRcResId::Create(FNames.IdType, rows->FieldAsString(0)).get());
   }
   return ids;

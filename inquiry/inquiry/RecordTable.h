@@ -44,6 +44,9 @@ struct TIdListQuery {
   // holds it without regard to ASCII case.
   std::vector<const char*> FilterColumns;
   std::string_view Search;
+  // In place of Search when set: a row counts when it holds for one of the
+  // filter columns, given its 0-based place among them and its text.
+  std::function<bool(std::size_t aColumn, std::string_view aText)> Keep;
 };
 
 class TRecordTable {
