@@ -11,6 +11,7 @@
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/inquiry/InquiryMailManager.h"
+#include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/res/ResPath.h"
@@ -34,6 +35,7 @@ constexpr TSingletonClass kBuildOrder[] = {
     SingletonClassOf<TTempFileManager>(),
     SingletonClassOf<TAccountManager>(),
     SingletonClassOf<TServerDriver>(),
+    SingletonClassOf<TInquiryManager>(),
     SingletonClassOf<TInquiryMailManager>(),
     SingletonClassOf<TAppUpdateManager>(),
 };
@@ -45,6 +47,7 @@ constexpr TSingletonClass kReleaseOrder[] = {
     SingletonClassOf<TServerDriver>(),
     SingletonClassOf<TResourceManager>(),
     SingletonClassOf<TTempFileManager>(),
+    SingletonClassOf<TInquiryManager>(),
     SingletonClassOf<TInquiryMailManager>(),
     SingletonClassOf<TLanguageManager>(),
     SingletonClassOf<TAccountManager>(),
@@ -94,6 +97,7 @@ TInquiryMailManager* TBusiness::InquiryMailManager() {
   return TInquiryMailManager::InquiryMailManager();
 }
 TServerDriver* TBusiness::ServerDriver() { return TServerDriver::ServerDriver(); }
+TInquiryManager* TBusiness::InquiryManager() { return TInquiryManager::InquiryManager(); }
 TAppUpdateManager* TBusiness::AppUpdateManager() { return TAppUpdateManager::AppUpdateManager(); }
 
 std::string TBusiness::ResourceToString(const TRcResPath* aResPath) {
@@ -140,6 +144,7 @@ TLanguageManager* BusinessLanguageManager() { return TBusiness::LanguageManager(
 TAccountManager* BusinessAccountManager() { return TBusiness::AccountManager(); }
 TInquiryMailManager* BusinessInquiryMailManager() { return TBusiness::InquiryMailManager(); }
 TServerDriver* BusinessServerDriver() { return TBusiness::ServerDriver(); }
+TInquiryManager* BusinessInquiryManager() { return TBusiness::InquiryManager(); }
 TAppUpdateManager* BusinessAppUpdateManager() { return TBusiness::AppUpdateManager(); }
 
 }  // namespace inquiry

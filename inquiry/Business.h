@@ -8,6 +8,7 @@ namespace inquiry {
 
 class TAccountManager;
 class TAppUpdateManager;
+class TInquiryManager;
 class TConfigManager;
 class TInquiryMailManager;
 class TLanguageManager;
@@ -48,6 +49,7 @@ class TBusiness : public TSingletonManager {
   static TAccountManager* AccountManager();
   static TInquiryMailManager* InquiryMailManager();
   static TServerDriver* ServerDriver();
+  static TInquiryManager* InquiryManager();
   static TAppUpdateManager* AppUpdateManager();
 
   // The display text of the account that aResPath ends with: "<nil>" for no
@@ -69,6 +71,7 @@ TLanguageManager* BusinessLanguageManager();
 TAccountManager* BusinessAccountManager();
 TInquiryMailManager* BusinessInquiryMailManager();
 TServerDriver* BusinessServerDriver();
+TInquiryManager* BusinessInquiryManager();
 TAppUpdateManager* BusinessAppUpdateManager();
 
 }  // namespace inquiry

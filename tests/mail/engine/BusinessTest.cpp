@@ -17,6 +17,7 @@
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/data/SQLiteDatabase.h"
 #include "inquiry/inquiry/InquiryMailManager.h"
+#include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/server/ServerDriver.h"
@@ -46,6 +47,7 @@ struct TEngine {
   TTempFileManager* TempFiles;
   TAccountManager* Accounts;
   TServerDriver* Driver;
+  TInquiryManager* Inquiries;
   TInquiryMailManager* InquiryMails;
   TAppUpdateManager* AppUpdate;
 
@@ -55,20 +57,22 @@ struct TEngine {
     EXPECT_EQ(BusinessLanguageManager(), TBusiness::LanguageManager());
     EXPECT_EQ(BusinessAccountManager(), TBusiness::AccountManager());
     EXPECT_EQ(BusinessServerDriver(), TBusiness::ServerDriver());
+    EXPECT_EQ(BusinessInquiryManager(), TBusiness::InquiryManager());
     EXPECT_EQ(BusinessInquiryMailManager(), TBusiness::InquiryMailManager());
     EXPECT_EQ(BusinessAppUpdateManager(), TBusiness::AppUpdateManager());
-    return {TBusiness::ResourceManager(),    TBusiness::ConfigManager(),
-            TBusiness::LanguageManager(),    TBusiness::TempFileManager(),
-            TBusiness::AccountManager(),     TBusiness::ServerDriver(),
-            TBusiness::InquiryMailManager(), TBusiness::AppUpdateManager()};
+    return {TBusiness::ResourceManager(), TBusiness::ConfigManager(),
+            TBusiness::LanguageManager(), TBusiness::TempFileManager(),
+            TBusiness::AccountManager(),  TBusiness::ServerDriver(),
+            TBusiness::InquiryManager(),  TBusiness::InquiryMailManager(),
+            TBusiness::AppUpdateManager()};
   }
   bool AllNil() const {
-    return !Resources && !Config && !Language && !TempFiles && !Accounts && !Driver &&
+    return !Resources && !Config && !Language && !TempFiles && !Accounts && !Driver && !Inquiries &&
            !InquiryMails && !AppUpdate;
   }
   bool AllBuilt() const {
-    return Resources && Config && Language && TempFiles && Accounts && Driver && InquiryMails &&
-           AppUpdate;
+    return Resources && Config && Language && TempFiles && Accounts && Driver && Inquiries &&
+           InquiryMails && AppUpdate;
   }
   bool operator==(const TEngine&) const = default;
 };
@@ -146,6 +150,7 @@ TEST_F(EngineRoot, BuildsEverythingBeforeTheMailThreadAndStopsTheThreadBeforeRel
       "engine: building TTempFileManager",
       "engine: building TAccountManager",
       "engine: building TServerDriver",
+      "engine: building TInquiryManager",
       "engine: building TInquiryMailManager",
       "engine: building TAppUpdateManager",
       std::string(">> ") + kLogServerDriverInit,
@@ -157,6 +162,7 @@ TEST_F(EngineRoot, BuildsEverythingBeforeTheMailThreadAndStopsTheThreadBeforeRel
       kLogServerDriverFreeScheduler,
       "engine: releasing TResourceManager",
       "engine: releasing TTempFileManager",
+      "engine: releasing TInquiryManager",
       "engine: releasing TInquiryMailManager",
       "engine: releasing TLanguageManager",
       "engine: releasing TAccountManager",

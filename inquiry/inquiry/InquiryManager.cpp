@@ -1,0 +1,526 @@
+#include "inquiry/inquiry/InquiryManager.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "biz/inner/Hooks.h"
+#include "framework/core/Exception.h"
+#include "framework/core/Text.h"
+#include "framework/log/Log.h"
+#include "framework/rc/AutoReleasePool.h"
+#include "framework/rc/ContainerErrors.h"
+#include "inquiry/Texts.h"
+#include "inquiry/config/ConfigManager.h"
+#include "inquiry/config/LanguageManager.h"
+#include "inquiry/data/SQLiteQueryEx.h"
+#include "inquiry/data/SQLiteUniTable.h"
+#include "inquiry/inquiry/AccountDbScope.h"
+#include "inquiry/inquiry/AccountMails.h"
+#include "inquiry/inquiry/CloudMailSqliteDb.h"
+#include "inquiry/inquiry/InquirySqliteDb.h"
+#include "inquiry/inquiry/MailSqliteDb.h"
+#include "inquiry/mail/MailComplex.h"
+#include "inquiry/mime/EmailAddress.h"
+#include "inquiry/server/ServerDriver.h"
+
+namespace inquiry {
+
+using vostra::MakeRef;
+using vostra::Ref;
+using TIdList = vostra::TRcList<TRcResId>;
+
+namespace {
+
+// The id at aIndex of a path that must have it.
+// (A missing one raises EArgumentOutOfRange, a nil one EArgumentNil.)
+const std::string& IdAt(const TRcResPath* aResPath, int aIndex) {
+  if (aResPath == nullptr) throw vostra::Exception(kTextPathNil);
+  TRcResId* id = aResPath->At(aIndex);
+  if (id == nullptr) throw vostra::EArgumentNil("an id of aRespath");
+  return id->Id();
+}
+
+const std::string& LastIdOf(const TRcResPath* aResPath) {
+  if (aResPath == nullptr) throw vostra::Exception(kTextPathNil);
+  return IdAt(aResPath, aResPath->Count() - 1);
+}
+
+// The platform of a path below a platform path: its second id.
+const std::string& PlatformOf(const TRcResPath* aResPath) { return IdAt(aResPath, 1); }
+
+// Binds the platform twice: it selects its own rows, and "所有平台" every row.
+void BindPlatform(TSQLiteStatement& aStatement, int aFirst, const std::string& aPlatform) {
+  aStatement.BindStr(aFirst, aPlatform);
+  aStatement.BindStr(aFirst + 1, aPlatform);
+}
+
+// Rows of one platform: two parameters, BindPlatform.
+const std::string kWherePlatform =
+    std::string("(([PlatformType] = ?) or (? = '") + kTextAllPlatforms + "'))";
+
+// Rows of one buyer, compared whole without regard to ASCII case, or of
+// every buyer for "": two parameters, BindBuyer.
+constexpr const char* kWhereBuyer = "((? = '') or ([Buyer] = ? COLLATE NOCASE))";
+
+void BindBuyer(TSQLiteStatement& aStatement, int aFirst, const std::string& aBuyer) {
+  aStatement.BindStr(aFirst, aBuyer);
+  aStatement.BindStr(aFirst + 1, aBuyer);
+}
+
+// The group a buyer row belongs to in the buyer list: its platform type and
+// its buyer folded as SQLite's NOCASE folds.
+std::string BuyerGroupKey(const std::string& aPlatformType, const std::string& aBuyer) {
+  std::string key = aPlatformType;
+  key += '\0';
+  key += vostra::LowerCase(aBuyer);
+  return key;
+}
+
+void LogCaught(const char* aWhat) {
+  try {
+    throw;
+  } catch (const vostra::Exception& e) {
+    vostra::TLog::O(vostra::lolWorn, aWhat, e.ClassName() + ": " + e.what());
+  } catch (const std::exception& e) {
+    vostra::TLog::O(vostra::lolWorn, aWhat, e.what());
+  } catch (...) {
+    vostra::TLog::O(vostra::lolWorn, aWhat, "unknown exception");
+  }
+}
+
+// GetNewInquiryBuyers without an instance: the business layer's hook calls
+// it, and the hook must not reach a manager that is being released.
+int CountNewInquiryBuyers(const TRcResPath* aRespath) {
+  const std::string& platform = PlatformOf(aRespath);
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return 0;
+  // Counting the groups, not the rows: each group is one buyer.
+  auto rows = scope.Db()->GetUniTable(
+      std::string("select count(1) from [CloudInquiry] where ") + kWherePlatform +
+          " and [SeenFlag] = 0 and [DeleteFlag] = 0 group by [Buyer]",
+      [&](TSQLiteUniTable& aTable) { BindPlatform(aTable, 1, platform); });
+  int groups = 0;
+  for (; !rows->Eof(); rows->Next()) ++groups;
+  return groups;
+}
+
+// The hook: the engine's account path plus the platform kind, counted on
+// the caller's thread inside a pool of its own, as the mail side's objects
+// ask. An exception passes to the business layer, which shows it as -1.
+int CountNewInquiryBuyersOfKind(const std::string& aRealPlatformId) {
+  int count = 0;
+  vostra::TRetainCountObjectAutoReleasePool pool;
+  {
+    TConfigManager* config = ConfigManager();
+    if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
+    Ref<TRcResPath> account = config->AccountResPath();
+    Ref<TRcResPath> platform =
+        TRcResPath::CreateByPath(account.get(), {TRcResId::Create(rtPlatform, aRealPlatformId)});
+    count = CountNewInquiryBuyers(platform.get());
+  }
+  pool.End();
+  return count;
+}
+
+}  // namespace
+
+// ---- TGetInquirysOpertion ----
+
+bool TInquiryManager::TGetInquirysOpertion::CheckFilter(const TGetInquirysOpertion* aOpertion,
+                                                        std::string_view aText) {
+  if (aOpertion == nullptr) return true;
+  const std::string& title = aOpertion->FTitleContainText;
+  const std::string& content = aOpertion->FContentContainText;
+  if (title.empty() && content.empty()) return true;
+  return (!title.empty() && vostra::ContainsText(aText, title)) ||
+         (!content.empty() && vostra::ContainsText(aText, content));
+}
+
+// ---- Life ----
+
+TInquiryManager::TInquiryManager()
+    : FObservable(MakeRef<TRcInquiryObservable>()),
+      FDefaultOpertion(TGetInquirysOpertion::Create()) {
+  biz::NewInquiryBuyersHook.Set(&CountNewInquiryBuyersOfKind);
+}
+
+TInquiryManager::~TInquiryManager() {
+  biz::NewInquiryBuyersHook.Clear();
+  FObservable->UnRegisterAll();
+}
+
+// ---- Records ----
+
+Ref<TRcInquiry> TInquiryManager::CreateInquiry() { return TSqliteDbInquiry::CreateEmptyInquiry(); }
+
+Ref<TRcInquiry> TInquiryManager::GetInquiry(const TRcResPath* aRespath) {
+  return TSqliteDbInquiry::Load(aRespath, LastIdOf(aRespath));
+}
+
+Ref<TRcInquiry> TInquiryManager::GetInquiry(const TRcResPath* aRespath,
+                                            const std::string& aInquiryId) {
+  return TSqliteDbInquiry::Load(aRespath, aInquiryId);
+}
+
+bool TInquiryManager::InquiryExists(const TRcResPath* aRespath, const std::string& aInquiryId) {
+  return TSqliteDbInquiry::InquiryExists(aRespath, aInquiryId);
+}
+
+bool TInquiryManager::CloudMessageIdExists(const TRcResPath* aRespath, const std::string& aId) {
+  return TSqliteDbInquiry::CloudMessageidExists(aRespath, aId);
+}
+
+Ref<TRcInquiry> TInquiryManager::GetInquiryByCloudMessageid(const TRcResPath* aResPath,
+                                                            const std::string& aMessageid) {
+  // One scope around both steps, so no other thread deletes in between.
+  TAccountDbScope scope(aResPath);
+  const std::string id = TSqliteDbInquiry::GetInquiryId(aResPath, aMessageid);
+  return id.empty() ? nullptr : TSqliteDbInquiry::Load(aResPath, id);
+}
+
+Ref<TRcResPath> TInquiryManager::SaveInquiry(TRcResPath* aRespath, TRcInquiry* aInquiry) {
+  if (aInquiry == nullptr) throw vostra::EArgumentNil("aInquiry");
+  const bool existed = TSqliteDbInquiry::Save(aRespath, aInquiry);
+  Ref<TRcResPath> result =
+      IsAccountPath(aRespath) ? aRespath->Append(aInquiry->ResId()) : Ref<TRcResPath>(aRespath);
+  if (existed)
+    FObservable->NotifyContentChanged(result.get());
+  else
+    FObservable->NotifyChanged(aRespath);
+  return result;
+}
+
+bool TInquiryManager::SaveSendReceiveState(TRcResPath* aInquiryResPath, int aState) {
+  const bool saved = TSqliteDbInquiry::SaveSendReceiveState(aInquiryResPath, aState);
+  if (saved) FObservable->NotifyContentChanged(aInquiryResPath);
+  return saved;
+}
+
+// ---- Mail parts ----
+
+Ref<TRcMailComplex> TInquiryManager::LoadMailComplex(const TRcResPath* aInquiryResPath) {
+  const std::string& id = LastIdOf(aInquiryResPath);
+  TAccountMails mails = AccountMailsOf(aInquiryResPath, false);
+  if (!mails.FetchDb) return nullptr;
+  return TSqliteDbMail::LoadMailComplex(mails.FetchDb.get(), mails.MailsPath, id);
+}
+
+void TInquiryManager::SaveMailComplex(const TRcResPath* aInquiryResPath,
+                                      TRcMailComplex* aInquiryComplex) {
+  if (aInquiryComplex == nullptr) throw vostra::EArgumentNil("aInquiryComplex");
+  const std::string& id = LastIdOf(aInquiryResPath);
+  TAccountMails mails = AccountMailsOf(aInquiryResPath, true);
+  TSqliteDbMail::SaveMailComplex(mails.FetchDb.get(), mails.MailsPath, id, aInquiryComplex);
+}
+
+void TInquiryManager::DeleteMailComplex(const TRcResPath* aInquiryResPath) {
+  TAccountMails mails = AccountMailsOf(aInquiryResPath, true);
+  TSqliteDbMail::DeleteMailComplex(mails.FetchDb.get(), mails.MailsPath);
+}
+
+void TInquiryManager::UpdateMailByMailComplex(TRcInquiry* aInquiry,
+                                              TRcMailComplex* aInquiryComplex) {
+  if (aInquiry == nullptr) throw vostra::EArgumentNil("aInquiry");
+  if (aInquiryComplex == nullptr) throw vostra::EArgumentNil("aInquiryComplex");
+  const TMyIdMessage& header = aInquiryComplex->MessageHeader();
+  aInquiry->SetMessageTitle(header.Subject);
+  if (header.Date) aInquiry->SetDate(*header.Date);
+  std::string buyer;
+  if (aInquiry->MessageType() == 1) {
+    if (header.To.size() == 1) buyer = header.To.front().Address;
+  } else if (aInquiry->MessageType() == 2) {
+    if (!header.From.empty()) buyer = header.From.front().Address;
+  }
+  aInquiry->SetBuyer(std::move(buyer));
+}
+
+// ---- Deleting ----
+
+void TInquiryManager::DeleteInquiry(TRcResPath* aRespath) {
+  const std::string& id = LastIdOf(aRespath);
+  int result = 0;
+  try {
+    result = TSqliteDbInquiry::Delete(aRespath, id);
+  } catch (...) {
+    LogCaught(kTextDeleteInquiryFailed);
+    throw vostra::Exception(kTextDeleteInquiryFailed);
+  }
+  if (result != 0) {
+    TLanguageManager* language = LanguageManager();
+    if (language == nullptr) throw vostra::Exception(kTextLanguageNotBuilt);
+    throw vostra::Exception(language->LanguageId(kLangRecordNotExists));
+  }
+  Ref<TRcResPath> parent = aRespath->ParentPath();
+  FObservable->NotifyChanged(parent.get());
+}
+
+void TInquiryManager::DeleteInquiry(TRcResPath* aRespath, const std::string& aBuyer) {
+  const std::string& platform = PlatformOf(aRespath);
+  {
+    TAccountDbScope scope(aRespath);
+    if (scope.Db() == nullptr) return;
+    scope.InTransaction([&](TSQLiteDatabase& aDb) {
+      aDb.ExecSQL(std::string("update [CloudInquiry] set [DeleteFlag] = 1 where ") +
+                      kWherePlatform + " and " + kWhereBuyer,
+                  [&](TSQLiteQueryEx& aQuery) {
+                    BindPlatform(aQuery, 1, platform);
+                    BindBuyer(aQuery, 3, aBuyer);
+                  });
+    });
+  }
+  Ref<TRcResPath> parent = aRespath->ParentPath();
+  FObservable->NotifyChanged(parent.get());
+}
+
+bool TInquiryManager::TruncateInquirys(const TRcResPath* aRespath) {
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return false;
+  scope.InTransaction([](TSQLiteDatabase& aDb) { aDb.ExecSQL("DELETE  from [CloudInquiry]"); });
+  return true;
+}
+
+// ---- Lists and counts ----
+
+Ref<TIdList> TInquiryManager::GetPlatformIds(const TRcResPath* aRespath) {
+  return TSqliteDbInquiry::GetPlatformIds(aRespath);
+}
+
+Ref<TIdList> TInquiryManager::GetInquiryBuyerIds(const TRcResPath* aRespath,
+                                                 const TGetInquirysOpertion* aOpertion) {
+  const std::string& platform = LastIdOf(aRespath);
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return nullptr;
+  TSQLiteDatabase& db = *scope.Db();
+  const std::string where = std::string(" from [CloudInquiry] where [DeleteFlag] = 0 and ") +
+                            kWherePlatform + " and ([Buyer] is not null) and (trim([Buyer]) <> '')";
+  const auto bind = [&](TSQLiteUniTable& aTable) { BindPlatform(aTable, 1, platform); };
+
+  // A search keeps a buyer when any of the buyer's inquiries holds the text,
+  // not only the newest one that names the group: the buyer's own list then
+  // shows the inquiries that hold it.
+  std::set<std::string> found;
+  const bool filtered = aOpertion != nullptr && (!aOpertion->TitleContainText().empty() ||
+                                                 !aOpertion->ContentContainText().empty());
+  if (filtered) {
+    auto rows = db.GetUniTable(
+        "select [PlatformType],[Buyer],[MessageTitle],[TarMessageTitle],[SrcContent],[TarContent]" +
+            where,
+        bind);
+    for (; !rows->Eof(); rows->Next()) {
+      for (int column = 1; column <= 5; ++column) {
+        if (TGetInquirysOpertion::CheckFilter(aOpertion, rows->FieldAsString(column))) {
+          found.insert(BuyerGroupKey(rows->FieldAsString(0), rows->FieldAsString(1)));
+          break;
+        }
+      }
+    }
+  }
+
+  // Each group is one buyer on one platform; SQLite takes its other columns
+  // from the row of Max(Date), the buyer's newest inquiry.
+  auto groups = db.GetUniTable("select [id],[PlatformType],[Buyer],Max([Date]) as [Date]" + where +
+                                   " GROUP BY [PlatformType],[Buyer] COLLATE NOCASE",
+                               bind);
+  auto ids = MakeRef<TIdList>();
+  for (; !groups->Eof(); groups->Next()) {
+    if (filtered &&
+        !found.contains(BuyerGroupKey(groups->FieldAsString(1), groups->FieldAsString(2))))
+      continue;
+    ids->Add(TRcResId::Create(rtBuyer, groups->FieldAsString(0)).get());
+  }
+  return ids;
+}
+
+Ref<TIdList> TInquiryManager::GetInquiryIds(const TRcResPath* aRespath, const std::string& aBuyer,
+                                            const TGetInquirysOpertion* aOpertion) {
+  std::function<bool(std::string_view)> keep;
+  if (aOpertion != nullptr &&
+      (!aOpertion->TitleContainText().empty() || !aOpertion->ContentContainText().empty()))
+    keep = [aOpertion](std::string_view aText) {
+      return TGetInquirysOpertion::CheckFilter(aOpertion, aText);
+    };
+  return TSqliteDbInquiry::GetInquiryIdlist(aRespath, aBuyer, keep);
+}
+
+Ref<TRcResPath> TInquiryManager::GetNewMaxInquiryBuyerResPath(const TRcResPath* aRespath) {
+  const std::string& platform = PlatformOf(aRespath);
+  const std::string& inquiryId = LastIdOf(aRespath);
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return nullptr;
+  auto rows = scope.Db()->GetUniTable(
+      std::string("select [id] from [CloudInquiry] where [DeleteFlag] = 0 and ") + kWherePlatform +
+          " and [Buyer] = (select [Buyer] from [CloudInquiry] where [id] = ?) COLLATE NOCASE"
+          " order by [Date] desc limit 1",
+      [&](TSQLiteUniTable& aTable) {
+        BindPlatform(aTable, 1, platform);
+        aTable.BindStr(3, inquiryId);
+      });
+  if (rows->Eof()) return nullptr;
+  Ref<TRcResPath> platformPath = aRespath->LeftPath(2);
+  return platformPath->Append(TRcResId::Create(rtBuyer, rows->FieldAsString(0)).get());
+}
+
+int TInquiryManager::GetBuyerNewInquirys(const TRcResPath* aRespath) {
+  const std::string& platform = PlatformOf(aRespath);
+  const std::string& inquiryId = IdAt(aRespath, 2);
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return 0;
+  return static_cast<int>(scope.Db()->GetTableValue(
+      std::string("select count(1) from [CloudInquiry] where [SeenFlag] = 0 and [DeleteFlag] = 0 "
+                  "and ") +
+          kWherePlatform +
+          " and [Buyer] = (select [Buyer] from [CloudInquiry] where [id] = ?) COLLATE NOCASE",
+      [&](TSQLiteUniTable& aTable) {
+        BindPlatform(aTable, 1, platform);
+        aTable.BindStr(3, inquiryId);
+      }));
+}
+
+bool TInquiryManager::HasNoSeenInquiry(const TRcResPath* aRespath, const std::string& aBuyer) {
+  const std::string& platform = PlatformOf(aRespath);
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return false;
+  return scope.Db()->GetTableValue(
+             std::string("select count(1) from [CloudInquiry] where [SeenFlag] = 0 and "
+                         "[DeleteFlag] = 0 and ") +
+                 kWherePlatform + " and " + kWhereBuyer,
+             [&](TSQLiteUniTable& aTable) {
+               BindPlatform(aTable, 1, platform);
+               BindBuyer(aTable, 3, aBuyer);
+             }) > 0;
+}
+
+int TInquiryManager::GetNewInquiryBuyers(const TRcResPath* aRespath) {
+  return CountNewInquiryBuyers(aRespath);
+}
+
+Ref<TRcPlatformInquiryList> TInquiryManager::GetPlatformNewInquiryBuyers(
+    const TRcResPath* aRespath) {
+  auto list = MakeRef<TRcPlatformInquiryList>();
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return list;
+  auto rows = scope.Db()->GetUniTable(
+      "select [PlatformType], count(1) from (select [PlatformType] from [CloudInquiry]"
+      " where [SeenFlag] = 0 and [DeleteFlag] = 0 group by [PlatformType], [Buyer] COLLATE NOCASE)"
+      " group by [PlatformType] order by [PlatformType] COLLATE NOCASE");
+  for (; !rows->Eof(); rows->Next())
+    list->Add(TRcPlatformInquiry::Create(rows->FieldAsString(0),
+                                         static_cast<int>(rows->FieldAsInteger(1)))
+                  .get());
+  return list;
+}
+
+void TInquiryManager::GetMailContactList(const TRcResPath* aRespath,
+                                         TRcMailContactList* aInquiryContactList) {
+  if (aInquiryContactList == nullptr) return;
+  TAccountDbScope scope(aRespath);
+  if (scope.Db() == nullptr) return;
+  auto rows = scope.Db()->GetUniTable("select [Buyer] from [CloudInquiry] order by [Date] desc");
+  for (; !rows->Eof(); rows->Next())
+    TSqliteDbCloudMail::AppendMailListToContactList(ParseEmailAddressList(rows->FieldAsString(0)),
+                                                    aInquiryContactList);
+}
+
+// ---- Read flags ----
+
+void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aInquiryResPath, bool aReadedFlag) {
+  bool changed = false;
+  std::string cloudMessageId;
+  try {
+    const std::string& id = LastIdOf(aInquiryResPath);
+    TAccountDbScope scope(aInquiryResPath);
+    if (scope.Db() == nullptr) return;
+    changed = scope.InTransaction([&](TSQLiteDatabase& aDb) {
+      auto row = aDb.GetUniTable(
+          "select [SeenFlag], [CloudMessageId] from [CloudInquiry] where "
+          "[id] = ?",
+          [&](TSQLiteUniTable& aTable) { aTable.BindStr(1, id); });
+      if (row->Eof() || row->FieldAsBoolean(0) == aReadedFlag) return false;
+      cloudMessageId = row->FieldAsString(1);
+      row.reset();
+      aDb.ExecSQL("update [CloudInquiry] set [SeenFlag] = ? where [id] = ?",
+                  [&](TSQLiteQueryEx& aQuery) {
+                    aQuery.BindInteger(1, aReadedFlag ? 1 : 0);
+                    aQuery.BindStr(2, id);
+                  });
+      return true;
+    });
+  } catch (...) {
+    LogCaught(kLogReadedFlagNotSaved);
+    return;
+  }
+  if (!changed) return;
+
+  // Committed and unlocked: observers may read the account, and a slow
+  // desktop server holds up neither the screen nor the mail thread.
+  try {
+    RemoveNotReadedFlagNewInquiry(aInquiryResPath);
+    FObservable->NotifyReadedFlagChanged(aInquiryResPath);
+  } catch (...) {
+    LogCaught(kLogReadedFlagNotSaved);
+  }
+  if (TServerDriver* driver = ServerDriver())
+    driver->PostInquiryReadState(cloudMessageId);
+  else
+    vostra::TLog::O(vostra::lolWorn, kLogReadStateNoDriver, cloudMessageId);
+}
+
+void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aRespath, const std::string& aBuyer,
+                                            bool aReadedFlag) {
+  try {
+    const std::string& platform = PlatformOf(aRespath);
+    TAccountDbScope scope(aRespath);
+    if (scope.Db() == nullptr) return;
+    scope.InTransaction([&](TSQLiteDatabase& aDb) {
+      aDb.ExecSQL(std::string("update [CloudInquiry] set [SeenFlag] = ? where ") + kWherePlatform +
+                      " and " + kWhereBuyer,
+                  [&](TSQLiteQueryEx& aQuery) {
+                    aQuery.BindInteger(1, aReadedFlag ? 1 : 0);
+                    BindPlatform(aQuery, 2, platform);
+                    BindBuyer(aQuery, 4, aBuyer);
+                  });
+    });
+  } catch (...) {
+    LogCaught(kLogReadedFlagNotSaved);
+    return;
+  }
+  try {
+    FObservable->NotifyReadedFlagChanged(aRespath);
+  } catch (...) {
+    LogCaught(kLogReadedFlagNotSaved);
+  }
+}
+
+void TInquiryManager::RemoveNotReadedFlagNewInquiry(const TRcResPath* aInquiryResPath) {
+  bool changed = false;
+  {
+    std::lock_guard lock(FNotReadedNewReceiveInquiryLock);
+    auto& list = FNotReadedNewReceiveInquiryList;
+    const auto before = list.size();
+    std::erase_if(list, [aInquiryResPath](const Ref<TRcResPath>& aPath) {
+      return aInquiryResPath == nullptr ? !aPath : aPath && aPath->Equals(aInquiryResPath);
+    });
+    changed = list.size() != before;
+  }
+  // Outside the list's lock: an observer may ask for the list again.
+  if (changed) FObservable->NotifyNotReadedNewReceiveInquiryListChanged();
+}
+
+// ---- Observers ----
+
+void TInquiryManager::RegisterObserver(const Ref<IInquiryObserver>& aObserver) {
+  FObservable->RegisterObserver(aObserver);
+}
+
+void TInquiryManager::UnregisterObserver(const Ref<IInquiryObserver>& aObserver) {
+  FObservable->UnRegisterObserver(aObserver);
+}
+
+void TInquiryManager::BeginUpdate() { FObservable->BeginUpdate(); }
+
+void TInquiryManager::EndUpdate() { FObservable->EndUpdate(); }
+
+}  // namespace inquiry
