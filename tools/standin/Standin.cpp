@@ -223,6 +223,12 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
   s.Server.set_payload_max_length(kMaxRequestBytes);
   // An idle kept-alive connection holds Stop() no longer than this.
   s.Server.set_keep_alive_timeout(1);
+  // A client keeps its connection for a whole page of goods (eleven requests
+  // and more), as it would with the real servers. Without TCP_NODELAY every
+  // reply on a kept connection waits about 40 ms for the client's delayed
+  // acknowledgement.
+  s.Server.set_keep_alive_max_count(100);
+  s.Server.set_tcp_nodelay(true);
 }
 
 TStandin::~TStandin() { Stop(); }
