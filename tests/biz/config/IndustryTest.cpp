@@ -167,7 +167,9 @@ TEST_F(Industry, ASlowListDoesNotHoldTheDatabase) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> waitedOut{false};
-  FServer.OnCall(kAction, [&](const orvane::test::FakeRequest&) {
+  // The handler keeps its own hold on the shared state: that it is done
+  // with it before the test ends reaches the test only through the socket.
+  FServer.OnCall(kAction, [&, released](const orvane::test::FakeRequest&) {
     asked.count_down();
     // Bounded, so that a download that held the lock fails the test instead
     // of hanging it.
