@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ Ref<TOpertion> Searching(const std::string& aTitle, const std::string& aContent 
   opertion->SetContentContainText(aContent);
   return opertion;
 }
+
+void PrintTo(const CountCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
 
 class BuyersAndCounts : public InquiryTest, public ::testing::WithParamInterface<CountCase> {
  protected:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct BuyerCase {
   // Ids of the inquiries of that buyer on P.
   std::set<std::string> Matched;
 };
+
+void PrintTo(const BuyerCase& aCase, std::ostream* aOut) { *aOut << aCase.Name; }
 
 class PerBuyer : public InquiryTest, public ::testing::WithParamInterface<BuyerCase> {
  protected:
