@@ -1,5 +1,7 @@
 #include "inquiry/Business.h"
 
+#include <exception>
+
 #include "framework/core/Exception.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
@@ -20,6 +22,7 @@
 namespace inquiry {
 
 using vostra::lolDebug;
+using vostra::lolError;
 using vostra::lolInfo;
 using vostra::TLog;
 
@@ -64,13 +67,30 @@ bool gUnitsRegistered = false;
 
 void TBusiness::Init() {
   auto method = TLog::MEnterExit(lolInfo, lolDebug, kLogBusinessInit);
-  if (!gUnitsRegistered) {
+  const bool registersUnits = !gUnitsRegistered;
+  if (registersUnits) {
     RegisterUnits();
     gUnitsRegistered = true;
   }
-  for (const TSingletonClass& singleton : kBuildOrder) {
-    TLog::OFmt(lolDebug, kLogBusinessBuild, singleton.ClassName);
-    BuildSingleton(singleton);
+  try {
+    for (const TSingletonClass& singleton : kBuildOrder) {
+      TLog::OFmt(lolDebug, kLogBusinessBuild, singleton.ClassName);
+      BuildSingleton(singleton);
+    }
+  } catch (...) {
+    // The singletons built so far stay, but the registration goes: a program
+    // that fails to start ends without UnInit, and a registry still filled
+    // at its end counts as a fault. A second Init leaves the first one's.
+    if (registersUnits) {
+      gUnitsRegistered = false;
+      try {
+        UnRegisterUnits();
+      } catch (const std::exception& unregisterFailure) {
+        TLog::OFmt(lolError, kLogBusinessUnRegisterFailed,
+                   vostra::ExceptionClassName(unregisterFailure), unregisterFailure.what());
+      }
+    }
+    throw;
   }
   TServerDriver::ServerDriver()->Init();
 }

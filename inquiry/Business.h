@@ -33,8 +33,9 @@ class TBusiness : public TSingletonManager {
 
   // Registers the engine's units, builds the singletons and starts the mail
   // thread. A singleton that raises while it is built stops Init: the ones
-  // built before it stay, as does the registration, until UnInit. A second
-  // Init raises "单例实例已经创建！" and leaves the engine as it was.
+  // built before it stay until UnInit, and the registration this Init made is
+  // taken back. A second Init raises "单例实例已经创建！" and leaves the engine
+  // as it was.
   static void Init();
   // Stops the mail thread (running work is cancelled), releases the
   // singletons and takes the units' registration back. Releases whatever a

@@ -69,6 +69,9 @@ inline constexpr const char* kLogBusinessUnInit = "业务层反初始化";
 // Formatted with the singleton's class name.
 inline constexpr const char* kLogBusinessBuild = "engine: building %s";
 inline constexpr const char* kLogBusinessRelease = "engine: releasing %s";
+// The class name and the message of what the unregistration raised after a failed start.
+inline constexpr const char* kLogBusinessUnRegisterFailed =
+    "engine: taking back the units' registration failed: %s: %s";
 inline constexpr const char* kTextBusinessAlreadyInit = "业务层已经初始化了，不能清除数据！";
 // Formatted with the mail data folder.
 inline constexpr const char* kLogClearDataPathAllData =

@@ -18,6 +18,7 @@
 #include "inquiry/data/SQLiteDatabase.h"
 #include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/inquiry/InquiryManager.h"
+#include "inquiry/listing/ResVisitorFactoryBase.h"
 #include "inquiry/listing/ResourceManager.h"
 #include "inquiry/mail/TempFileManager.h"
 #include "inquiry/server/ServerDriver.h"
@@ -185,6 +186,7 @@ TEST_F(EngineRoot, ASecondInitRaisesAndLeavesTheEngineAsTheFirstBuiltIt) {
   const TEngine first = TEngine::Now();
   EXPECT_EQ(RaisedText([] { TBusiness::Init(); }), kTextSingletonAlreadyBuilt);
   EXPECT_EQ(TEngine::Now(), first);
+  EXPECT_NE(TResVisitorFactoryBase::FactoryOf(rtCloudAccount), nullptr);
   ServerDriver()->RegisterObserver(FRecorder);
   RunPop3Job("acc");
   EXPECT_EQ(FRecorder->Tasks().size(), 1u);
@@ -198,6 +200,9 @@ TEST_F(EngineRoot, AFailedInitKeepsWhatItBuiltStartsNoThreadAndUnInitReleasesIt)
   EXPECT_TRUE(left.Resources && left.Config && left.Language && left.TempFiles && left.Accounts);
   EXPECT_EQ(left.Driver, nullptr);
   EXPECT_EQ(left.AppUpdate, nullptr);
+  // The units' registration went with the failure: a program that ends now
+  // leaves no factory registered.
+  EXPECT_EQ(TResVisitorFactoryBase::FactoryOf(rtCloudAccount), nullptr);
   FRoot.Stop();
   EXPECT_TRUE(TEngine::Now().AllNil());
 

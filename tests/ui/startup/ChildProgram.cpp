@@ -15,6 +15,7 @@
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 #include "framework/singleton/Singleton.h"
+#include "inquiry/account/AccountManager.h"
 #include "ui/FormMain.h"
 #include "ui/InquiryAllManager.h"
 #include "ui/Program.h"
@@ -129,6 +130,12 @@ int RunChildProgram(int argc, char** argv) {
     // The real first and last members around recording middle ones.
     batch.front() = &ui::TInquiryAllManager::SingletonFactory();
     batch.back() = &ui::TUiManager::SingletonFactory();
+  }
+  if (gScenario == "engine-raises") {
+    // The engine's account manager stands already, so the engine's start
+    // fails halfway.
+    batch.front() = &ui::TInquiryAllManager::SingletonFactory();
+    inquiry::TAccountManager::BuildInstance();
   }
   int code = ui::RunProgram(childArgc, argv, batch);
   vostra::TLog::Stop();

@@ -18,7 +18,9 @@ namespace orvane::test {
 // Scenarios: "stay" (runs until killed), "close-yes" (closes at once),
 // "close-no-yes" (answers No, then Yes), "init-raises" (TDataManager's
 // stand-in raises in Init), "close-yes-real-ends" (like close-yes with the
-// real TInquiryAllManager and TUiManager first and last in the batch).
+// real TInquiryAllManager and TUiManager first and last in the batch),
+// "engine-raises" (the real TInquiryAllManager first, whose engine cannot
+// build its account manager).
 // The child logs at debug level into Log/ beside the record file, where it
 // also has its program folder.
 int RunChildProgram(int argc, char** argv);

@@ -137,6 +137,29 @@ TEST(ProgramBlock, AnInitThatRaisesIsShownAndEndsTheProgramWithoutShutDown) {
   for (const auto& name : kBatchNames) EXPECT_FALSE(Contains(record, name + ".Uninit"));
 }
 
+TEST(ProgramBlock, AnEngineThatCannotStartIsShownAndStartsNoMailThread) {
+  TempDir home;
+  ChildProgram child("engine-raises", home.Path(), home / "record.txt");
+  ASSERT_EQ(child.WaitForExit(), 1);
+  // Built instances still go with the process, after the exit.
+  Lines record = child.Record();
+  record.resize(std::min<std::size_t>(record.size(), 5));
+  EXPECT_EQ(
+      record,
+      Concat({{"TDataManager.Build", "TBusinessManager.Build", "TUiManager.Build"},
+              {std::string("BOX ") + ui::kTitleError + "|" + inquiry::kTextSingletonAlreadyBuilt,
+               "EXIT 1"}}));
+  // The engine began to start and stopped before its driver was built.
+  const Lines log = child.LogLines();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& aLine) {
+    return aLine.find(std::string(">> ") + inquiry::kLogBusinessInit) != std::string::npos;
+  }));
+  for (const auto& line : log) {
+    EXPECT_EQ(line.find(inquiry::kLogServerDriverInit), std::string::npos) << line;
+    EXPECT_EQ(line.find(inquiry::kLogSchedulerThreadName), std::string::npos) << line;
+  }
+}
+
 TEST(ProgramBlock, DataFolderThatCannotBeMadeStopsTheStart) {
   TempDir home;
   orvane::test::WriteFile(home / "data", "a file where the data folder's parent should be");
