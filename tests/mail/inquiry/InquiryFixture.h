@@ -17,6 +17,7 @@
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/inquiry/InquirySqliteDb.h"
 #include "inquiry/res/ResPath.h"
+#include "inquiry/server/ServerDriver.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/mail/MailRoot.h"
 
@@ -98,6 +99,10 @@ class InquiryTest : public ::testing::Test {
 
  protected:
   void SetUp() override { Manager().RegisterObserver(FObserver); }
+  // The read reports run on the driver's reporter thread, which reads the
+  // business configuration: it stops (and is joined) before the business
+  // root goes.
+  void TearDown() override { inquiry::TServerDriver::ReleaseInstance(); }
 
   // A connection of the test's own to the account's database.
   std::unique_ptr<inquiry::TSQLiteDatabase> OpenDb() const {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,17 +98,20 @@ TEST_F(ReadFlags, AChangeCommitsThenNotifiesThenReports) {
 // A stalled desktop server holds up neither the caller nor the account:
 // the mail thread saves inquiries meanwhile.
 TEST_F(ReadFlags, AStalledServerHoldsUpNeitherTheCallerNorTheAccount) {
-  std::promise<void> arrived;
+  // The server's handler owns what it uses: it may run on after the test.
+  auto arrived = std::make_shared<std::promise<void>>();
+  auto first = std::make_shared<std::atomic<bool>>(true);
+  std::future<void> arrival = arrived->get_future();
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  FFake.OnCall(kSetReadState, [&, first = true](const FakeRequest&) mutable {
-    if (std::exchange(first, false)) arrived.set_value();
+  FFake.OnCall(kSetReadState, [arrived, first, released](const FakeRequest&) {
+    if (first->exchange(false)) arrived->set_value();
     released.wait_for(std::chrono::seconds(20));
     return FakeReply::Json(R"({"result":true})");
   });
 
   Manager().SaveInquiryReadedFlag(InquiryPath("a").get(), true);
-  arrived.get_future().wait();  // the report is now stuck in the server
+  arrival.wait();  // the report is now stuck in the server
 
   auto written = std::async(std::launch::async, [] {
     auto inquiry = TInquiryManager::CreateInquiry();
@@ -119,7 +124,6 @@ TEST_F(ReadFlags, AStalledServerHoldsUpNeitherTheCallerNorTheAccount) {
   ASSERT_TRUE(done) << "the account stayed locked while the server stalled";
   written.get();
   EXPECT_EQ(IdsWhere("[SeenFlag] = 1"), (std::set<std::string>{"a", "b", "c"}));
-  // The responder uses this test's locals: both reports are done before they go.
   ASSERT_TRUE(WaitForReports(FFake, 2));
 }
 
