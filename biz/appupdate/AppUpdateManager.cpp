@@ -5,7 +5,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "biz/BusinessManager.h"
 #include "biz/Texts.h"
+#include "biz/config/ConfigManager.h"
 #include "biz/dal/DataManager.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Json.h"
@@ -111,6 +113,18 @@ std::string ReadUpdateInfoText(const fs::path& aFile) {
     throw vostra::EInOutError("cannot read " + vostra::platform::PathToUtf8(aFile) +
                               " whole, or it is too large");
   return std::string(WithoutBom(*bytes));
+}
+
+// The configured update server's address; empty (and logged) when the
+// business configuration is not running.
+std::string ConfiguredUpdateServerUrl() {
+  try {
+    return BizConfigManager()->AppUpdateServerUrl();
+  } catch (const std::exception& e) {
+    vostra::TLog::O(vostra::lolDebug, "no update server configured",
+                    vostra::ExceptionClassName(e) + " - " + e.what());
+    return {};
+  }
 }
 
 }  // namespace
@@ -323,6 +337,16 @@ void TAppUpdateManager::AnalyseUpdateInfo(const std::string& aBase, const TVersi
     }
   }
   aResult.ForceFlag = true;
+}
+
+void TAppUpdateManager::DownLoadRuleLibrary() { DownLoadRuleLibrary(ConfiguredUpdateServerUrl()); }
+
+void TAppUpdateManager::DownLoadUpdateInfoFile() {
+  DownLoadUpdateInfoFile(ConfiguredUpdateServerUrl());
+}
+
+void TAppUpdateManager::CheckVersion(const std::string& aVersion, TVersionCheckResult& aResult) {
+  CheckVersion(ConfiguredUpdateServerUrl(), aVersion, aResult);
 }
 
 }  // namespace biz

@@ -85,6 +85,13 @@ class TAppUpdateManager : public vostra::TSingleton {
   void CheckVersion(const std::string& aUpdateServerUrl, const std::string& aVersion,
                     TVersionCheckResult& aResult);
 
+  // The same against the configured update server (the business
+  // configuration's AppUpdateServerUrl); without a running configuration
+  // nothing is fetched and no update is offered.
+  void DownLoadRuleLibrary();
+  void DownLoadUpdateInfoFile();
+  void CheckVersion(const std::string& aVersion, TVersionCheckResult& aResult);
+
   // A version text, when it is one (false before Init).
   bool ParseVersion(const std::string& aText, TVersionStruct& aVersion) const;
   // Negative when aLeft is older than aRight, 0 when neither is, positive
