@@ -83,7 +83,11 @@ class EngineRoot : public ::testing::Test {
   void SetUp() override {
     vostra::TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
   }
-  void TearDown() override { vostra::TLog::Stop(); }
+  void TearDown() override {
+    // The mail thread writes to the log until the engine has stopped.
+    if (FRoot.IsStarted()) FRoot.Stop();
+    vostra::TLog::Stop();
+  }
 
   // The lines of the log, which the test stops first.
   Strings LogLines() {
@@ -209,6 +213,8 @@ TEST_F(EngineRoot, AFailedInitKeepsWhatItBuiltStartsNoThreadAndUnInitReleasesIt)
   // And the engine starts again as new.
   FRoot.Start();
   EXPECT_TRUE(TEngine::Now().AllBuilt());
+  // The log stops only after the mail thread, which writes to it.
+  FRoot.Stop();
   const Strings lines = LogLines();
   const int secondInit = Position(lines, std::string(">> ") + kLogBusinessInit,
                                   Position(lines, std::string(">> ") + kLogBusinessInit) + 1);

@@ -46,6 +46,7 @@ class MailRoot {
   // leaves what it built to Stop or to the root's end.
   void Start();
   void Stop();
+  bool IsStarted() const { return FStarted; }
 
   BizRoot& Biz() { return FBiz; }
   // The mail data folder ("Inquiry 1.0" below the data home).
