@@ -28,10 +28,6 @@ namespace rule {
 
 namespace {
 
-std::string LastIdOf(const IResPath& aPath) {
-  return aPath && !aPath->IsRoot() ? aPath->Last()->Id() : std::string();
-}
-
 // The lines of a text: CR LF, LF and CR each end one; a last line break
 // adds no empty line.
 vostra::TStringList LinesOf(const std::string& aText) {
