@@ -203,10 +203,14 @@ TEST_F(ProductOperationsTest, PutawayReportsTheFailedPaths) {
     Products().ProductPutawayOpertion(k.Paths, true, failed, &error);
     EXPECT_EQ(CodeOf(error), k.Code);
     EXPECT_EQ(LastIds(failed), k.Failed);
-    if (k.Code == 0) EXPECT_FALSE(failed);
-    if (failed && k.Reply)
-      for (const IResPath& path : failed->Obj())
+    if (k.Code == 0) {
+      EXPECT_FALSE(failed);
+    }
+    if (failed && k.Reply) {
+      for (const IResPath& path : failed->Obj()) {
         EXPECT_TRUE(vostra::TResPath::Equal(path->Parent(), FStoreFolder));
+      }
+    }
     EXPECT_EQ(FServer.Count(Path("product!updateProductInfo.action")), sent);
   }
   EXPECT_EQ(

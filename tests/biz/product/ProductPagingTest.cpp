@@ -43,8 +43,9 @@ class ProductPagingTest : public ::testing::Test {
       const IResPath path = aVisitor->Current();
       auto product = biz::BizProductManager()->GetProduct(path);
       EXPECT_TRUE(product) << path->ToString();
-      if (product)
+      if (product) {
         EXPECT_EQ(product->OProduct()->Propertys.ValueOf("productId"), path->Last()->Id());
+      }
       ids.push_back(path->Last()->Id());
     }
     return ids;

@@ -33,7 +33,9 @@ class ProductPictureTest : public ProductFakeTest {
     const std::filesystem::path path = FDir.Path() / aName;
     std::ofstream(path, std::ios::binary) << aContent;
     const std::string text = vostra::platform::PathToUtf8(path);
-    if (aChosen) EXPECT_TRUE(vostra::TUserFiles::Add(text));
+    if (aChosen) {
+      EXPECT_TRUE(vostra::TUserFiles::Add(text));
+    }
     return text;
   }
   std::size_t Sent() const { return FServer.Requests().size(); }
@@ -93,7 +95,9 @@ TEST_F(ProductPictureTest, PicturesComeFromChosenFilesTheCacheOrTheFileServer) {
     biz::IBitmap picture =
         Products().GetProductImage(FPath, product, c.Index, c.UseMain ? FMain : FImages, &error);
     EXPECT_EQ(!!picture, c.Picture);
-    if (picture) EXPECT_EQ(picture->Obj().Width(), 1);
+    if (picture) {
+      EXPECT_EQ(picture->Obj().Width(), 1);
+    }
     EXPECT_EQ(CodeOf(error), c.Code) << vostra::TError::MessageOf(error);
     EXPECT_EQ(Sent() - before, c.Requests);
   }
