@@ -158,6 +158,10 @@ inline constexpr const char* kTextAccountDbAlreadyOpen = "账户数据库已经�
 inline constexpr const char* kTextAccountDbNotOpen = "账户数据库没有打开";
 inline constexpr const char* kTextAccountNil = "aAccount 是 nil";
 inline constexpr const char* kTextAccountNotStored = "账户不是数据库账户";
+// Signatures of an account.
+inline constexpr const char* kTextAccountSignNil = "aAccountSign 是 nil";
+inline constexpr const char* kTextAccountSignMailRawNil = "aMailRaw 是 nil";
+inline constexpr const char* kTextAccountSignNoFile = "签名没有邮件文件";
 inline constexpr const char* kTextDataUpdateNoProc = "数据升级失败，升级匿名函数没有提供";
 inline constexpr const char* kTextAccountManagerNotBuilt = "邮件账户管理还没有创建";
 // The face picture the user chose himself has no file of ours.

@@ -13,6 +13,7 @@
 #include "framework/platform/Paths.h"
 #include "framework/util/SecretBox.h"
 #include "inquiry/Texts.h"
+#include "inquiry/account/AccountSignForRawMail.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/data/AccountDb.h"
 #include "inquiry/data/AccountFolder.h"
@@ -65,6 +66,14 @@ const std::array<TInfoField, 22> kInfoFields = {{
     {"ReceiveMailType", &TAccountValues::ReceiveMailType},
 }};
 // clang-format on
+
+constexpr const char* kSignFileName = "AccountSign.eml";
+
+// The signature a path names by its last id; nil when that is none.
+const TRcResId* SignIdOf(const TRcResPath* aResPath) {
+  const TRcResId* last = aResPath == nullptr ? nullptr : aResPath->Last();
+  return last != nullptr && last->IsType(rtSigin) ? last : nullptr;
+}
 
 constexpr const char* kReceiveAll = "rmmAll";
 constexpr const char* kReceiveForeign = "rmmForeign";
@@ -174,6 +183,19 @@ fs::path TRcAccountForSqlite::DbFileNameByResId(const TRcResId* aResId) {
   return PathByResId(aResId) / "Account.db";
 }
 
+fs::path TRcAccountForSqlite::SignPathByResId(const TRcResId* aResId) {
+  return PathByResId(aResId) / "Sign" / "";
+}
+
+fs::path TRcAccountForSqlite::SignFolder(const TRcResId* aResId, const TRcResId* aSignId) {
+  if (aSignId == nullptr) throw vostra::Exception(kTextAccountSignNil);
+  return SignPathByResId(aResId) / vostra::platform::PathFromUtf8(AccountFolderName(aSignId->Id()));
+}
+
+fs::path TRcAccountForSqlite::SignFileName(const TRcResId* aResId, const TRcResId* aSignId) {
+  return SignFolder(aResId, aSignId) / kSignFileName;
+}
+
 void TRcAccountForSqlite::OpenDb() {
   std::lock_guard lock(*FDbLock);
   if (FDb) throw vostra::Exception(kTextAccountDbAlreadyOpen);
@@ -235,6 +257,72 @@ void TRcAccountForSqlite::SaveToDb() {
     FDb->RollbackQuietly();
     throw;
   }
+}
+
+void TRcAccountForSqlite::InitSignDb(TSQLiteDatabase* aDb) {
+  std::lock_guard lock(*FDbLock);
+  if (aDb == nullptr) {
+    RequireDb();
+    aDb = FDb.get();
+  }
+  EnsureSignTable(*aDb);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TRcAccountForSqlite::GetSignIds(
+    const TRcResPath* /*aResPath*/) {
+  std::lock_guard lock(*FDbLock);
+  RequireDb();
+  auto ids = vostra::MakeRef<vostra::TRcList<TRcResId>>();
+  auto rows = FDb->GetUniTable(std::string(sql::kSelectSignIds));
+  for (; !rows->Eof(); rows->Next())
+    ids->Add(TRcResId::Create(rtSigin, rows->FieldAsString(0)).get());
+  return ids;
+}
+
+vostra::Ref<TRcAccountSign> TRcAccountForSqlite::GetAccountSign(const TRcResPath* aResPath) {
+  std::lock_guard lock(*FDbLock);
+  RequireDb();
+  const TRcResId* signId = SignIdOf(aResPath);
+  if (signId == nullptr) return nullptr;
+  auto row = FDb->GetUniTable(std::string(sql::kSelectSign),
+                              [&](TSQLiteUniTable& aRow) { aRow.BindStr(1, signId->Id()); });
+  if (row->Eof()) return nullptr;
+  auto sign = TRcAccountSignForRawMail::Create(row->FieldAsString(0));
+  sign->SetSignName(row->FieldAsString(1));
+  sign->SetEmlFileName(vostra::platform::PathToUtf8(SignFileName(ResId(), sign->ResId())));
+  return sign;
+}
+
+void TRcAccountForSqlite::SaveAccountSignToDb(TRcAccountSign* aAccountSign) {
+  if (aAccountSign == nullptr) throw vostra::Exception(kTextAccountSignNil);
+  std::lock_guard lock(*FDbLock);
+  RequireDb();
+  const TRcResId* signId = aAccountSign->ResId();
+  FDb->ExecSQL(std::string(sql::kReplaceSign), [&](TSQLiteQueryEx& aQuery) {
+    aQuery.BindStr(1, signId->Id());
+    aQuery.BindStr(2, aAccountSign->SignName());
+  });
+  const fs::path folder = SignFolder(ResId(), signId);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw vostra::EInOutError(ec.message() + ": " + vostra::platform::PathToUtf8(folder));
+  aAccountSign->SetEmlFileName(vostra::platform::PathToUtf8(folder / kSignFileName));
+}
+
+void TRcAccountForSqlite::DeleteAccountSign(const TRcResPath* aResPath) {
+  std::lock_guard lock(*FDbLock);
+  RequireDb();
+  const TRcResId* signId = SignIdOf(aResPath);
+  if (signId == nullptr) return;
+  FDb->ExecSQL(std::string(sql::kDeleteSign),
+               [&](TSQLiteQueryEx& aQuery) { aQuery.BindStr(1, signId->Id()); });
+  const fs::path folder = SignFolder(ResId(), signId);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  fs::remove(folder / kSignFileName, ec);
+  if (ec) throw vostra::EInOutError(ec.message() + ": " + vostra::platform::PathToUtf8(folder));
+  // Only an empty folder goes: files of somebody else stay.
+  fs::remove(folder, ec);
 }
 
 TSQLiteDatabase* TRcAccountForSqlite::GetDb() const {

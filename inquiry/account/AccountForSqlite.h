@@ -6,8 +6,11 @@
 #include <string>
 
 #include "framework/core/Ref.h"
+#include "framework/rc/RcList.h"
 #include "inquiry/account/Account.h"
+#include "inquiry/account/AccountSign.h"
 #include "inquiry/data/FetchDb.h"
+#include "inquiry/res/ResPath.h"
 
 namespace inquiry {
 
@@ -61,9 +64,28 @@ class TRcAccountForSqlite : public TRcAccount {
   // each operation; the holder has no database while the account has none.
   vostra::Ref<TRcSimpleFetchDb> FetchDb() const;
 
+  // Signatures. Each raises kTextAccountDbNotOpen without an open database.
+  // Ensures the Sign table of aDb (the account's own when nil).
+  void InitSignDb(TSQLiteDatabase* aDb = nullptr);
+  // The ids of every stored signature, as rtSigin ids.
+  vostra::Ref<vostra::TRcList<TRcResId>> GetSignIds(const TRcResPath* aResPath);
+  // The signature named by the path's last id, with its file name; nil
+  // when the last id is no signature or none of that id is stored.
+  vostra::Ref<TRcAccountSign> GetAccountSign(const TRcResPath* aResPath);
+  // Stores the signature's row, makes its folder and gives it its file name.
+  void SaveAccountSignToDb(TRcAccountSign* aAccountSign);
+  // Removes the row of the path's last id, its AccountSign.eml and its
+  // folder when that is then empty.
+  void DeleteAccountSign(const TRcResPath* aResPath);
+
   // Accounts/<folder of the id>/ below the mail data folder, and its Account.db.
   static std::filesystem::path PathByResId(const TRcResId* aResId);
   static std::filesystem::path DbFileNameByResId(const TRcResId* aResId);
+  // The folder of an account's signatures, Sign/ in its folder.
+  static std::filesystem::path SignPathByResId(const TRcResId* aResId);
+  // The folder of one signature (named through AccountFolderName) and its file.
+  static std::filesystem::path SignFolder(const TRcResId* aResId, const TRcResId* aSignId);
+  static std::filesystem::path SignFileName(const TRcResId* aResId, const TRcResId* aSignId);
 
  protected:
   ~TRcAccountForSqlite() override;

@@ -7,6 +7,7 @@
 #include "framework/platform/Paths.h"
 #include "inquiry/Texts.h"
 #include "inquiry/account/AccountDirectory.h"
+#include "inquiry/account/AccountSignForRawMail.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/data/AccountTables.h"
 #include "inquiry/data/SQLiteDatabase.h"
@@ -131,6 +132,41 @@ void TAccountManager::SaveAccount(TRcAccount* aAccount) {
     Notify([](IAccountObserver& aObserver) { aObserver.OnChanged(); });
   else
     Notify([&](IAccountObserver& aObserver) { aObserver.OnContentChanged(resId.get()); });
+}
+
+vostra::Ref<TRcAccountForSqlite> TAccountManager::SignAccount(const TRcResPath* aResPath) {
+  TRcResId* first = aResPath == nullptr || aResPath->Count() == 0 ? nullptr : aResPath->At(0);
+  if (first == nullptr) throw vostra::Exception(kTextAccountPathFirstIdNil);
+  if (!first->IsType(rtCloudAccount)) throw vostra::Exception(kTextAccountPathFirstIdNotAccount);
+  auto account = GetAccount(first);
+  auto* stored = dynamic_cast<TRcAccountForSqlite*>(account.get());
+  if (stored == nullptr) throw vostra::Exception(kTextAccountNotStored);
+  return vostra::Ref<TRcAccountForSqlite>(stored);
+}
+
+vostra::Ref<TRcAccountSign> TAccountManager::CreateAccountSign() {
+  return TRcAccountSignForRawMail::Create();
+}
+
+vostra::Ref<TRcAccountSign> TAccountManager::GetAccountSign(const TRcResPath* aResPath) {
+  return SignAccount(aResPath)->GetAccountSign(aResPath);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TAccountManager::GetAccountSignIds(
+    const TRcResPath* aResPath) {
+  return SignAccount(aResPath)->GetSignIds(aResPath);
+}
+
+void TAccountManager::SaveAccountSign(const TRcResPath* aResPath, TRcAccountSign* aAccountSign) {
+  SignAccount(aResPath)->SaveAccountSignToDb(aAccountSign);
+}
+
+void TAccountManager::DeleteAccountSign(const TRcResPath* aResPath) {
+  SignAccount(aResPath)->DeleteAccountSign(aResPath);
+}
+
+fs::path TAccountManager::SignPathByResId(const TRcResId* aResId) {
+  return TRcAccountForSqlite::SignPathByResId(aResId);
 }
 
 void TAccountManager::DeleteAccount(TRcResId* aResId) {

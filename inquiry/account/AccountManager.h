@@ -58,6 +58,18 @@ class TAccountManager : public TSingleton {
   // marked one removed (then its folder goes when it is empty).
   void DeleteAccount(TRcResId* aResId);
 
+  // Signatures of the account of the path's first id (raising
+  // kTextAccountPathFirstIdNil or kTextAccountPathFirstIdNotAccount when the
+  // path names none, kTextAccountDbNotOpen while the account is not saved).
+  // A new signature with a fresh id and no file name, not stored.
+  vostra::Ref<TRcAccountSign> CreateAccountSign();
+  vostra::Ref<TRcAccountSign> GetAccountSign(const TRcResPath* aResPath);
+  vostra::Ref<vostra::TRcList<TRcResId>> GetAccountSignIds(const TRcResPath* aResPath);
+  void SaveAccountSign(const TRcResPath* aResPath, TRcAccountSign* aAccountSign);
+  void DeleteAccountSign(const TRcResPath* aResPath);
+  // The folder of the signatures of the account aResId.
+  static std::filesystem::path SignPathByResId(const TRcResId* aResId);
+
   // The picture file of a face name; "" for none, the custom face, or a
   // name that could reach outside the picture folder.
   std::string FetchAccountFaceFullFileName(const std::string& aFaceName) const;
@@ -79,6 +91,8 @@ class TAccountManager : public TSingleton {
   static std::filesystem::path AccountsFolder();
 
  private:
+  // The stored record of the path's account, for its signatures.
+  vostra::Ref<TRcAccountForSqlite> SignAccount(const TRcResPath* aResPath);
   void Notify(const std::function<void(IAccountObserver&)>& aProc);
 
   mutable std::mutex FLock;

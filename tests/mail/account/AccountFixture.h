@@ -19,6 +19,13 @@ namespace account_test {
 
 namespace fs = std::filesystem;
 
+// The texts of a list of ids, in its order.
+inline std::vector<std::string> Ids(const vostra::Ref<vostra::TRcList<inquiry::TRcResId>>& aList) {
+  std::vector<std::string> ids;
+  for (inquiry::TRcResId* id : *aList) ids.push_back(id->Id());
+  return ids;
+}
+
 // Records what the account manager tells its observers.
 class RecordingObserver : public vostra::TArcObject, public virtual inquiry::IAccountObserver {
  public:

@@ -22,12 +22,6 @@ std::vector<std::string> Column(TSQLiteDatabase& aDb, const std::string& aSql) {
   return values;
 }
 
-std::vector<std::string> Ids(const Ref<vostra::TRcList<TRcResId>>& aList) {
-  std::vector<std::string> ids;
-  for (TRcResId* id : *aList) ids.push_back(id->Id());
-  return ids;
-}
-
 }  // namespace
 
 TEST_F(AccountTest, AnAccountWithoutDatabaseHasTheDefaultsAndStaysWithoutOne) {
