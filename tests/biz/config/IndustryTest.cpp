@@ -167,8 +167,9 @@ TEST_F(Industry, ASlowListDoesNotHoldTheDatabase) {
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> waitedOut{false};
-  // The handler keeps its own hold on the shared state: that it is done
-  // with it before the test ends reaches the test only through the socket.
+  // The handler keeps its own hold on the shared state. That it is done with
+  // it reaches the test only through the socket, which the thread checker
+  // does not see, so the server is stopped (its threads joined) first.
   FServer.OnCall(kAction, [&, released](const orvane::test::FakeRequest&) {
     asked.count_down();
     // Bounded, so that a download that held the lock fails the test instead
@@ -187,6 +188,7 @@ TEST_F(Industry, ASlowListDoesNotHoldTheDatabase) {
   }
   release.set_value();
   download.join();
+  FServer.Stop();
   EXPECT_FALSE(waitedOut.load());
   EXPECT_TRUE(FConfig->CheckIndustryValid());
 }

@@ -306,6 +306,9 @@ TEST_F(DirectRequestTest, StoppingTheDriverDropsTheReportsStillWaiting) {
   ServerDriver()->PostInquiryReadState("waiting");
   TServerDriver::ReleaseInstance();  // cancels the running report, drops the waiting one
   release.set_value();
+  // The handler's end reaches the test only through the socket, which the
+  // thread checker does not see: joining the server's threads shows it.
+  FFake.Stop();
 
   EXPECT_EQ(FFake.Count(kSetReadState), 1u);
   const std::string text = log.Text();
