@@ -81,7 +81,7 @@ class TElementSupport : public TBizElementSupport<TConfigManager> {
     return Listed(ids, aHasMore, aCurrPage, aTotalPage, aIds);
   }
   Ref<vostra::IArcObject> GetElement(const IResPath& aPath) override {
-    const std::string id = LastIdOf(aPath);
+    const std::string id = TResPathUtils::LastId(aPath);
     if (id == TConfigManager::kNormalItemId) return NormalItem();
     if (id == TResPathUtils::Biz_ConfigItem_Industry())
       return vostra::MakeRef<TConfigItem>(kTextIndustryConfigItemTitle);
@@ -89,10 +89,6 @@ class TElementSupport : public TBizElementSupport<TConfigManager> {
   }
 
  private:
-  static std::string LastIdOf(const IResPath& aPath) {
-    return aPath && !aPath->IsRoot() ? aPath->Last()->Id() : std::string();
-  }
-
   Ref<TNormalConfigItem> NormalItem() {
     auto item = vostra::MakeRef<TNormalConfigItem>();
     item->OrvaneServerUrl = FOwner->OrvaneServerUrl();

@@ -1,5 +1,7 @@
 #include "biz/inner/InnerOpertion.h"
 
+#include "biz/utils/ResPathUtils.h"
+
 #include <exception>
 
 #include "biz/inner/Hooks.h"
@@ -36,10 +38,7 @@ std::string TInnerOpertion::IdAt(const IResPath& aPath, int aIndex) {
   return aPath->At(aIndex)->Id();
 }
 
-std::string TInnerOpertion::LastId(const IResPath& aPath) {
-  if (!aPath || aPath->IsRoot()) return {};
-  return aPath->Last()->Id();
-}
+std::string TInnerOpertion::LastId(const IResPath& aPath) { return TResPathUtils::LastId(aPath); }
 
 std::vector<std::string> TInnerOpertion::IdsOf(const vostra::IListResPath& aPaths,
                                                const TPathFilter& aFilter) {

@@ -23,10 +23,6 @@ namespace {
 // Stores listed by a user, as a rule.
 constexpr int kStoresCapacity = 16;
 
-std::string LastIdOf(const IResPath& aPath) {
-  return aPath && !aPath->IsRoot() ? aPath->Last()->Id() : std::string();
-}
-
 }  // namespace
 
 class TPlatformFolderSupport : public TBizFolderSupport {
@@ -76,12 +72,14 @@ class TOperationalDataSupport : public TBizElementSupport<TPlatformManager> {
     return Listed(ids, aHasMore, aCurrPage, aTotalPage, aIds);
   }
   Ref<vostra::IArcObject> GetElement(const IResPath& aPath) override {
-    if (LastIdOf(aPath) != TPlatformManager::kOperationalDataId) return nullptr;
+    if (TResPathUtils::LastId(aPath) != TPlatformManager::kOperationalDataId) return nullptr;
     return FOwner->GetPlatformOperationalData(aPath);
   }
   // Titled without asking the server.
   std::string Title(const IResPath& aPath) override {
-    if (!IsElementPath(aPath) || LastIdOf(aPath) != TPlatformManager::kOperationalDataId) return {};
+    if (!IsElementPath(aPath) ||
+        TResPathUtils::LastId(aPath) != TPlatformManager::kOperationalDataId)
+      return {};
     return kTextPlatformOperationalDataTitle;
   }
 };

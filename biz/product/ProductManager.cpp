@@ -27,10 +27,6 @@ constexpr int kGroupFolderIndex = 2;
 // Room for the groups of a list (they are few).
 constexpr int kGroupListCapacity = 32;
 
-std::string LastIdOf(const IResPath& aPath) {
-  return aPath && !aPath->IsRoot() ? aPath->Last()->Id() : std::string();
-}
-
 }  // namespace
 
 class TProductFolderSupport : public TBizFolderSupport {
@@ -145,27 +141,26 @@ IResPath TProductManager::ProductGroupFolderPath(const IResPath& aPath) const {
 
 Ref<IProduct> TProductManager::GetProduct(const IResPath& aPath) {
   if (!Utils::IsProductPath(aPath)) return nullptr;
-  Ref<IProduct> cached = FProductCache->OCache()->Get(product::LastIdOf(aPath));
+  Ref<IProduct> cached = FProductCache->OCache()->Get(Utils::LastId(aPath));
   return cached ? cached->OProduct()->Copy() : nullptr;
 }
 
 Ref<IProductGroup> TProductManager::GetProductGroup(const IResPath& aPath) {
   if (!Utils::IsProductGroupPath(aPath)) return nullptr;
-  Ref<IProductGroup> cached = FProductGroupCache->OCache()->Get(product::LastIdOf(aPath));
+  Ref<IProductGroup> cached = FProductGroupCache->OCache()->Get(Utils::LastId(aPath));
   return cached ? cached->OProductGroup()->Copy() : nullptr;
 }
 
 IResPath TProductManager::SaveProduct(const IResPath& aPath, const Ref<IProduct>& aProduct,
                                       const Ref<IProductRule>& aProductRule, PtrError aError) {
   IResPath saved = Server().SaveProduct(aPath, aProduct, aProductRule, aError);
-  if (saved) FProductCache->OCache()->Put(product::LastIdOf(saved), aProduct->OProduct()->Copy());
+  if (saved) FProductCache->OCache()->Put(Utils::LastId(saved), aProduct->OProduct()->Copy());
   return saved;
 }
 
 bool TProductManager::DeleteProducts(const IListResPath& aPaths, PtrError aError) {
   if (!Server().DeleteProducts(aPaths, aError)) return false;
-  for (const IResPath& path : aPaths->Obj())
-    FProductCache->OCache()->Remove(product::LastIdOf(path));
+  for (const IResPath& path : aPaths->Obj()) FProductCache->OCache()->Remove(Utils::LastId(path));
   return true;
 }
 
@@ -173,14 +168,14 @@ bool TProductManager::SaveProductGroup(const IResPath& aPath, const Ref<IProduct
                                        PtrError aError) {
   if (!Server().SaveProductGroup(aPath, aGroup, aError)) return false;
   if (Utils::IsProductGroupPath(aPath))
-    FProductGroupCache->OCache()->Put(product::LastIdOf(aPath), aGroup->OProductGroup()->Copy());
+    FProductGroupCache->OCache()->Put(Utils::LastId(aPath), aGroup->OProductGroup()->Copy());
   return true;
 }
 
 bool TProductManager::DeleteProductGroups(const IListResPath& aPaths, PtrError aError) {
   if (!Server().DeleteProductGroups(aPaths, aError)) return false;
   for (const IResPath& path : aPaths->Obj())
-    FProductGroupCache->OCache()->Remove(product::LastIdOf(path));
+    FProductGroupCache->OCache()->Remove(Utils::LastId(path));
   return true;
 }
 

@@ -15,14 +15,6 @@ using vostra::Ref;
 
 namespace realplatform {
 
-namespace {
-
-std::string LastIdOf(const IResPath& aPath) {
-  return aPath && !aPath->IsRoot() ? aPath->Last()->Id() : std::string();
-}
-
-}  // namespace
-
 class TRealPlatformFolderSupport : public TBizFolderSupport {
  public:
   TRealPlatformFolderSupport()
@@ -72,12 +64,14 @@ class TNumberInfoSupport : public TBizElementSupport<TRealPlatformManager> {
     return Listed(ids, aHasMore, aCurrPage, aTotalPage, aIds);
   }
   Ref<vostra::IArcObject> GetElement(const IResPath& aPath) override {
-    if (LastIdOf(aPath) != TRealPlatformManager::kNumberInfoId) return nullptr;
+    if (TResPathUtils::LastId(aPath) != TRealPlatformManager::kNumberInfoId) return nullptr;
     return FOwner->GetRealPlatformNumberInfo();
   }
   // Titled without asking the server.
   std::string Title(const IResPath& aPath) override {
-    if (!IsElementPath(aPath) || LastIdOf(aPath) != TRealPlatformManager::kNumberInfoId) return {};
+    if (!IsElementPath(aPath) ||
+        TResPathUtils::LastId(aPath) != TRealPlatformManager::kNumberInfoId)
+      return {};
     return kTextPlatformNumberInfoTitle;
   }
 };

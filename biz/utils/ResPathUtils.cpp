@@ -162,6 +162,10 @@ const std::string& TResPathUtils::Biz_ProductGroupId_ToBeDeployed() {
   return id;
 }
 
+std::string TResPathUtils::LastId(const IResPath& aPath) {
+  return aPath && !aPath->IsRoot() ? aPath->Last()->Id() : std::string();
+}
+
 bool TResPathUtils::IsConfigFolderPath(const IResPath& aPath) { return Whole<ConfigFolder>(aPath); }
 bool TResPathUtils::IsConfigItemPath(const IResPath& aPath) { return Whole<ConfigItem>(aPath); }
 bool TResPathUtils::IsConfigItemOfIndustryPath(const IResPath& aPath) {

@@ -29,6 +29,9 @@ class TResPathUtils : public vostra::TResPathUtils {
   static const std::string& Biz_ProductGroupId_None();
   static const std::string& Biz_ProductGroupId_ToBeDeployed();
 
+  // The id of the path's last element; "" for nil or the root.
+  static std::string LastId(const vostra::IResPath& aPath);
+
   static bool IsConfigFolderPath(const vostra::IResPath& aPath);
   static bool IsConfigItemPath(const vostra::IResPath& aPath);
   static bool IsConfigItemOfIndustryPath(const vostra::IResPath& aPath);
