@@ -294,4 +294,13 @@ inline constexpr const char* kTextAllPlatforms = "所有平台";
 // ToString of an inquiry or cloud mail without a title: an account's form.
 inline constexpr const char* kTextRecordNoTitle = kTextAccountNoName;
 
+// Network failures of the jobs, as the user reads them.
+inline constexpr const char* kLogExceptionToErrorText =
+    "%s发生错误：Exception(%s : %s); LastCmdResult(%s: %s)";
+inline constexpr const char* kTextHttpStatusLine = "HTTP/1.1 %d %s";
+// What a cancelled job logs in place of its error event ("Id: %d: %s").
+inline constexpr const char* kLogRunableCancelledError =
+    "TRcSendMessageToSmtpRunable.OccurError 取消";
+inline constexpr const char* kTextMailTooLarge = "邮件超过 %d MB，下载已停止";
+
 }  // namespace inquiry
