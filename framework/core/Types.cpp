@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
+
+#include "framework/core/LocalTime.h"
 
 namespace vostra {
 
@@ -47,23 +48,7 @@ TDateTime TDateTime::NowUtc() {
 }
 
 TDateTime TDateTime::Now() {
-  const auto now = floor<milliseconds>(system_clock::now());
-  const auto second = floor<seconds>(now);
-  const std::time_t secs = system_clock::to_time_t(second);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &secs);
-#else
-  localtime_r(&secs, &local);
-#endif
-  Parts p{local.tm_year + 1900,
-          local.tm_mon + 1,
-          local.tm_mday,
-          local.tm_hour,
-          local.tm_min,
-          local.tm_sec,
-          static_cast<int>((now - second).count())};
-  return Encode(p);
+  return LocalTimeOfUnixMs(floor<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 TDateTime::Parts TDateTime::Decode() const {
