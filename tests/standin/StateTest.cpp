@@ -109,6 +109,17 @@ TEST(Seed, FaultsNameTheirJsonPath) {
       {"a setup outside the install folder",
        R"({"versions": [{"Version": "v1.0.0 Build 1", "SetupUrl": "../seed.json"}]})",
        "/versions/0/SetupUrl"},
+      {"an inquiry mail that is not there",
+       "{\"users\": [{" + user +
+           R"(, "inquiries": [{"inqueryId": "I1", "sourceMail": "missing.eml"}]}]})",
+       "/users/0/inquiries/0/sourceMail"},
+      {"a cloud mail outside the mail folder",
+       R"({"mailAccounts": [{"email": "m@x", "cloudMails": [{"mail_id": "M1", "targetMail": "../seed.json"}]}]})",
+       "/mailAccounts/0/cloudMails/0/targetMail"},
+      {"one cloud mail id in two accounts",
+       R"({"mailAccounts": [{"email": "m@x", "cloudMails": [{"mail_id": "M1", "targetMail": "cloud-2002.eml"}]},
+                            {"email": "n@x", "cloudMails": [{"mail_id": "M1", "targetMail": "cloud-2002.eml"}]}]})",
+       "/mailAccounts/1/cloudMails/0/mail_id"},
       {"nesting without end", std::string(600, '[') + std::string(600, ']'),
        "/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
   };
@@ -151,6 +162,14 @@ TEST(Seed, TheDemoSeedHasWhatTheScreensShow) {
   EXPECT_EQ(model.NumberInfo.size(), 6u);
   EXPECT_EQ(model.InvitationCodes.size(), 2u);
   EXPECT_EQ(model.Versions.front().Entry["Version"], "v1.0.0 Build 100");
+  // The inquiry tab: mails of both kinds, and a notice without mails.
+  ASSERT_EQ(demo.Inquiries.size(), 3u);
+  EXPECT_NE(demo.Inquiries[0].SourceMail, demo.Inquiries[0].TargetMail);
+  EXPECT_EQ(demo.Inquiries[1].SourceMail, demo.Inquiries[1].TargetMail);
+  EXPECT_EQ(demo.Inquiries[2].Category, 1);
+  ASSERT_EQ(model.MailAccounts.size(), 1u);
+  EXPECT_EQ(model.MailAccounts[0].Email, StandinServer::DemoMailAddress);
+  EXPECT_EQ(model.MailAccounts[0].CloudMails.size(), 2u);
 }
 
 }  // namespace

@@ -62,6 +62,30 @@ TUpload* TModel::FindUpload(std::string_view aId) {
   return FindIn(Uploads, [&](const TUpload& u) { return u.Id == aId; });
 }
 
+TMailAccount* TModel::FindMailAccount(std::string_view aEmail) {
+  if (aEmail.empty()) return nullptr;
+  return FindIn(MailAccounts,
+                [&](const TMailAccount& a) { return vostra::SameText(a.Email, aEmail); });
+}
+
+TInquiry* TModel::FindInquiry(std::string_view aInqueryId) {
+  for (TUser& user : Users)
+    if (TInquiry* found =
+            FindIn(user.Inquiries, [&](const TInquiry& i) { return i.InqueryId == aInqueryId; }))
+      return found;
+  return nullptr;
+}
+
+TCloudMail* TMailAccount::FindCloudMail(std::string_view aMailId) {
+  return FindIn(CloudMails, [&](const TCloudMail& m) { return m.MailId == aMailId; });
+}
+
+std::string TSentMail::Field(std::string_view aName) const {
+  for (const auto& [name, value] : Fields)
+    if (name == aName) return value;
+  return {};
+}
+
 const std::vector<std::string_view>& ProfileFieldNames() {
   static const std::vector<std::string_view> names = {"nickName", "chineseName", "sex",
                                                       "email",    "imageURL",    "address"};

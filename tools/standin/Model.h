@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/Json.h"
+#include "framework/server/FormEncoder.h"
 
 namespace standin {
 
@@ -78,6 +79,28 @@ struct TMessage {
   std::string Url;
 };
 
+// A buyer's inquiry as the business server relays it. Its mails are files of
+// the stand-in's mail folder; the list links to them.
+struct TInquiry {
+  std::string InqueryId;
+  std::int64_t Category = 0;
+  std::int64_t SubCategory = 0;
+  std::int64_t Direction = 0;
+  std::string PlatformId;
+  std::string PlatformType;
+  std::string OuterProductId;
+  std::string Buyer;
+  // 0 new, 1 read, 2 deleted.
+  std::int64_t State = 0;
+  std::string SourceTitle;
+  std::string TargetTitle;
+  std::int64_t SourceLanguage = 0;
+  std::int64_t TargetLanguage = 0;
+  std::string SourceMail;  // empty: the list gives no link
+  std::string TargetMail;
+  std::string CreateDate;
+};
+
 // Profile and company fields: reply member name -> value.
 using TFieldValues = std::map<std::string, std::string, std::less<>>;
 
@@ -97,6 +120,7 @@ struct TUser {
   std::vector<TContactGroup> ContactGroups;
   std::vector<TContact> Contacts;
   std::vector<TMessage> Messages;
+  std::vector<TInquiry> Inquiries;
 
   TStore* FindStore(std::string_view aPlatformId);
   TProductGroup* FindProductGroup(std::string_view aGroupId);
@@ -154,6 +178,57 @@ struct TVersion {
   std::string Sha256;  // of SetupFile, computed at start
 };
 
+// A mail that the mail service sends or received for a bound mail account.
+struct TCloudMail {
+  std::string MailId;
+  std::int64_t SendType = 2;  // 1 the trader's sent mail, 2 a received one
+  std::string PlatformId;
+  std::string Title;
+  std::string TargetTitle;
+  std::string SendDate;
+  std::string SendEmail;
+  std::string ToEmail;
+  std::string MailUid;
+  std::int64_t SourceLanguage = 0;
+  std::string MailHeadMd5;
+  std::string SourceMail;  // empty: the list gives no "sourceurl"
+  std::string TargetMail;
+  std::string IsRead = "1";  // "2" read
+  // Set by the receipt: the list no longer gives it.
+  bool Received = false;
+};
+
+// A mail account bound with the mail service: what the binding stored, and
+// the account's mails.
+struct TMailAccount {
+  std::string Email;
+  // Of the account's POP3 password; empty until a binding gave one.
+  TPasswordHash Password;
+  // The fields of the last binding, the password left out.
+  vostra::TFormFields Settings;
+  // "isReceive" of the last receive-state request; empty when none came.
+  std::string ReceiveType;
+  std::vector<TCloudMail> CloudMails;
+
+  TCloudMail* FindCloudMail(std::string_view aMailId);
+};
+
+// A mail the mail service accepted for sending.
+struct TSentMail {
+  // The fields as sent, percent-decoded, in order.
+  vostra::TFormFields Fields;
+  // The upload that "mail_info" named: the raw mail.
+  std::string UploadId;
+
+  std::string Field(std::string_view aName) const;
+};
+
+// A receipt of a cloud mail, as the client posted it.
+struct TReceipt {
+  std::string MailId;
+  std::string SendType;
+};
+
 struct TUpload {
   std::string Id;
   std::string Name;
@@ -174,11 +249,22 @@ struct TModel {
   std::vector<TInvitationCode> InvitationCodes;
   std::vector<TVersion> Versions;
   std::vector<TUpload> Uploads;
+  std::vector<TMailAccount> MailAccounts;
+  // Senders the mail service refuses: address -> "info" number.
+  std::vector<std::pair<std::string, std::int64_t>> RefusedSenders;
+  std::vector<TSentMail> SentMails;
+  // Inquiry ids reported read, in order.
+  std::vector<std::string> ReadStates;
+  std::vector<TReceipt> Receipts;
 
   TUser* FindUser(std::string_view aUserId);
   // By account, e-mail or mobile number (ignoring case).
   TUser* FindUserByLogin(std::string_view aName);
   TUpload* FindUpload(std::string_view aId);
+  // By address, ignoring case.
+  TMailAccount* FindMailAccount(std::string_view aEmail);
+  // The inquiry of that id among all users' inquiries.
+  TInquiry* FindInquiry(std::string_view aInqueryId);
 };
 
 // Reply member names of the profile and company fields, in reply order.

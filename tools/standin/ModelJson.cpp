@@ -1,12 +1,14 @@
 #include "tools/standin/ModelJson.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/Digest.h"
 #include "tools/standin/Passwords.h"
+#include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
 
 namespace standin {
@@ -112,8 +114,168 @@ TPasswordHash ReadPasswordHash(const TSeedNode& aUser) {
   return hash;
 }
 
+// A mail file of the mail folder named by a member; "" when it is missing.
+// aMailFolder null (a state): the name is only checked to be plain.
+std::string ReadMailFile(const TSeedNode& aNode, std::string_view aKey,
+                         const std::filesystem::path* aMailFolder) {
+  std::string name = aNode.Text(aKey, "");
+  if (name.empty()) return name;
+  if (!IsPlainFileName(name)) aNode.Member(aKey).Fail("must be a file name of the mail folder");
+  std::error_code error;
+  if (aMailFolder &&
+      !std::filesystem::is_regular_file(*aMailFolder / vostra::platform::PathFromUtf8(name), error))
+    aNode.Member(aKey).Fail("names no file in " + vostra::platform::PathToUtf8(*aMailFolder));
+  return name;
+}
+
+TInquiry ReadInquiry(const TSeedNode& aNode, const std::filesystem::path* aMailFolder) {
+  aNode.ExpectObject();
+  TInquiry inquiry;
+  inquiry.InqueryId = aNode.Id("inqueryId");
+  inquiry.Category = aNode.Integer("category", 0);
+  inquiry.SubCategory = aNode.Integer("subCategory", 0);
+  inquiry.Direction = aNode.Integer("direction", 0);
+  inquiry.PlatformId = aNode.Text("platformId", "");
+  inquiry.PlatformType = aNode.Text("platformType", "");
+  inquiry.OuterProductId = aNode.Text("outerProductID", "");
+  inquiry.Buyer = aNode.Text("buyer", "");
+  inquiry.State = aNode.Integer("state", 0);
+  inquiry.SourceTitle = aNode.Text("sourceTitle", "");
+  inquiry.TargetTitle = aNode.Text("targetTitle", "");
+  inquiry.SourceLanguage = aNode.Integer("sourceLanguage", 0);
+  inquiry.TargetLanguage = aNode.Integer("targetLanguage", 0);
+  inquiry.SourceMail = ReadMailFile(aNode, "sourceMail", aMailFolder);
+  inquiry.TargetMail = ReadMailFile(aNode, "targetMail", aMailFolder);
+  inquiry.CreateDate = aNode.Text("createDate", "");
+  return inquiry;
+}
+
+TJSONValue InquiryJson(const TInquiry& aInquiry) {
+  return {{"inqueryId", aInquiry.InqueryId},
+          {"category", aInquiry.Category},
+          {"subCategory", aInquiry.SubCategory},
+          {"direction", aInquiry.Direction},
+          {"platformId", aInquiry.PlatformId},
+          {"platformType", aInquiry.PlatformType},
+          {"outerProductID", aInquiry.OuterProductId},
+          {"buyer", aInquiry.Buyer},
+          {"state", aInquiry.State},
+          {"sourceTitle", aInquiry.SourceTitle},
+          {"targetTitle", aInquiry.TargetTitle},
+          {"sourceLanguage", aInquiry.SourceLanguage},
+          {"targetLanguage", aInquiry.TargetLanguage},
+          {"sourceMail", aInquiry.SourceMail},
+          {"targetMail", aInquiry.TargetMail},
+          {"createDate", aInquiry.CreateDate}};
+}
+
+TCloudMail ReadCloudMail(const TSeedNode& aNode, const std::filesystem::path* aMailFolder) {
+  aNode.ExpectObject();
+  TCloudMail mail;
+  mail.MailId = aNode.Id("mail_id");
+  mail.SendType = aNode.Integer("send_type", 2);
+  mail.PlatformId = aNode.Text("platformId", "");
+  mail.Title = aNode.Text("title", "");
+  mail.TargetTitle = aNode.Text("target_title", "");
+  mail.SendDate = aNode.Text("send_date", "");
+  mail.SendEmail = aNode.Text("send_email", "");
+  mail.ToEmail = aNode.Text("to_email", "");
+  mail.MailUid = aNode.Text("mail_uid", "");
+  mail.SourceLanguage = aNode.Integer("source_language", 0);
+  mail.MailHeadMd5 = aNode.Text("mail_headMd5", "");
+  mail.SourceMail = ReadMailFile(aNode, "sourceMail", aMailFolder);
+  mail.TargetMail = ReadMailFile(aNode, "targetMail", aMailFolder);
+  if (mail.TargetMail.empty()) aNode.Member("targetMail").Fail("must name the mail's file");
+  mail.IsRead = aNode.Text("isRead", "1");
+  mail.Received = aNode.Boolean("received", false);
+  return mail;
+}
+
+TJSONValue CloudMailJson(const TCloudMail& aMail) {
+  return {{"mail_id", aMail.MailId},           {"send_type", aMail.SendType},
+          {"platformId", aMail.PlatformId},    {"title", aMail.Title},
+          {"target_title", aMail.TargetTitle}, {"send_date", aMail.SendDate},
+          {"send_email", aMail.SendEmail},     {"to_email", aMail.ToEmail},
+          {"mail_uid", aMail.MailUid},         {"source_language", aMail.SourceLanguage},
+          {"mail_headMd5", aMail.MailHeadMd5}, {"sourceMail", aMail.SourceMail},
+          {"targetMail", aMail.TargetMail},    {"isRead", aMail.IsRead},
+          {"received", aMail.Received}};
+}
+
+// Form fields kept as [name, value] pairs: names may repeat.
+vostra::TFormFields ReadFormFields(const TSeedNode& aNode, std::string_view aKey) {
+  vostra::TFormFields fields;
+  for (const TSeedNode& pair : aNode.Elements(aKey)) {
+    const TJSONValue& v = pair.Value();
+    if (!v.is_array() || v.size() != 2 || !v[0].is_string() || !v[1].is_string())
+      pair.Fail("must be a [name, value] pair of strings");
+    fields.emplace_back(v[0].get<std::string>(), v[1].get<std::string>());
+  }
+  return fields;
+}
+
+TJSONValue FormFieldsJson(const vostra::TFormFields& aFields) {
+  TJSONValue out = TJSONValue::array();
+  for (const auto& [name, value] : aFields) out.push_back({name, value});
+  return out;
+}
+
+// A mail account of the seed (with "password") or of a state (with
+// "passwordHash"); either may be missing until a binding gives one.
+TMailAccount ReadMailAccount(const TSeedNode& aNode, bool aFromState, int aPasswordIterations,
+                             const std::filesystem::path* aMailFolder,
+                             std::set<std::string>& aMailIds) {
+  aNode.ExpectObject();
+  TMailAccount account;
+  account.Email = aNode.Id("email");
+  if (aFromState) {
+    if (aNode.Has("passwordHash")) account.Password = ReadPasswordHash(aNode);
+    account.Settings = ReadFormFields(aNode, "settings");
+    account.ReceiveType = aNode.Text("receiveType", "");
+  } else if (aNode.Has("password")) {
+    std::string password = aNode.Text("password");
+    if (password.empty()) aNode.Member("password").Fail("must not be empty");
+    account.Password = HashPassword(password, aPasswordIterations);
+  }
+  for (const TSeedNode& m : aNode.Elements("cloudMails")) {
+    TCloudMail mail = ReadCloudMail(m, aMailFolder);
+    ExpectUnique(aMailIds, mail.MailId, m.Member("mail_id"), "cloud mail");
+    account.CloudMails.push_back(std::move(mail));
+  }
+  return account;
+}
+
+TJSONValue MailAccountJson(const TMailAccount& aAccount) {
+  TJSONValue out = {{"email", aAccount.Email}};
+  if (!aAccount.Password.Hash.empty())
+    out["passwordHash"] = {{"salt", aAccount.Password.Salt},
+                           {"hash", aAccount.Password.Hash},
+                           {"iterations", aAccount.Password.Iterations}};
+  out["settings"] = FormFieldsJson(aAccount.Settings);
+  out["receiveType"] = aAccount.ReceiveType;
+  out["cloudMails"] = TJSONValue::array();
+  for (const TCloudMail& m : aAccount.CloudMails) out["cloudMails"].push_back(CloudMailJson(m));
+  return out;
+}
+
+std::vector<TMailAccount> ReadMailAccounts(const TSeedNode& aRoot, bool aFromState,
+                                           int aPasswordIterations,
+                                           const std::filesystem::path* aMailFolder) {
+  std::vector<TMailAccount> accounts;
+  std::set<std::string> emails;
+  std::set<std::string> mailIds;
+  for (const TSeedNode& a : aRoot.Elements("mailAccounts")) {
+    TMailAccount account =
+        ReadMailAccount(a, aFromState, aPasswordIterations, aMailFolder, mailIds);
+    ExpectUnique(emails, vostra::LowerCase(account.Email), a.Member("email"), "mail account");
+    accounts.push_back(std::move(account));
+  }
+  return accounts;
+}
+
 // A user of the seed (with "password") or of a state (with "passwordHash").
-TUser ReadUser(const TSeedNode& aNode, bool aFromState, int aPasswordIterations) {
+TUser ReadUser(const TSeedNode& aNode, bool aFromState, int aPasswordIterations,
+               const std::filesystem::path* aMailFolder) {
   aNode.ExpectObject();
   TUser user;
   user.UserId = aNode.Id("userId");
@@ -194,6 +356,12 @@ TUser ReadUser(const TSeedNode& aNode, bool aFromState, int aPasswordIterations)
     ExpectUnique(messageIds, message.MsgId, m.Member("msgId"), "message");
     user.Messages.push_back(std::move(message));
   }
+  std::set<std::string> inquiryIds;
+  for (const TSeedNode& i : aNode.Elements("inquiries")) {
+    TInquiry inquiry = ReadInquiry(i, aMailFolder);
+    ExpectUnique(inquiryIds, inquiry.InqueryId, i.Member("inqueryId"), "inquiry");
+    user.Inquiries.push_back(std::move(inquiry));
+  }
   return user;
 }
 
@@ -213,7 +381,8 @@ TJSONValue UserJson(const TUser& aUser) {
       {"stores", TJSONValue::array()},
       {"contactGroups", TJSONValue::array()},
       {"contacts", TJSONValue::array()},
-      {"messages", TJSONValue::array()}};
+      {"messages", TJSONValue::array()},
+      {"inquiries", TJSONValue::array()}};
   for (const TProductGroup& g : aUser.ProductGroups)
     out["productGroups"].push_back({{"groupId", g.GroupId}, {"groupName", g.GroupName}});
   for (const TProduct& p : aUser.Library) out["products"].push_back(ProductJson(p, false));
@@ -236,19 +405,25 @@ TJSONValue UserJson(const TUser& aUser) {
                                {"messages", m.Text},
                                {"tag", m.Tag},
                                {"url", m.Url}});
+  for (const TInquiry& i : aUser.Inquiries) out["inquiries"].push_back(InquiryJson(i));
   return out;
 }
 
-std::vector<TUser> ReadUsers(const TSeedNode& aRoot, bool aFromState, int aPasswordIterations) {
+std::vector<TUser> ReadUsers(const TSeedNode& aRoot, bool aFromState, int aPasswordIterations,
+                             const std::filesystem::path* aMailFolder) {
   std::vector<TUser> users;
   std::set<std::string> ids;
   std::set<std::string> logins;
+  std::set<std::string> inquiryIds;
   for (const TSeedNode& u : aRoot.Elements("users")) {
-    TUser user = ReadUser(u, aFromState, aPasswordIterations);
+    TUser user = ReadUser(u, aFromState, aPasswordIterations, aMailFolder);
     ExpectUnique(ids, user.UserId, u.Member("userId"), "user");
     for (const std::string* name : {&user.Account, &user.Email, &user.Mobile})
       if (!name->empty())
         ExpectUnique(logins, vostra::LowerCase(*name), u.Member("user"), "login name");
+    // Read reports name an inquiry by its id alone.
+    for (const TInquiry& inquiry : user.Inquiries)
+      ExpectUnique(inquiryIds, inquiry.InqueryId, u.Member("inquiries"), "inquiry");
     users.push_back(std::move(user));
   }
   return users;
@@ -280,11 +455,17 @@ void ReadVersions(TModel& aModel, const TSeedNode& aRoot,
 }  // namespace
 
 TModel ModelFromSeed(const TJSONValue& aSeed, const std::string& aSeedName,
-                     const std::filesystem::path& aInstallFolder, int aPasswordIterations) {
+                     const std::filesystem::path& aInstallFolder,
+                     const std::filesystem::path& aMailFolder, int aPasswordIterations) {
   TSeedNode root(aSeed, aSeedName, "");
   root.ExpectObject();
   TModel model;
-  model.Users = ReadUsers(root, false, aPasswordIterations);
+  model.Users = ReadUsers(root, false, aPasswordIterations, &aMailFolder);
+  model.MailAccounts = ReadMailAccounts(root, false, aPasswordIterations, &aMailFolder);
+  for (const TSeedNode& r : root.Elements("refusedSenders")) {
+    r.ExpectObject();
+    model.RefusedSenders.emplace_back(r.Id("email"), r.Integer("info", kInfoMailRefused));
+  }
 
   std::set<std::string> industryIds;
   for (const TSeedNode& i : root.Elements("industries")) {
@@ -344,6 +525,16 @@ TJSONValue StateOf(const TModel& aModel) {
     if (c.Used) state["usedInvitationCodes"].push_back(c.Code);
   for (const TUpload& u : aModel.Uploads)
     state["uploads"].push_back({{"id", u.Id}, {"name", u.Name}, {"size", u.Size}});
+  state["mailAccounts"] = TJSONValue::array();
+  for (const TMailAccount& a : aModel.MailAccounts)
+    state["mailAccounts"].push_back(MailAccountJson(a));
+  state["sentMails"] = TJSONValue::array();
+  for (const TSentMail& m : aModel.SentMails)
+    state["sentMails"].push_back({{"fields", FormFieldsJson(m.Fields)}, {"upload", m.UploadId}});
+  state["readStates"] = aModel.ReadStates;
+  state["receipts"] = TJSONValue::array();
+  for (const TReceipt& r : aModel.Receipts)
+    state["receipts"].push_back({{"mail_id", r.MailId}, {"send_type", r.SendType}});
   return state;
 }
 
@@ -352,7 +543,7 @@ void ApplyState(TModel& aModel, const TJSONValue& aState, const std::string& aSt
   root.ExpectObject();
   if (root.Integer("format") != kStateFormat)
     root.Member("format").Fail("is not " + std::to_string(kStateFormat));
-  std::vector<TUser> users = ReadUsers(root, true, 0);
+  std::vector<TUser> users = ReadUsers(root, true, 0, nullptr);
   std::vector<std::string> used = root.Texts("usedInvitationCodes");
   std::vector<TUpload> uploads;
   std::set<std::string> uploadIds;
@@ -366,8 +557,26 @@ void ApplyState(TModel& aModel, const TJSONValue& aState, const std::string& aSt
     upload.Size = static_cast<std::uint64_t>(size);
     uploads.push_back(std::move(upload));
   }
+  // States of older stand-ins have no mail service: the seed's stays.
+  std::optional<std::vector<TMailAccount>> mailAccounts;
+  if (root.Has("mailAccounts")) mailAccounts = ReadMailAccounts(root, true, 0, nullptr);
+  std::vector<TSentMail> sentMails;
+  for (const TSeedNode& m : root.Elements("sentMails")) {
+    m.ExpectObject();
+    sentMails.push_back({ReadFormFields(m, "fields"), m.Text("upload", "")});
+  }
+  std::vector<std::string> readStates = root.Texts("readStates");
+  std::vector<TReceipt> receipts;
+  for (const TSeedNode& r : root.Elements("receipts")) {
+    r.ExpectObject();
+    receipts.push_back({r.Text("mail_id"), r.Text("send_type")});
+  }
   // Only once all of it reads: nothing of a broken state reaches the model.
   aModel.Users = std::move(users);
+  if (mailAccounts) aModel.MailAccounts = std::move(*mailAccounts);
+  aModel.SentMails = std::move(sentMails);
+  aModel.ReadStates = std::move(readStates);
+  aModel.Receipts = std::move(receipts);
   for (TInvitationCode& code : aModel.InvitationCodes)
     code.Used = std::find(used.begin(), used.end(), code.Code) != used.end();
   aModel.Uploads = std::move(uploads);

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "framework/core/Json.h"
 
@@ -14,6 +16,8 @@ struct TReply {
   int Status = 200;
   std::string ContentType;
   std::string Body;
+  // Further header fields of the answer.
+  std::vector<std::pair<std::string, std::string>> Headers;
   // Whether changes the route made to the model stand. A refusal takes them
   // back, so that a refused action never leaves half of its work behind.
   bool KeepChanges = true;

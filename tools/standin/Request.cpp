@@ -21,6 +21,12 @@ std::vector<std::string> TRequest::FieldValues(std::string_view aName) const {
   return values;
 }
 
+std::string TRequest::QueryValue(std::string_view aName) const {
+  for (const auto& [name, value] : Query)
+    if (name == aName) return value;
+  return {};
+}
+
 const TRequestFile* TRequest::File(std::string_view aField) const {
   for (const TRequestFile& file : Files)
     if (file.Field == aField) return &file;

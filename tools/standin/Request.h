@@ -21,6 +21,8 @@ struct TRequestFile {
 struct TRequest {
   std::string Method;
   std::string Path;
+  // The decoded query of the address ("?do=d&id=..."), in no particular order.
+  vostra::TFormFields Query;
   vostra::TFormFields Fields;
   std::vector<TRequestFile> Files;
 
@@ -29,6 +31,8 @@ struct TRequest {
   bool HasField(std::string_view aName) const;
   // Every value of a field, in order.
   std::vector<std::string> FieldValues(std::string_view aName) const;
+  // The first value of a query parameter; empty when it is missing.
+  std::string QueryValue(std::string_view aName) const;
   // The first file part of that field name; null when there is none.
   const TRequestFile* File(std::string_view aField) const;
 };

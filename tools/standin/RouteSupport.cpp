@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "framework/core/Text.h"
+#include "framework/platform/Paths.h"
 #include "framework/typ/ResId.h"
+#include "tools/standin/BoundedRead.h"
 #include "tools/standin/StandinTexts.h"
 
 namespace standin {
@@ -64,6 +66,64 @@ std::string CleanFileName(std::string_view aName) {
   }
   if (!vostra::IsValidUtf8(name) || name.empty()) return "file";
   return name;
+}
+
+std::string PercentEncode(std::string_view aText) {
+  std::string out;
+  for (char c : aText) {
+    bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved)
+      out += c;
+    else
+      vostra::AppendPercentHex(out, static_cast<unsigned char>(c));
+  }
+  return out;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string PercentDecode(std::string_view aText) {
+  std::string out;
+  for (std::size_t i = 0; i < aText.size(); ++i) {
+    if (aText[i] == '%' && i + 2 < aText.size() && HexDigit(aText[i + 1]) >= 0 &&
+        HexDigit(aText[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(aText[i + 1]) * 16 + HexDigit(aText[i + 2]));
+      i += 2;
+    } else {
+      out += aText[i];
+    }
+  }
+  return out;
+}
+
+bool IsPlainFileName(std::string_view aName) {
+  if (aName.empty() || aName == "." || aName.find_first_of("/\\") != std::string_view::npos ||
+      aName.find("..") != std::string_view::npos)
+    return false;
+  return std::none_of(aName.begin(), aName.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+TReply ServeFolderFile(const std::filesystem::path& aFolder, std::string_view aName,
+                       std::size_t aMaxBytes, std::string aContentType) {
+  if (!IsPlainFileName(aName)) return TReply::NotFound();
+  std::filesystem::path file = aFolder / vostra::platform::PathFromUtf8(aName);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
+    return TReply::NotFound();
+  auto content = ReadFileBounded(file, aMaxBytes);
+  if (!content) return TReply::NotFound();
+  return TReply::Bytes(std::move(*content), std::move(aContentType));
 }
 
 std::string ContentTypeOf(std::string_view aFileName) {

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/standin/Reply.h"
 
 namespace standin {
 
@@ -31,6 +34,21 @@ std::optional<TPage> PageOf(std::size_t aCount, std::int64_t aPage, std::int64_t
 // characters, no leading dots, at most kMaxFileNameLength bytes (whole UTF-8
 // characters); "file" when nothing is left.
 std::string CleanFileName(std::string_view aName);
+
+// RFC 3986 percent-encoding of UTF-8 bytes: letters, digits and "-._~" stay,
+// every other byte is "%" and two upper-case hexadecimal digits.
+std::string PercentEncode(std::string_view aText);
+// The reverse: "%" with two hexadecimal digits is a byte; anything else,
+// a "+" and a "%" without two digits included, stays as it is.
+std::string PercentDecode(std::string_view aText);
+
+// Whether aName names a file directly inside a folder: not empty, no
+// separators, no "..", no control characters.
+bool IsPlainFileName(std::string_view aName);
+// A plain file of aFolder (no link, at most aMaxBytes), as bytes of its
+// content type; 404 for anything else.
+TReply ServeFolderFile(const std::filesystem::path& aFolder, std::string_view aName,
+                       std::size_t aMaxBytes, std::string aContentType);
 
 // The content type of a file by its extension; "application/octet-stream"
 // for any other.

@@ -16,6 +16,10 @@ bool Allows(TRouteMethods aMethods, std::string_view aMethod) {
   return false;
 }
 
+bool Overlap(TRouteMethods aOne, TRouteMethods aOther) {
+  return aOne == aOther || aOne == TRouteMethods::GetAndPost || aOther == TRouteMethods::GetAndPost;
+}
+
 }  // namespace
 
 std::string TServerUrls::Absolute(std::string_view aLink) const {
@@ -25,7 +29,8 @@ std::string TServerUrls::Absolute(std::string_view aLink) const {
 
 void TRouter::Add(TRoute aRoute) {
   for (const TRoute& route : FRoutes)
-    if (route.Mount == aRoute.Mount && route.Name == aRoute.Name)
+    if (route.Mount == aRoute.Mount && route.Name == aRoute.Name &&
+        Overlap(route.Methods, aRoute.Methods))
       throw EStandinError("route registered twice: " + aRoute.Mount + aRoute.Name);
   FRoutes.push_back(std::move(aRoute));
 }
@@ -50,7 +55,7 @@ const TRoute* TRouter::Find(std::string_view aMethod, std::string_view aPath,
 
 bool TRouter::HasName(std::string_view aName) const {
   for (const TRoute& route : FRoutes)
-    if (route.Name == aName) return true;
+    if (route.Key() == aName) return true;
   return false;
 }
 

@@ -26,6 +26,7 @@ struct TServerUrls {
 struct TStandinSettings {
   std::string PasswordKey;
   std::filesystem::path InstallFolder;
+  std::filesystem::path MailFolder;
   std::filesystem::path RuleLibrary;  // empty: a generated block
   int PasswordIterations = 0;
 };
@@ -59,19 +60,25 @@ struct TRoute {
   TRouteMethods Methods = TRouteMethods::Post;
   TRouteAccess Access = TRouteAccess::Reads;
   TRouteHandler Handler;
+
+  // What scripted faults and FailNext call the route: its name, or its mount
+  // for the route at the mount itself ("/FileManager/").
+  std::string Key() const { return Name.empty() && !Prefix ? Mount : Name; }
 };
 
 // The routes of every module. A module adds its routes in its registration
 // function (routes/Modules.h); names are unique within a mount.
 class TRouter {
  public:
-  // Raises EStandinError when the route is there already.
+  // Raises EStandinError when a route of that mount and name takes one of
+  // its methods already.
   void Add(TRoute aRoute);
   // A form action of the business server (POST under /Parvex/).
   void Action(std::string aName, TRouteAccess aAccess, TRouteHandler aHandler);
 
   // The route of a request; aTail gets what a prefix route leaves of the path.
   const TRoute* Find(std::string_view aMethod, std::string_view aPath, std::string& aTail) const;
+  // Whether a route has this key (TRoute::Key).
   bool HasName(std::string_view aName) const;
   // Whether aPath lies under the mount of any route.
   bool IsMounted(std::string_view aPath) const;

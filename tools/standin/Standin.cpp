@@ -91,7 +91,7 @@ TReply TStandin::TImpl::Handle(const TRequest& aRequest) {
 TReply TStandin::TImpl::Run(const TRoute& aRoute, const TRequest& aRequest,
                             std::string_view aTail) {
   std::lock_guard lock(Lock);
-  if (auto fault = Faults.Take(aRoute.Name)) return fault->Reply();
+  if (auto fault = Faults.Take(aRoute.Key())) return fault->Reply();
   TRouteCall call{aRequest, aTail, Model, *Files, Faults, Urls, Settings};
   if (aRoute.Access == TRouteAccess::Reads) return aRoute.Handler(call);
 
@@ -166,9 +166,11 @@ void TStandin::TImpl::Serve(const httplib::Request& aIn, httplib::Response& aOut
   TRequest request;
   request.Method = aIn.method;
   request.Path = aIn.path;
+  for (const auto& [name, value] : aIn.params) request.Query.emplace_back(name, value);
   TReply reply;
   if (!aReader || ReadBody(aIn, aOut, *aReader, request, reply)) reply = Handle(request);
   aOut.status = reply.Status;
+  for (const auto& [name, value] : reply.Headers) aOut.set_header(name, value);
   aOut.set_content(std::move(reply.Body), reply.ContentType);
   LogLine(aIn.method, aIn.path, reply.Status, std::chrono::steady_clock::now() - start);
 }
@@ -193,17 +195,20 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
   s.Settings.InstallFolder = s.Options.InstallFolder.empty()
                                  ? s.Options.SeedFile.parent_path() / "install"
                                  : s.Options.InstallFolder;
+  s.Settings.MailFolder = s.Options.MailFolder.empty() ? s.Options.SeedFile.parent_path() / "mail"
+                                                       : s.Options.MailFolder;
   if (!s.Settings.RuleLibrary.empty() && !std::filesystem::is_regular_file(s.Settings.RuleLibrary))
     throw EStandinError(vostra::platform::PathToUtf8(s.Settings.RuleLibrary) +
                         ": the rule library is no file");
 
   if (s.Options.SeedText) {
     s.Model = ModelFromSeed(ParseSeedJson(*s.Options.SeedText, "seed text"), "seed text",
-                            s.Settings.InstallFolder, s.Settings.PasswordIterations);
+                            s.Settings.InstallFolder, s.Settings.MailFolder,
+                            s.Settings.PasswordIterations);
   } else {
-    s.Model = ModelFromSeed(ReadSeedFile(s.Options.SeedFile),
-                            vostra::platform::PathToUtf8(s.Options.SeedFile),
-                            s.Settings.InstallFolder, s.Settings.PasswordIterations);
+    s.Model = ModelFromSeed(
+        ReadSeedFile(s.Options.SeedFile), vostra::platform::PathToUtf8(s.Options.SeedFile),
+        s.Settings.InstallFolder, s.Settings.MailFolder, s.Settings.PasswordIterations);
   }
   if (!s.Options.StateFolder.empty()) {
     s.State = std::make_unique<TStateStore>(s.Options.StateFolder);
@@ -276,6 +281,14 @@ std::string TStandin::UpdateUrl() const {
   return FImpl->Urls.Root + std::string(kMountUpdate.substr(1));
 }
 
+std::string TStandin::MailServiceUrl() const {
+  return FImpl->Urls.Root + std::string(kMountMailService.substr(1));
+}
+
+std::string TStandin::FileManagerHost() const {
+  return std::string(kHost) + ":" + std::to_string(FImpl->Port) + std::string(kMountFileManager);
+}
+
 TReply TStandin::Handle(const TRequest& aRequest) { return FImpl->Handle(aRequest); }
 
 void TStandin::FailNext(std::string_view aRoute, std::size_t aCount, const TFault& aFault) {
@@ -297,6 +310,12 @@ void TStandin::ClearFaults() {
 TModel TStandin::Snapshot() const {
   std::lock_guard lock(FImpl->Lock);
   return FImpl->Model;
+}
+
+std::optional<std::string> TStandin::UploadContent(const std::string& aId) const {
+  std::lock_guard lock(FImpl->Lock);
+  if (!FImpl->Model.FindUpload(aId)) return std::nullopt;
+  return FImpl->Files->Get(aId);
 }
 
 std::filesystem::path TStandin::DefaultSeedFile() {

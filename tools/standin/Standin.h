@@ -26,6 +26,9 @@ struct TStandinOptions {
   std::optional<std::string> SeedText;
   // Where the setup programs lie; empty: "install" beside the seed file.
   std::filesystem::path InstallFolder;
+  // Where the raw mails of inquiries and cloud mails lie; empty: "mail"
+  // beside the seed file.
+  std::filesystem::path MailFolder;
   // Keeps what clients change; empty: everything stays in memory.
   std::filesystem::path StateFolder;
   // The file served as the rule library; empty: a generated block.
@@ -64,6 +67,11 @@ class TStandin {
   std::string BusinessUrl() const;
   // The update server ("/Orvane/").
   std::string UpdateUrl() const;
+  // The mail and translation service ("/Quellin/").
+  std::string MailServiceUrl() const;
+  // The file manager as the mail side names it: host and path without a
+  // scheme ("127.0.0.1:<port>/FileManager/").
+  std::string FileManagerHost() const;
 
   // Answers one request as the HTTP handlers do (its body already decoded).
   TReply Handle(const TRequest& aRequest);
@@ -78,6 +86,8 @@ class TStandin {
 
   // A copy of the model as it stands.
   TModel Snapshot() const;
+  // The bytes of an upload (of either file server); nothing for an unknown id.
+  std::optional<std::string> UploadContent(const std::string& aId) const;
 
   // The default seed file: the source tree's data/standin/seed.json.
   static std::filesystem::path DefaultSeedFile();

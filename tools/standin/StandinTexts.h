@@ -18,11 +18,28 @@ inline constexpr std::string_view kErrProductInStore = "E0000016";
 inline constexpr std::string_view kErrUnknownStore = "E0000017";
 inline constexpr std::string_view kErrProductDetails = "E0000019";
 inline constexpr std::string_view kErrWrongInvitationCode = "E0000020";
+inline constexpr std::string_view kErrUnknownInquiry = "E0000021";
+// "errInfo" of a refused inquiry action, shown by the engine beside the code.
+inline constexpr std::string_view kInfoWrongCredentials = "wrong user id or password";
+inline constexpr std::string_view kInfoUnknownAccount = "unknown user id";
+inline constexpr std::string_view kInfoUnknownInquiry = "unknown inquiry id";
+
+// "info" numbers of the mail service: entries of the engine's language table.
+inline constexpr int kInfoMailListRefused = 6059;
+inline constexpr int kInfoMailRefused = 6123;
+inline constexpr int kInfoBindingRefused = 6038;
+// "info" of a refused receipt: a text, shown as it is.
+inline constexpr std::string_view kInfoUnknownMailId = "unknown mail_id or send_type";
 
 // Where the peers live on the one port.
 inline constexpr std::string_view kMountBusiness = "/Parvex/";
 inline constexpr std::string_view kMountUpdate = "/Orvane/";
 inline constexpr std::string_view kMountFiles = "/files/";
+inline constexpr std::string_view kMountMailService = "/Quellin/";
+inline constexpr std::string_view kMountFileManager = "/FileManager/";
+// The seeded raw mails that the inquiry and cloud-mail lists link to, below
+// the business server and the mail service.
+inline constexpr std::string_view kMailFilesFolder = "mail/";
 
 // Ids the client and the stand-in share.
 inline constexpr std::string_view kProductLibraryId = "DEFAULT_PLATFORM_001";
@@ -51,6 +68,10 @@ inline constexpr int kStateNewlyAdded = 5;
 inline constexpr std::string_view kStateFileName = "state.json";
 inline constexpr std::string_view kStateFilesFolder = "files";
 inline constexpr int kStateFormat = 1;
+
+// File-manager requests ("?do=u" uploads, "?do=d" downloads).
+inline constexpr std::string_view kFileManagerUpload = "u";
+inline constexpr std::string_view kFileManagerDownload = "d";
 
 // Limits on what clients send and what the seed may hold.
 inline constexpr std::size_t kMaxUploadBytes = 64u * 1024u * 1024u;

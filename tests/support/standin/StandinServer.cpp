@@ -29,8 +29,9 @@ void StandinServer::StartServer() {
   options.Port = 0;
   options.SeedText = FSeedText;
   options.StateFolder = StateFolder();
-  // A seed text has no folder of its own; its setups are the demo's.
+  // A seed text has no folder of its own; its setups and mails are the demo's.
   options.InstallFolder = standin::TStandin::DefaultSeedFile().parent_path() / "install";
+  options.MailFolder = standin::TStandin::DefaultSeedFile().parent_path() / "mail";
   FServer = std::make_unique<standin::TStandin>(std::move(options));
   FServer->Start();
 }

@@ -22,6 +22,9 @@ class StandinServer {
   static constexpr const char* NewbieUser = "newbie";
   static constexpr const char* NewbiePassword = "newbie1234";
   static constexpr const char* NewbieUserId = "10002";
+  // The demo's mail account as the mail service knows it.
+  static constexpr const char* DemoMailAddress = "demo@orvane.example";
+  static constexpr const char* DemoMailPassword = "demo-mail-1234";
 
   // With the demo seed of data/standin.
   StandinServer();
@@ -43,6 +46,10 @@ class StandinServer {
   std::string FileUrl() const { return FServer->BusinessUrl(); }
   // AppUpdateUrl, the update server.
   std::string UpdateUrl() const { return FServer->UpdateUrl(); }
+  // [QuellinServer] Url, the mail and translation service.
+  std::string MailServiceUrl() const { return FServer->MailServiceUrl(); }
+  // [QuellinServer] FileManagerServerUrl: host and path, no scheme.
+  std::string FileManagerHost() const { return FServer->FileManagerHost(); }
   std::filesystem::path StateFolder() const { return FStateFolder.Path() / "state"; }
 
   // The token the client sends for a password (under the default key).

@@ -1,6 +1,5 @@
 // The file server: uploads, and downloads at the address an upload answers.
 
-#include "framework/core/Text.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
 #include "tools/standin/routes/Modules.h"
@@ -8,20 +7,6 @@
 namespace standin {
 
 namespace {
-
-std::string PathSegment(std::string_view aText) {
-  std::string out;
-  for (char c : aText) {
-    auto u = static_cast<unsigned char>(c);
-    bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved)
-      out += c;
-    else
-      vostra::AppendPercentHex(out, u);
-  }
-  return out;
-}
 
 TReply UploadFile(TRouteCall& aCall) {
   const TRequestFile* file = aCall.Request.File("file");
@@ -33,7 +18,7 @@ TReply UploadFile(TRouteCall& aCall) {
   aCall.Model.Uploads.push_back(upload);
   // Clients show uploaded pictures from this address.
   return TReply::Ok({{"fileID", aCall.Urls.Root + std::string(kMountFiles.substr(1)) + upload.Id +
-                                    "/" + PathSegment(upload.Name)}});
+                                    "/" + PercentEncode(upload.Name)}});
 }
 
 // GET /files/<id>/<name>: only the exact address an upload answered.

@@ -14,13 +14,17 @@ void RegisterCustomerRoutes(TRouter& aRouter);
 void RegisterAssistantRoutes(TRouter& aRouter);
 void RegisterFileRoutes(TRouter& aRouter);
 void RegisterUpdateRoutes(TRouter& aRouter);
+void RegisterInquiryRoutes(TRouter& aRouter);
+void RegisterMailServiceRoutes(TRouter& aRouter);
+void RegisterFileManagerRoutes(TRouter& aRouter);
 
 using TModuleRegistration = void (*)(TRouter& aRouter);
 
 inline constexpr TModuleRegistration AllModules[] = {
-    RegisterAccountRoutes, RegisterStoreRoutes,    RegisterConfigurationRoutes,
-    RegisterProductRoutes, RegisterCustomerRoutes, RegisterAssistantRoutes,
-    RegisterFileRoutes,    RegisterUpdateRoutes,
+    RegisterAccountRoutes,     RegisterStoreRoutes,       RegisterConfigurationRoutes,
+    RegisterProductRoutes,     RegisterCustomerRoutes,    RegisterAssistantRoutes,
+    RegisterFileRoutes,        RegisterUpdateRoutes,      RegisterInquiryRoutes,
+    RegisterMailServiceRoutes, RegisterFileManagerRoutes,
 };
 
 }  // namespace standin

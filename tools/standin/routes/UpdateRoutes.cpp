@@ -1,7 +1,7 @@
 // The update server: the version list, the rule library and the setup programs.
 
-#include "framework/platform/Paths.h"
 #include "tools/standin/BoundedRead.h"
+#include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
 #include "tools/standin/routes/Modules.h"
 
@@ -41,19 +41,8 @@ TReply RuleLibrary(TRouteCall& aCall) {
 
 // GET Update/Install/<name>: a plain file of the install folder, nothing else.
 TReply InstallFile(TRouteCall& aCall) {
-  std::string_view name = aCall.Tail;
-  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos ||
-      name.find("..") != std::string_view::npos)
-    return TReply::NotFound();
-  for (char c : name)
-    if (static_cast<unsigned char>(c) < 0x20) return TReply::NotFound();
-  std::filesystem::path file = aCall.Settings.InstallFolder / vostra::platform::PathFromUtf8(name);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, error)))
-    return TReply::NotFound();
-  auto content = ReadFileBounded(file, kMaxServedFile);
-  if (!content) return TReply::NotFound();
-  return TReply::Bytes(std::move(*content), "application/octet-stream");
+  return ServeFolderFile(aCall.Settings.InstallFolder, aCall.Tail, kMaxServedFile,
+                         "application/octet-stream");
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tools/standin/Router.h"
+
+namespace standin {
+
+// The seeded raw mails of the mail folder: the inquiry list of the business
+// server and the cloud-mail list of the mail service link to them, each
+// below its own mount.
+
+// "http://127.0.0.1:<port>/<mount>/mail/<name>" (the name percent-encoded).
+std::string MailFileLink(const TServerUrls& aUrls, std::string_view aMount, std::string_view aName);
+// GET <mount>mail/<name>: a plain file of the mail folder, 404 for anything else.
+void AddMailFileRoute(TRouter& aRouter, std::string_view aMount);
+
+}  // namespace standin
