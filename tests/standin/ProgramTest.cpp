@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include "framework/server/HttpClient.h"
 #include "framework/util/IniFile.h"
 #include "tests/standin/ChildProcess.h"
 #include "tests/standin/StandinTestSupport.h"
@@ -17,10 +18,12 @@ TEST(Program, ServesWritesItsAddressesAndStopsCleanlyOnSigterm) {
   TempDir folder;
   const auto ini = folder / "AppConfig.Ini";
   WriteFile(ini, "[Server]\nOrvaneUrl=http://old.example/\n[Develop]\nDebugMode=1\n");
-  ChildProcess program(
-      {ORVANE_STANDIN_PROGRAM, "--port", "0", "--port-file", (folder / "port").string(),
-       "--app-config", ini.string(), "--state", (folder / "state").string()},
-      folder / "output.txt");
+  const auto cfg = folder / "Orvane.cfg";
+  WriteFile(cfg, "[QuellinServer]\nUrl=http://old.example/Quellin/\nMailSizeLimit=9\n");
+  ChildProcess program({ORVANE_STANDIN_PROGRAM, "--port", "0", "--port-file",
+                        (folder / "port").string(), "--app-config", ini.string(), "--orvane-cfg",
+                        cfg.string(), "--state", (folder / "state").string()},
+                       folder / "output.txt");
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(folder / "port"); }, kStartTime))
       << ReadFile(folder / "output.txt");
   const std::string port = ReadFile(folder / "port");
@@ -33,6 +36,13 @@ TEST(Program, ServesWritesItsAddressesAndStopsCleanlyOnSigterm) {
             business.substr(0, business.size() - std::string("Parvex/").size()));
   EXPECT_TRUE(config.ReadString("Server", "AppUpdateUrl", "").ends_with("/Orvane/"));
   EXPECT_EQ(config.ReadString("Develop", "DebugMode", ""), "1");
+  // The mail side's addresses in Orvane.cfg; the file manager without a scheme.
+  vostra::TIniFile orvaneCfg(cfg);
+  const std::string root = business.substr(0, business.size() - std::string("Parvex/").size());
+  EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "Url", ""), root + "Quellin/");
+  EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "FileManagerServerUrl", ""),
+            root.substr(std::string("http://").size()) + "FileManager/");
+  EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "MailSizeLimit", ""), "9");
 
   StandinClient client(business);
   EXPECT_EQ(client.Ok("quellinSeverAction!login.action",
@@ -40,6 +50,16 @@ TEST(Program, ServesWritesItsAddressesAndStopsCleanlyOnSigterm) {
             kDemoId);
   client.Ok("product!addGroup.action",
             {"userId", kDemoId, "groupId", "", "groupName", "Before SIGTERM"});
+  // A binding carries the mail password: neither the log nor the state shows it.
+  const std::string mailToken = StandinServer::Token("mail-secret");
+  std::vector<vostra::THttpFormPart> binding;
+  for (auto [name, value] : {std::pair<std::string, std::string>{"smtp_password", mailToken},
+                             {"smtp_useremail", "demo@orvane.example"}})
+    binding.push_back({name, "", "", value, {}, nullptr});
+  EXPECT_EQ(vostra::THttpClient()
+                .PostMultipart(root + "Quellin/mailOprAction!saveUserMailInfo.action?", binding)
+                .Status,
+            200);
 
   program.Signal(SIGTERM);
   EXPECT_EQ(program.WaitExit(kStartTime), 0);
@@ -49,6 +69,11 @@ TEST(Program, ServesWritesItsAddressesAndStopsCleanlyOnSigterm) {
   EXPECT_NE(output.find("POST /Parvex/quellinSeverAction!login.action 200"), std::string::npos)
       << output;
   EXPECT_EQ(output.find(DemoToken()), std::string::npos);
+  EXPECT_EQ(output.find(mailToken), std::string::npos);
+  EXPECT_NE(output.find("POST /Quellin/mailOprAction!saveUserMailInfo.action 200"),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(ReadFile(folder / "state" / "state.json").find(mailToken), std::string::npos);
 }
 
 TEST(Program, ABadSeedEndsItWithTheFileAndPath) {

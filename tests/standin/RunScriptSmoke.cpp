@@ -81,7 +81,9 @@ TEST(RunScript, StartsTheStandinAndOrvaneAndStopsBoth) {
   setenv("STANDIN_STATE_DIR", (home / "state").c_str(), 1);
 
   const fs::path ini = fs::path(ORVANE_PROGRAM_DIR) / "AppConfig.Ini";
+  const fs::path cfg = fs::path(ORVANE_PROGRAM_DIR) / "Orvane.cfg";
   FileKeeper keeper(ini);
+  FileKeeper cfgKeeper(cfg);
   std::error_code ignored;
   fs::remove(ini, ignored);
 
@@ -105,6 +107,13 @@ TEST(RunScript, StartsTheStandinAndOrvaneAndStopsBoth) {
   EXPECT_EQ(client.Ok("quellinSeverAction!login.action",
                       {"username", "demo", "password", DemoToken()})["userId"],
             kDemoId);
+
+  // The mail side finds the mail service and the file manager on that port.
+  vostra::TIniFile orvaneCfg(cfg);
+  const std::string root = business.substr(0, business.size() - std::string("Parvex/").size());
+  EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "Url", ""), root + "Quellin/");
+  EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "FileManagerServerUrl", ""),
+            root.substr(std::string("http://").size()) + "FileManager/");
 
   kill(orvane[0], SIGKILL);
   EXPECT_TRUE(WaitUntil([&] { return !Alive(standin[0]); }, kEndTime))

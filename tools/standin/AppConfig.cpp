@@ -15,4 +15,12 @@ bool WriteServerAddresses(const std::filesystem::path& aIniFile, const TStandin&
   return ini.UpdateFile(aError);
 }
 
+bool WriteMailServiceAddresses(const std::filesystem::path& aIniFile, const TStandin& aStandin,
+                               vostra::PtrError aError) {
+  vostra::TIniFile ini(aIniFile);
+  ini.WriteString("QuellinServer", "Url", aStandin.MailServiceUrl());
+  ini.WriteString("QuellinServer", "FileManagerServerUrl", aStandin.FileManagerHost());
+  return ini.UpdateFile(aError);
+}
+
 }  // namespace standin

@@ -15,4 +15,9 @@ class TStandin;
 bool WriteServerAddresses(const std::filesystem::path& aIniFile, const TStandin& aStandin,
                           vostra::PtrError aError = nullptr);
 
+// Points Orvane.cfg at the stand-in: [QuellinServer] Url (the mail service)
+// and FileManagerServerUrl. Every other key of the file stays.
+bool WriteMailServiceAddresses(const std::filesystem::path& aIniFile, const TStandin& aStandin,
+                               vostra::PtrError aError = nullptr);
+
 }  // namespace standin

@@ -25,9 +25,9 @@ TProgramOptions ParseProgramOptions(const std::vector<std::string>& aArgs) {
       options.Help = true;
       continue;
     }
-    static const std::string_view kKnown[] = {"--port",        "--port-file",  "--seed",
-                                              "--state",       "--app-config", "--rule-library",
-                                              "--password-key"};
+    static const std::string_view kKnown[] = {"--port",         "--port-file",  "--seed",
+                                              "--state",        "--app-config", "--rule-library",
+                                              "--password-key", "--orvane-cfg"};
     if (std::find(std::begin(kKnown), std::end(kKnown), name) == std::end(kKnown))
       throw EStandinError("unknown option " + name);
     if (!hasValue) {
@@ -51,6 +51,8 @@ TProgramOptions ParseProgramOptions(const std::vector<std::string>& aArgs) {
       options.Standin.StateFolder = path();
     } else if (name == "--app-config") {
       options.AppConfig = path();
+    } else if (name == "--orvane-cfg") {
+      options.OrvaneCfg = path();
     } else if (name == "--rule-library") {
       options.Standin.RuleLibrary = path();
     } else {

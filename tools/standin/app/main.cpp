@@ -50,6 +50,12 @@ int main(int argc, char** argv) {
           " not written: " + vostra::TError::MessageOf(error));
       return 1;
     }
+    if (!options.OrvaneCfg.empty() &&
+        !standin::WriteMailServiceAddresses(options.OrvaneCfg, server, &error)) {
+      Say(vostra::platform::PathToUtf8(options.OrvaneCfg) +
+          " not written: " + vostra::TError::MessageOf(error));
+      return 1;
+    }
     // Written last: whoever waits for it finds everything else ready.
     if (!options.PortFile.empty() &&
         !vostra::TAtomicFile::WriteWhole(options.PortFile, std::to_string(server.Port()) + "\n",
@@ -59,7 +65,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     Say("serving on " + server.RootUrl() + " (business and files: " + server.BusinessUrl() +
-        ", updates: " + server.UpdateUrl() + ")");
+        ", updates: " + server.UpdateUrl() + ", mail service: " + server.MailServiceUrl() + ")");
     standin::TStopSignal::Wait();
     server.Stop();
     Say("stopped");
