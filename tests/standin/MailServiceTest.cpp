@@ -94,8 +94,9 @@ TEST(FileManager, AnUploadDownloadsBackAsTheSameBytesAndAnUnknownIdIs404) {
             "attachment; filename*=UTF-8''%E6%8A%A5%E4%BB%B7%20%E5%8D%95.eml");
   EXPECT_EQ(standin.Server().UploadContent(guId), bytes);
 
-  EXPECT_EQ(THttpClient().Get(DownloadLink(standin, "0123456789ABCDEF0123456789ABCDEF", "x")).Status,
-            404);
+  EXPECT_EQ(
+      THttpClient().Get(DownloadLink(standin, "0123456789ABCDEF0123456789ABCDEF", "x")).Status,
+      404);
   // Only the two actions of the file manager answer at its address.
   EXPECT_EQ(THttpClient().Get("http://" + standin.FileManagerHost() + "?do=u").Status, 404);
   EXPECT_EQ(THttpClient()
@@ -120,8 +121,8 @@ TEST(MailService, SendMailInfoStoresTheDecodedFieldsOfAKnownUploadOnly) {
   EXPECT_EQ(sent.Field("bcc_email"), "boss@orvane.example; audit@orvane.example");
   EXPECT_EQ(sent.Field("mail_info"), mailInfo);
   ASSERT_EQ(sent.Fields.size(), 12u);
-  EXPECT_EQ(sent.Fields[5], (std::pair<std::string, std::string>{"user_email",
-                                                                  "王晓明 <demo@orvane.example>"}));
+  EXPECT_EQ(sent.Fields[5],
+            (std::pair<std::string, std::string>{"user_email", "王晓明 <demo@orvane.example>"}));
 
   struct Refusal {
     const char* What;
@@ -233,7 +234,8 @@ TEST(MailService, ABindingStoresTheSettingsAndItsPasswordListsTheMailsFromThenOn
   standin.Restart();
   const standin::TModel restarted = standin.Server().Snapshot();
   ASSERT_TRUE(restarted.Receipts.empty());
-  EXPECT_EQ(const_cast<standin::TModel&>(restarted).FindMailAccount(StandinServer::DemoMailAddress)
+  EXPECT_EQ(const_cast<standin::TModel&>(restarted)
+                .FindMailAccount(StandinServer::DemoMailAddress)
                 ->ReceiveType,
             "1");
   const std::string state = ReadFile(standin.StateFolder() / "state.json");
@@ -246,7 +248,8 @@ TEST(Inquiries, TheListNeedsTheTokenReadStatesAreRecordedAndTheLinksServeTheMail
   StandinServer standin;
   StandinClient client(standin.BusinessUrl());
   const std::string list = standin.BusinessUrl() + "desktopMessage!getMessageList.action";
-  TJSONValue reply = PostJson(list, {{"userId", kDemoId}, {"platformType", ""}, {"pwd", DemoToken()}});
+  TJSONValue reply =
+      PostJson(list, {{"userId", kDemoId}, {"platformType", ""}, {"pwd", DemoToken()}});
   EXPECT_EQ(reply["result"], true);
   EXPECT_EQ(Column(reply, "data", "inqueryId"),
             (std::vector<std::string>{"INQ-1001", "INQ-1002", "INQ-1003"}));
@@ -267,18 +270,18 @@ TEST(Inquiries, TheListNeedsTheTokenReadStatesAreRecordedAndTheLinksServeTheMail
   EXPECT_EQ(THttpClient().Get(standin.BusinessUrl() + "mail/unknown.eml").Status, 404);
 
   for (const std::string& pwd : {std::string(), StandinServer::Token("wrong"), std::string("2")}) {
-    TJSONValue refused =
-        PostJson(list, {{"userId", kDemoId}, {"platformType", ""}, {"pwd", pwd}});
+    TJSONValue refused = PostJson(list, {{"userId", kDemoId}, {"platformType", ""}, {"pwd", pwd}});
     EXPECT_EQ(refused["result"], false);
     EXPECT_EQ(refused["errCode"], standin::kErrWrongCredentials);
     EXPECT_TRUE(refused["errInfo"].is_string());
   }
-  EXPECT_EQ(PostJson(list, {{"userId", "nobody"}, {"platformType", ""}, {"pwd", DemoToken()}})
-                ["errCode"],
-            standin::kErrUnknownAccount);
-  EXPECT_EQ(Column(PostJson(list, {{"userId", kDemoId}, {"platformType", "2"}, {"pwd", DemoToken()}}),
-                   "data", "inqueryId"),
-            std::vector<std::string>{"INQ-1002"});
+  EXPECT_EQ(
+      PostJson(list, {{"userId", "nobody"}, {"platformType", ""}, {"pwd", DemoToken()}})["errCode"],
+      standin::kErrUnknownAccount);
+  EXPECT_EQ(
+      Column(PostJson(list, {{"userId", kDemoId}, {"platformType", "2"}, {"pwd", DemoToken()}}),
+             "data", "inqueryId"),
+      std::vector<std::string>{"INQ-1002"});
 
   client.Ok("desktopMessage!setReadState.action", {"id", "INQ-1001"});
   EXPECT_EQ(client.Refused("desktopMessage!setReadState.action", {"id", "INQ-9"}),

@@ -28,8 +28,7 @@ TReply Upload(TRouteCall& aCall) {
   if (!aCall.Files.Put(upload.Id, file->Content))
     return TReply::Text(500, "the file could not be kept");
   aCall.Model.Uploads.push_back(upload);
-  return TReply::Json(
-      {{"guId", upload.Id}, {"fileName", upload.Name}, {"fileSize", upload.Size}});
+  return TReply::Json({{"guId", upload.Id}, {"fileName", upload.Name}, {"fileSize", upload.Size}});
 }
 
 // "?do=d&id=<guId>&realName=<name>&extr=0|1[&forcePartDownload=1]": the

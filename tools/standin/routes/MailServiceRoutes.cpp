@@ -69,16 +69,11 @@ TReply SetMailReceiveState(TRouteCall& aCall) {
 }
 
 TJSONValue CloudMailItem(const TCloudMail& aMail, const TServerUrls& aUrls) {
-  TJSONValue item = {{"mail_id", aMail.MailId},
-                     {"send_type", aMail.SendType},
-                     {"platformId", aMail.PlatformId},
-                     {"title", aMail.Title},
-                     {"target_title", aMail.TargetTitle},
-                     {"send_date", aMail.SendDate},
-                     {"send_email", aMail.SendEmail},
-                     {"to_email", aMail.ToEmail},
-                     {"mail_uid", aMail.MailUid},
-                     {"source_language", aMail.SourceLanguage},
+  TJSONValue item = {{"mail_id", aMail.MailId},           {"send_type", aMail.SendType},
+                     {"platformId", aMail.PlatformId},    {"title", aMail.Title},
+                     {"target_title", aMail.TargetTitle}, {"send_date", aMail.SendDate},
+                     {"send_email", aMail.SendEmail},     {"to_email", aMail.ToEmail},
+                     {"mail_uid", aMail.MailUid},         {"source_language", aMail.SourceLanguage},
                      {"mail_headMd5", aMail.MailHeadMd5}};
   // Without a source of its own the client takes the mail's link for both.
   if (!aMail.SourceMail.empty())
