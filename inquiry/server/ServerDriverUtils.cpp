@@ -109,14 +109,15 @@ EClientReplyError::EClientReplyError(std::string aMessage, TClientReply aReply,
     : vostra::Exception(std::move(aMessage), std::move(aClassName)), FReply(std::move(aReply)) {}
 
 ESmtpReplyError::ESmtpReplyError(std::string aMessage, int aNumericCode, std::string aEnhancedCode)
-    : EClientReplyError(aMessage, TClientReply::Smtp(aNumericCode, std::move(aEnhancedCode), aMessage),
+    : EClientReplyError(aMessage,
+                        TClientReply::Smtp(aNumericCode, std::move(aEnhancedCode), aMessage),
                         "ESmtpReplyError") {}
 
 EPop3ReplyError::EPop3ReplyError(std::string aMessage, std::string aErrorCode,
                                  std::string aEnhancedCode)
-    : EClientReplyError(aMessage,
-                        TClientReply::Pop3(std::move(aErrorCode), std::move(aEnhancedCode), aMessage),
-                        "EPop3ReplyError") {}
+    : EClientReplyError(
+          aMessage, TClientReply::Pop3(std::move(aErrorCode), std::move(aEnhancedCode), aMessage),
+          "EPop3ReplyError") {}
 
 EHttpProtocolError::EHttpProtocolError(int aStatus, std::string aReason)
     : EClientReplyError(vostra::SafeSprintf(kTextHttpStatusLine, aStatus, aReason),
@@ -124,9 +125,8 @@ EHttpProtocolError::EHttpProtocolError(int aStatus, std::string aReason)
 
 void RaiseForHttpResponse(const vostra::THttpResponse& aResponse) {
   if (!aResponse.IsCompleted()) {
-    std::string reason = aResponse.ErrorMessage.empty()
-                             ? vostra::HttpOutcomeName(aResponse.Outcome)
-                             : aResponse.ErrorMessage;
+    std::string reason = aResponse.ErrorMessage.empty() ? vostra::HttpOutcomeName(aResponse.Outcome)
+                                                        : aResponse.ErrorMessage;
     throw ENetworkError(std::move(reason), NetworkErrorClass(aResponse.Outcome));
   }
   if (aResponse.Status >= 400)

@@ -47,8 +47,7 @@ class TCursor {
     while (end < FText.size() && end - FAt < 9 && FText[end] >= '0' && FText[end] <= '9') ++end;
     if (end == FAt) return std::nullopt;
     int ms = 0;
-    for (std::size_t i = 0; i < 3; ++i)
-      ms = ms * 10 + (FAt + i < end ? FText[FAt + i] - '0' : 0);
+    for (std::size_t i = 0; i < 3; ++i) ms = ms * 10 + (FAt + i < end ? FText[FAt + i] - '0' : 0);
     FAt = end;
     return ms;
   }
@@ -123,7 +122,8 @@ std::optional<vostra::TDateTime> ParseDateAndTime(std::string_view aText) {
   if (!iso) return std::nullopt;
   const auto zone = ZoneMinutes(cursor);
   if (!zone || !cursor.AtEnd()) return std::nullopt;
-  const std::int64_t utcMs = wall.Ms - vostra::TDateTime::kUnixEpochDays * vostra::TDateTime::kMsPerDay -
+  const std::int64_t utcMs = wall.Ms -
+                             vostra::TDateTime::kUnixEpochDays * vostra::TDateTime::kMsPerDay -
                              std::int64_t{*zone} * 60'000;
   return LocalOfUnixMs(utcMs);
 }
@@ -146,7 +146,8 @@ std::optional<vostra::TDateTime> ParseServiceDate(const vostra::TJSONValue& aJso
   const auto member = aJson.find(aKey);
   if (member == aJson.end()) return std::nullopt;
   const vostra::TJSONValue& value = *member;
-  if (value.is_string()) return ParseServiceDate(std::string_view(value.get_ref<const std::string&>()));
+  if (value.is_string())
+    return ParseServiceDate(std::string_view(value.get_ref<const std::string&>()));
   if (value.is_number_unsigned()) {
     const auto ms = value.get<std::uint64_t>();
     if (ms > static_cast<std::uint64_t>(kLastUnixMs)) return std::nullopt;

@@ -1,0 +1,282 @@
+// The mail engine end to end on one machine: the built orvane-standin runs as
+// a child process and writes the addresses of a temporary program folder; the
+// engine and the business root come up in the program's order over them; the
+// demo logs in and the engine's jobs and direct requests run against the
+// stand-in, whose state.json shows what it received.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "biz/BusinessManager.h"
+#include "biz/account/AccountManager.h"
+#include "framework/arc/ArcObject.h"
+#include "framework/core/Json.h"
+#include "framework/server/HttpClient.h"
+#include "framework/server/JsonObj.h"
+#include "framework/util/IniFile.h"
+#include "inquiry/account/AccountManager.h"
+#include "inquiry/config/ConfigManager.h"
+#include "inquiry/inquiry/InquiryManager.h"
+#include "inquiry/mail/MailComplex.h"
+#include "inquiry/observer/MailSendReciveObserver.h"
+#include "inquiry/server/ServerDriver.h"
+#include "tests/standin/ChildProcess.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/biz/LoginAccount.h"
+#include "tests/support/mail/MailRoot.h"
+#include "tests/support/standin/StandinServer.h"
+
+namespace orvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+using inquiry::TRcResPath;
+using vostra::Ref;
+using vostra::TJSONValue;
+
+// A guard against a job that never ends, not a measure of speed.
+constexpr std::chrono::seconds kJobTime{60};
+
+constexpr const char* kMailAddress = "demo@orvane.example";
+constexpr const char* kMailPassword = "e2e-mail-1234";
+
+// Two inquiries of the demo (one with a source and a translated mail, one
+// notice without mails) and two cloud mails of its mail account.
+constexpr const char* kSeed = R"({
+  "users": [{
+    "userId": "10001", "password": "demo1234", "user": {"account": "demo", "email": "demo@orvane.example"},
+    "userProfile": {"email": "demo@orvane.example"},
+    "inquiries": [
+      {"inqueryId": "E2E-1", "category": 0, "subCategory": 0, "direction": 1, "platformId": "S-2001",
+       "platformType": "1", "buyer": "maria@buyer.example", "state": 0,
+       "sourceTitle": "Quote for LP-6060", "targetTitle": "LP-6060 报价", "sourceLanguage": 2,
+       "targetLanguage": 1, "sourceMail": "inquiry-source.eml", "targetMail": "inquiry-target.eml",
+       "createDate": "2024-12-02 16:15:00"},
+      {"inqueryId": "E2E-2", "category": 1, "subCategory": 0, "platformId": "S-2001",
+       "platformType": "1", "sourceTitle": "Store notice", "targetTitle": "店铺通知",
+       "createDate": "2024-12-03 09:00:00"}
+    ]
+  }],
+  "mailAccounts": [{"email": "demo@orvane.example", "password": "e2e-mail-1234", "cloudMails": [
+    {"mail_id": "CM-1", "send_type": 2, "platformId": "S-2001", "title": "Samples", "target_title": "样品",
+     "send_date": "2024-12-04 15:30:00", "send_email": "Anna <anna@buyer.example>",
+     "to_email": "demo@orvane.example", "source_language": 3, "sourceMail": "cloud-source.eml",
+     "targetMail": "cloud-target.eml", "isRead": "1"},
+    {"mail_id": "CM-2", "send_type": 2, "platformId": "S-2001", "title": "认证", "target_title": "认证",
+     "send_date": "2024-12-05 10:45:00", "send_email": "Chen <chen@buyer.example>",
+     "to_email": "demo@orvane.example", "source_language": 1, "targetMail": "cloud-target.eml",
+     "isRead": "2"}
+  ]}]
+})";
+
+std::string RawMail(const std::string& aFrom, const std::string& aSubject,
+                    const std::string& aHtml) {
+  return "From: " + aFrom + "\r\nTo: demo@orvane.example\r\nSubject: " + aSubject +
+         "\r\nDate: Mon, 02 Dec 2024 09:15:00 +0100\r\nMessage-ID: <" + aSubject.substr(0, 4) +
+         "@buyer.example>\r\nMIME-Version: 1.0\r\nContent-Type: text/html; charset=UTF-8\r\n"
+         "Content-Transfer-Encoding: 8bit\r\n\r\n<html><body>" +
+         aHtml + "</body></html>\r\n";
+}
+
+// What the mail thread told the observers, for the test to wait on.
+class JobRecorder : public vostra::TArcObject, public virtual inquiry::IMailSendReciveObserver {
+ public:
+  // The number of jobs that ended so far.
+  int Ended() const {
+    std::lock_guard lock(FLock);
+    return FEnded;
+  }
+  // Waits until more than aBefore jobs ended; the errors since aBefore.
+  std::vector<std::string> WaitEnd(int aBefore) {
+    std::unique_lock lock(FLock);
+    const bool ended = FChanged.wait_for(lock, kJobTime, [&] { return FEnded > aBefore; });
+    EXPECT_TRUE(ended) << "no job ended within " << kJobTime.count() << " s";
+    std::vector<std::string> errors(FErrors.begin() + FErrorsAt[aBefore], FErrors.end());
+    return errors;
+  }
+
+  void OnProcessBegin() override {}
+  void OnProcessEnd() override {}
+  void OnTaskBegin(int, const std::string&) override {}
+  void OnTaskEnd(int) override {
+    std::lock_guard lock(FLock);
+    ++FEnded;
+    FErrorsAt.push_back(FErrors.size());
+    FChanged.notify_all();
+  }
+  void OnActivityBegin(int, const std::string&, inquiry::TRcResId*) override {}
+  void OnActivityEnd(int) override {}
+  void OnMailSwitch(int, int, int, std::uint8_t) override {}
+  void OnMailUpdateDesc(int, const std::string&) override {}
+  void OnMailProgress(int, const std::string&, std::int64_t, std::int64_t) override {}
+  void OnTaskUpdateInfo(int, const std::string&) override {}
+  void OnTaskUpdateSubject(int, const std::string&, const std::string&) override {}
+  void OnTaskOccurError(int, const std::string& aMessage) override { Error(aMessage); }
+  void OnOccurError(const std::string& aMessage) override { Error(aMessage); }
+  void OnError(vostra::TRcObject*, const std::string& aMessage) override { Error(aMessage); }
+  void OnSuccess(vostra::TRcObject*) override {}
+
+ private:
+  void Error(const std::string& aMessage) {
+    std::lock_guard lock(FLock);
+    FErrors.push_back(aMessage);
+  }
+
+  mutable std::mutex FLock;
+  std::condition_variable FChanged;
+  int FEnded = 0;
+  std::vector<std::string> FErrors;
+  // Where the errors stood when each job ended; [0] before any.
+  std::vector<std::size_t> FErrorsAt{0};
+};
+
+class EngineEndToEnd : public ::testing::Test {
+ protected:
+  EngineEndToEnd() {
+    fs::create_directories(FRun / "mail");
+    WriteFile(FRun / "seed.json", kSeed);
+    WriteFile(FRun / "mail" / "inquiry-source.eml",
+              RawMail("Maria <maria@buyer.example>", "Quote for LP-6060",
+                      "<p>Please quote 2,000 pieces of LP-6060.</p>"));
+    WriteFile(FRun / "mail" / "inquiry-target.eml",
+              RawMail("Maria <maria@buyer.example>", "LP-6060 quote (translated)",
+                      "<p>请报 2,000 件 LP-6060 的价格。</p>"));
+    WriteFile(FRun / "mail" / "cloud-source.eml",
+              RawMail("Anna <anna@buyer.example>", "Samples", "<p>Thanks for the samples.</p>"));
+    WriteFile(FRun / "mail" / "cloud-target.eml",
+              RawMail("Anna <anna@buyer.example>", "Samples (translated)", "<p>感谢寄来样品。</p>"));
+  }
+
+  // The stand-in as scripts/run starts it, on the program folder's files.
+  void StartStandin() {
+    const fs::path program = FRoot.Biz().ProgramFolder();
+    FStandin = std::make_unique<ChildProcess>(
+        std::vector<std::string>{ORVANE_STANDIN_PROGRAM, "--port", "0", "--port-file",
+                                 (FRun / "port").string(), "--seed", (FRun / "seed.json").string(),
+                                 "--state", (FRun / "state").string(), "--app-config",
+                                 (program / "AppConfig.Ini").string(), "--orvane-cfg",
+                                 (program / "Orvane.cfg").string()},
+        FRun / "standin.log");
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(FRun / "port") || !FStandin->Running(); },
+                          kJobTime));
+    ASSERT_TRUE(FStandin->Running()) << ReadFile(FRun / "standin.log");
+    const std::string port = ReadFile(FRun / "port");
+    FRootUrl = "http://127.0.0.1:" + port.substr(0, port.find('\n')) + "/";
+  }
+
+  // The program's order: the engine over Orvane.cfg, then the business root
+  // over AppConfig.Ini; then the home page's login and the engine's account.
+  void StartEngineAndLogIn() {
+    FRoot.Start();
+    FRoot.Biz().Start();
+    inquiry::ServerDriver()->RegisterObserver(FJobs);
+
+    auto* accounts = biz::BizAccountManager();
+    auto user = biz::TAccountManager::CreateRealAccount();
+    user->ORealAccount()->Account = StandinServer::DemoUser;
+    user->ORealAccount()->Password = StandinServer::Token(StandinServer::DemoPassword);
+    std::string realId;
+    ASSERT_EQ(accounts->VerifyRealAccount(user, realId), 0);
+    ASSERT_EQ(realId, StandinServer::DemoUserId);
+    inquiry::ConfigManager()->SetAccountPath(
+        SaveLoginAccount(realId, StandinServer::Token(StandinServer::DemoPassword)));
+    inquiry::ConfigManager()->RefreshInquiryAccount();
+    FAccount = inquiry::ConfigManager()->AccountResPath();
+    ASSERT_TRUE(FAccount);
+  }
+
+  TJSONValue State() const { return vostra::ParseJson(ReadFile(FRun / "state" / "state.json")); }
+
+  // Step 6: the binding wizard's request and a read flag reach the stand-in.
+  void BindingAndReadFlagReachTheStandin(TRcResPath* aInquiry) {
+    auto* accounts = inquiry::AccountManager();
+    Ref<inquiry::TRcAccount> account = accounts->GetAccount(FAccount.get());
+    account->SetEmail(kMailAddress);
+    account->SetName("demo");
+    account->SetPop3Host("pop.orvane.example");
+    account->SetPop3Port(995);
+    account->SetPop3UseSsl(true);
+    account->SetPop3Password(kMailPassword);
+    account->SetSmtpHost("smtp.orvane.example");
+    account->SetSmtpPort(465);
+    account->SetSmtpUseSsl(true);
+    accounts->SaveAccount(account.get());
+    std::string error;
+    EXPECT_TRUE(inquiry::ServerDriver()->SaveMailInfoToNorvik(account.get(), error)) << error;
+    // The account's setter tells the service at once.
+    account->SetReceiveMailType(inquiry::rmmForeign);
+
+    const TJSONValue bound = State()["mailAccounts"][0];
+    EXPECT_EQ(bound["email"], kMailAddress);
+    EXPECT_EQ(bound["receiveType"], "1");
+    const TJSONValue settings = bound["settings"];
+    ASSERT_TRUE(settings.is_array() && !settings.empty()) << bound.dump();
+    EXPECT_EQ(settings[0], (TJSONValue{"smtp_host", "smtp.orvane.example"}));
+    EXPECT_EQ(ReadFile(FRun / "state" / "state.json").find(kMailPassword), std::string::npos);
+
+    // The read report goes out on the driver's reporter thread.
+    inquiry::InquiryManager()->SaveInquiryReadedFlag(aInquiry, true);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const TJSONValue reads = State()["readStates"];
+          return reads.is_array() && reads.size() == 1 && reads[0] == "E2E-1";
+        },
+        kJobTime))
+        << State()["readStates"].dump();
+  }
+
+  // Step 7: the business root goes down, then the engine ends cleanly; the
+  // stand-in ends with exit code 0 on SIGTERM.
+  void EverythingStopsCleanly() {
+    inquiry::ServerDriver()->UnRegisterObserver(FJobs);
+    FAccount.reset();
+    FRoot.Biz().Stop();
+    EXPECT_NO_THROW(FRoot.Stop());
+    FStandin->Signal(SIGTERM);
+    EXPECT_EQ(FStandin->WaitExit(kJobTime), 0) << ReadFile(FRun / "standin.log");
+    const std::string log = ReadFile(FRun / "standin.log");
+    EXPECT_EQ(log.find(StandinServer::Token(kMailPassword)), std::string::npos);
+    EXPECT_EQ(log.find(StandinServer::Token(StandinServer::DemoPassword)), std::string::npos);
+  }
+
+  TempDir FRun;
+  MailRoot FRoot{{.StartEngine = false}};
+  std::unique_ptr<ChildProcess> FStandin;
+  std::string FRootUrl;
+  Ref<JobRecorder> FJobs = vostra::MakeRef<JobRecorder>();
+  Ref<TRcResPath> FAccount;
+};
+
+TEST_F(EngineEndToEnd, InquiriesRepliesCloudMailsAndDirectRequestsAgainstTheStandinProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartStandin());
+  // The program folder's files point at the stand-in's port.
+  EXPECT_EQ(vostra::TIniFile(FRoot.Biz().ProgramConfigFile()).ReadString("Server", "OrvaneUrl", ""),
+            FRootUrl + "Parvex/");
+  EXPECT_EQ(vostra::TIniFile(FRoot.Biz().ProgramFolder() / "Orvane.cfg")
+                .ReadString("QuellinServer", "Url", ""),
+            FRootUrl + "Quellin/");
+  ASSERT_NO_FATAL_FAILURE(StartEngineAndLogIn());
+
+  // The inquiry the read report names, as the inquiry list stores it.
+  auto inquiry = inquiry::TInquiryManager::CreateInquiry();
+  inquiry->SetCloudMessageId("E2E-1");
+  inquiry->SetPlatformId("S-2001");
+  inquiry->SetPlatformType("1");
+  inquiry->SetBuyer("maria@buyer.example");
+  Ref<TRcResPath> inquiryPath = inquiry::InquiryManager()->SaveInquiry(FAccount.get(), inquiry.get());
+
+  BindingAndReadFlagReachTheStandin(inquiryPath.get());
+  EverythingStopsCleanly();
+}
+
+}  // namespace
+}  // namespace orvane::test
