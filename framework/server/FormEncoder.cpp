@@ -66,6 +66,20 @@ std::string FormEncodeValue(std::string_view aValue) {
   return out;
 }
 
+std::string PercentEncode(std::string_view aValue) {
+  std::string out;
+  out.reserve(aValue.size() * 3);
+  for (char ch : aValue) {
+    auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~')
+      out += ch;
+    else
+      vostra::AppendPercentHex(out, c);
+  }
+  return out;
+}
+
 std::string FormBody(const TFormParams& aParams) {
   std::string body;
   for (size_t i = 0; i + 1 < aParams.size(); i += 2) {

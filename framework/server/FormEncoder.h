@@ -18,6 +18,12 @@ using TFormFields = std::vector<std::pair<std::string, std::string>>;
 // every other byte "%" and two upper-case hexadecimal digits.
 std::string FormEncodeValue(std::string_view aValue);
 
+// The percent-encoding of a URI component: the value's UTF-8 bytes, with
+// the unreserved characters of RFC 3986 (ASCII letters, digits, "-", ".",
+// "_", "~") kept and every other byte "%" and two upper-case hexadecimal
+// digits. The result is plain ASCII.
+std::string PercentEncode(std::string_view aValue);
+
 // The body of a form POST: "name=encoded value" pairs joined by "&", names as
 // they stand; empty without pairs. A last name without a value is left out.
 std::string FormBody(const TFormParams& aParams);

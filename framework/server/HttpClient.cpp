@@ -516,6 +516,9 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
       // A file part is named after its file unless a name is given.
       if (!p.FileName.empty()) curl_mime_filename(part, p.FileName.c_str());
       if (!p.ContentType.empty()) curl_mime_type(part, p.ContentType.c_str());
+      if (!p.TransferEncoding.empty() &&
+          curl_mime_encoder(part, p.TransferEncoding.c_str()) != CURLE_OK)
+        return fail(THttpOutcome::Failed, "unknown content transfer encoding of a form part");
     }
   }
 

@@ -58,6 +58,12 @@ struct THttpFormPart {
   std::string Data;
   std::filesystem::path FilePath;
   std::istream* Stream = nullptr;
+  // The part's Content-Transfer-Encoding, which also encodes the content:
+  // "7bit", "8bit", "binary", "base64" or "quoted-printable"; empty: no such
+  // header. Any other name fails the request before anything is sent. A
+  // "7bit" part stops the request (Failed) at its first byte above 127, so
+  // only ASCII content goes out under that name.
+  std::string TransferEncoding;
 };
 
 // Byte counts of the running request. A total is -1 when it is not known

@@ -11,6 +11,7 @@
 
 #include "framework/server/HttpClient.h"
 #include "tests/support/FakeHttpServer.h"
+#include "tests/support/RawRequestCapture.h"
 #include "tests/support/TestEnv.h"
 
 using namespace vostra;
@@ -81,6 +82,50 @@ TEST(HttpClient, PostSendsTheBodyAsItStandsWithItsContentType) {
     EXPECT_EQ(seen.Header("Content-Length"), std::to_string(body.size()));
     EXPECT_FALSE(seen.HasHeader("Expect"));
   }
+}
+
+TEST(HttpClient, MultipartPartCarriesItsTransferEncoding) {
+  RawRequestCapture capture(RawRequestCapture::JsonReply("{}"));
+  std::vector<THttpFormPart> parts(2);
+  parts[0].Name = "email_title";
+  parts[0].Data = "%E8%AF%A2 a";
+  parts[0].TransferEncoding = "7bit";
+  parts[1].Name = "plain";
+  parts[1].Data = "x";
+
+  THttpClient client;
+  THttpResponse r = client.PostMultipart(capture.Url("/send"), parts);
+
+  ASSERT_EQ(r.Outcome, THttpOutcome::Completed) << r.ErrorMessage;
+  ASSERT_EQ(capture.Requests().size(), 1u);
+  auto seen = RawRequestCapture::MultipartParts(capture.Requests()[0]);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].Headers.find("Content-Disposition: form-data; name=\"email_title\"\r\n"),
+            std::string::npos)
+      << seen[0].Headers;
+  EXPECT_NE(seen[0].Headers.find("Content-Transfer-Encoding: 7bit\r\n"), std::string::npos)
+      << seen[0].Headers;
+  EXPECT_EQ(seen[0].Content, "%E8%AF%A2 a");
+  EXPECT_EQ(seen[1].Headers.find("Content-Transfer-Encoding"), std::string::npos);
+  EXPECT_EQ(seen[1].Content, "x");
+}
+
+TEST(HttpClient, MultipartRefusesUnknownEncodingsAndEightBitDataUnderSevenBit) {
+  RawRequestCapture capture(RawRequestCapture::JsonReply("{}"));
+  THttpFormPart part;
+  part.Name = "a";
+  part.Data = "plain";
+  part.TransferEncoding = "rot13";
+  THttpClient client;
+  THttpResponse r = client.PostMultipart(capture.Url("/send"), {part});
+  EXPECT_EQ(r.Outcome, THttpOutcome::Failed);
+  EXPECT_TRUE(capture.Requests().empty()) << "nothing goes out for an unknown encoding";
+
+  part.TransferEncoding = "7bit";
+  part.Data = "询盘";
+  r = client.PostMultipart(capture.Url("/send"), {part});
+  EXPECT_EQ(r.Outcome, THttpOutcome::Failed);
+  EXPECT_EQ(r.Status, 0);
 }
 
 TEST(HttpClient, MultipartSendsDataStreamAndFilePartsWithProgress) {

@@ -58,6 +58,22 @@ TEST(FormEncoder, KeepsExactlyItsCharacters) {
   EXPECT_EQ(FormBody({"a", "1", "lonely"}), "a=1");
 }
 
+TEST(FormEncoder, PercentEncodeKeepsOnlyUnreservedCharacters) {
+  struct Case {
+    const char* Value;
+    const char* Encoded;
+  } cases[] = {
+      {"", ""},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a b+c", "a%20b%2Bc"},
+      {"询盘", "%E8%AF%A2%E7%9B%98"},
+      {"!$'()*@&=;:,/?#%\"<>", "%21%24%27%28%29%2A%40%26%3D%3B%3A%2C%2F%3F%23%25%22%3C%3E"},
+      {"\r\n\x7f\xff", "%0D%0A%7F%FF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PercentEncode(c.Value), c.Encoded) << c.Value;
+  EXPECT_EQ(PercentEncode(std::string("a\0b", 3)), "a%00b");
+}
+
 TEST(FormEncoder, DecodesInOrderWithRepeatedNames) {
   struct Case {
     const char* Body;
