@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Every fixed text of the mail and inquiry engine, used by code and tests alike.
 namespace inquiry {
 
@@ -185,6 +187,37 @@ inline constexpr int kTextIdRequestFailed = 6038;
 inline constexpr const char* kLogReadStateNotReported = "read state not reported";
 inline constexpr const char* kLogReadStatesDropped = "read state reports dropped at shut-down: %d";
 inline constexpr const char* kLogSaveUserMailInfo = "mail service: saveUserMailInfo";
+
+// Uploads to the file-manager server (FileUploader): the action, the folder
+// the engine uploads into, and the messages of the uploader's error codes.
+inline constexpr const char* kUploadAction = "?do=u";
+inline constexpr const char* kUploadFolder = "./dev/";
+inline constexpr const char* kUploadFilePartName = "file";
+inline constexpr const char* kUploadFolderPartName = "folder";
+inline constexpr const char* kTextUploaderFileUnreadable = "文件无法打开：%s";
+inline constexpr const char* kTextUploaderTransport = "网络传输失败：%s";
+inline constexpr const char* kTextUploaderStatus = "%d %s";
+inline constexpr const char* kTextUploaderNoGuId = "文件服务器的回复没有文件 ID (guId)";
+inline constexpr const char* kTextUploaderCancelled = "上传已取消";
+// An upload that gave no reply, with the uploader's code and message.
+inline constexpr const char* kTextUploadFailed = "上传到文件服务器发生，错误代码：%d，错误原因：%s";
+inline constexpr const char* kLogUploadDone = "file upload: %s: %s";
+
+// Big attachments: the size above which an attachment goes to the
+// file-manager server, and the download box that replaces it.
+inline constexpr std::int64_t kBigAttachmentSize = 20'971'520;
+inline constexpr const char* kTextUploadingBigAttachment = "正在上传 %s 至Bexil文件服务器";
+inline constexpr const char* kBigAttachmentLink =
+    "%s?do=d&id=%s&realName=%s&extr=0&forcePartDownload=1";
+inline constexpr const char* kTextBigAttachmentDownload = "下载";
+inline constexpr const char* kTextBigAttachmentBoxTitle = "Bexil超大附件";
+
+// Sending a mail through the mail service.
+inline constexpr const char* kActionSendMailInfo = "mailOprAction!sendMailInfo.action";
+inline constexpr const char* kLogSendPost = "TRcSendMessageToCloudRunable.Send Post";
+inline constexpr const char* kLogSendPostFailed = "mail service: sendMailInfo gave no reply: %s";
+// The copy of the raw mail that is uploaded.
+inline constexpr const char* kTextRawUploadFileName = "eml.eml";
 
 // Server replies that the mail-account check reads within a failed stage.
 inline constexpr const char* kTextPop3AuthorizationFailed = "authorization failed";

@@ -52,9 +52,9 @@ void WriteWholeFile(const fs::path& aFile, std::string_view aContent) {
   });
 }
 
-void CopyToFile(std::istream& aSource, const fs::path& aFile) {
+void CopyToFile(std::istream& aSource, const fs::path& aFile, std::string_view aBefore) {
   WriteFile(aFile, [&](vostra::TAtomicFile& aOut, vostra::PtrError aError) {
-    return aOut.WriteFrom(aSource, aError);
+    return aOut.Write(aBefore, aError) && aOut.WriteFrom(aSource, aError);
   });
 }
 

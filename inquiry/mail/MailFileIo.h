@@ -13,8 +13,10 @@ namespace inquiry {
 
 // Writes aContent whole (vostra::TAtomicFile); EInOutError on failure.
 void WriteWholeFile(const std::filesystem::path& aFile, std::string_view aContent);
-// Copies aSource to its end into aFile; EInOutError on failure.
-void CopyToFile(std::istream& aSource, const std::filesystem::path& aFile);
+// Writes aBefore, then aSource from its position to its end, into aFile;
+// EInOutError on failure.
+void CopyToFile(std::istream& aSource, const std::filesystem::path& aFile,
+                std::string_view aBefore = {});
 
 // The text of an HTML file as UTF-8, by its byte-order mark: a UTF-8 mark is
 // dropped, a UTF-16 text (either byte order) is converted; without a mark
