@@ -334,6 +334,23 @@ inline constexpr const char* kTextHttpStatusLine = "HTTP/1.1 %d %s";
 // What a cancelled job logs in place of its error event ("Id: %d: %s").
 inline constexpr const char* kLogRunableCancelledError =
     "TRcSendMessageToSmtpRunable.OccurError 取消";
+// The inquiry receive job: language table numbers of its captions and
+// progress texts, the business server's list action, its log names.
+inline constexpr int kLangReceiveInquiry = 6062;
+inline constexpr int kLangReceiveInquiryBegin = 6049;
+inline constexpr int kLangReceiveInquiryList = 6048;
+inline constexpr int kLangInquiriesToSave = 6043;
+inline constexpr int kLangSavingInquiry = 6044;
+inline constexpr int kLangReceiveCancelled = 6046;
+inline constexpr int kLangReceiveDone = 6047;
+inline constexpr int kLangDownload = 6060;
+// The type of NotifyMailSwitch for items being received.
+inline constexpr int kMailSwitchReceive = 2;
+inline constexpr const char* kTextInquiryManagerNotBuilt = "询盘管理还没有创建";
+inline constexpr const char* kActionGetMessageList = "desktopMessage!getMessageList.action";
+inline constexpr const char* kLogRecvMailGet = "TRcReceiveMessageFromCloudRunable.RecvMail Get";
+inline constexpr const char* kLogServiceDateUnreadable =
+    "inquiry list: a createDate that cannot be read; the receive time stands in";
 inline constexpr const char* kTextMailTooLarge = "邮件超过 %d MB，下载已停止";
 
 }  // namespace inquiry

@@ -10,6 +10,7 @@
 #include "inquiry/listing/CloudMailPlatFormResVisitorFactory.h"
 #include "inquiry/listing/CloudMailResVisitorFactory.h"
 #include "inquiry/listing/ResVisitorFactoryBase.h"
+#include "inquiry/server/ReceiveMessageFromCloudRunable.h"
 
 namespace inquiry {
 
@@ -37,6 +38,7 @@ void UnregisterFactories(std::span<const TFactoryEntry> aEntries) {
 
 void RegisterUnits() {
   TAccountDb::RegisterCreateTableProc(&CreateMailComplexTables);
+  TRcReceiveMessageFromCloudRunable::RegisterRunable();
   std::size_t registered = 0;
   try {
     for (const TFactoryEntry& entry : kFactories) {
@@ -47,6 +49,7 @@ void RegisterUnits() {
     // Leaves the registries as they were, so that the caller, who will not
     // unregister what failed, can try again.
     UnregisterFactories(std::span(kFactories).first(registered));
+    TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
     TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
     throw;
   }
@@ -54,6 +57,7 @@ void RegisterUnits() {
 
 void UnRegisterUnits() {
   TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
+  TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
   // Every unit takes back its own even when another one fails; then a
   // factory that something else left behind is reported.
   std::exception_ptr failure;
