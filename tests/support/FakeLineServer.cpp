@@ -2,12 +2,10 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "framework/core/Text.h"
 #include "framework/platform/Socket.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace orvane::test {
 
@@ -15,9 +13,6 @@ namespace platform = vostra::platform;
 
 struct FakeLineServer::Impl {
   std::vector<LineStep> Script;
-  platform::TSocketHandle Listener = platform::kNoSocket;
-  int Port = 0;
-  std::thread Worker;
 
   mutable std::mutex Lock;
   mutable std::condition_variable Changed;
@@ -25,9 +20,8 @@ struct FakeLineServer::Impl {
   std::vector<std::string> Mismatches;
   int Stalls = 0;
   int Closed = 0;
-  bool Stopping = false;
-  // The connection being served; Stop() shuts it down to end its waits.
-  platform::TSocketHandle Current = platform::kNoSocket;
+  // Last, so that it stops before the state it serves from goes.
+  std::unique_ptr<LoopbackServer> Server;
 
   void Serve(platform::TSocketHandle aClient) {
     std::string buffer;
@@ -79,65 +73,27 @@ struct FakeLineServer::Impl {
     // The script is done: the connection closes, so a client waiting for a
     // reply that is not scripted learns it at once.
   }
-
-  void Run() {
-    for (;;) {
-      platform::TSocketHandle client = platform::AcceptConnection(Listener);
-      {
-        std::lock_guard lock(Lock);
-        if (Stopping) {
-          if (client != platform::kNoSocket) platform::CloseSocket(client);
-          return;
-        }
-        if (client == platform::kNoSocket) continue;
-        Current = client;
-      }
-      Serve(client);
-      {
-        std::lock_guard lock(Lock);
-        Current = platform::kNoSocket;
-      }
-      platform::CloseSocket(client);
-      {
-        std::lock_guard lock(Lock);
-        ++Closed;
-      }
-      Changed.notify_all();
-    }
-  }
 };
 
 FakeLineServer::FakeLineServer(std::vector<LineStep> aScript) : FImpl(std::make_unique<Impl>()) {
   FImpl->Script = std::move(aScript);
-  std::error_code error;
-  FImpl->Listener = platform::ListenOnLoopback(FImpl->Port, error);
-  if (FImpl->Listener == platform::kNoSocket)
-    throw std::runtime_error("cannot listen on 127.0.0.1: " + error.message());
-  FImpl->Worker = std::thread([impl = FImpl.get()] { impl->Run(); });
+  Impl* impl = FImpl.get();
+  FImpl->Server = std::make_unique<LoopbackServer>(
+      [impl](platform::TSocketHandle aClient) { impl->Serve(aClient); },
+      [impl] {
+        {
+          std::lock_guard lock(impl->Lock);
+          ++impl->Closed;
+        }
+        impl->Changed.notify_all();
+      });
 }
 
-FakeLineServer::~FakeLineServer() {
-  Stop();
-  platform::CloseSocket(FImpl->Listener);
-}
+FakeLineServer::~FakeLineServer() { Stop(); }
 
-void FakeLineServer::Stop() {
-  {
-    std::lock_guard lock(FImpl->Lock);
-    if (FImpl->Stopping) return;
-    FImpl->Stopping = true;
-    // Under the lock, so the server cannot close it in between.
-    if (FImpl->Current != platform::kNoSocket) platform::ShutdownSocket(FImpl->Current);
-  }
-  // The accept loop waits inside the system: a connection of our own ends
-  // that wait wherever the system offers no other way.
-  platform::TSocketHandle wake = platform::ConnectToLoopback(FImpl->Port);
-  if (wake == platform::kNoSocket) platform::ShutdownSocket(FImpl->Listener);
-  if (FImpl->Worker.joinable()) FImpl->Worker.join();
-  if (wake != platform::kNoSocket) platform::CloseSocket(wake);
-}
+void FakeLineServer::Stop() { FImpl->Server->Stop(); }
 
-int FakeLineServer::Port() const { return FImpl->Port; }
+int FakeLineServer::Port() const { return FImpl->Server->Port(); }
 
 std::vector<std::string> FakeLineServer::Received() const {
   std::lock_guard lock(FImpl->Lock);

@@ -3,13 +3,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/platform/Socket.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace orvane::test {
 
@@ -53,15 +51,12 @@ bool RequestComplete(const std::string& aData) {
 
 struct RawRequestCapture::Impl {
   std::string Reply;
-  platform::TSocketHandle Listener = platform::kNoSocket;
-  int Port = 0;
-  std::thread Worker;
 
   mutable std::mutex Lock;
   mutable std::condition_variable Changed;
   std::vector<std::string> Requests;
-  bool Stopping = false;
-  platform::TSocketHandle Current = platform::kNoSocket;
+  // Last, so that it stops before the state it serves from goes.
+  std::unique_ptr<LoopbackServer> Server;
 
   void Serve(platform::TSocketHandle aClient) {
     std::string data;
@@ -79,61 +74,23 @@ struct RawRequestCapture::Impl {
     Changed.notify_all();
     platform::SendAll(aClient, Reply);
   }
-
-  void Run() {
-    for (;;) {
-      platform::TSocketHandle client = platform::AcceptConnection(Listener);
-      {
-        std::lock_guard lock(Lock);
-        if (Stopping) {
-          if (client != platform::kNoSocket) platform::CloseSocket(client);
-          return;
-        }
-        if (client == platform::kNoSocket) continue;
-        Current = client;
-      }
-      Serve(client);
-      {
-        std::lock_guard lock(Lock);
-        Current = platform::kNoSocket;
-      }
-      platform::CloseSocket(client);
-    }
-  }
 };
 
 RawRequestCapture::RawRequestCapture(std::string aReply) : FImpl(std::make_unique<Impl>()) {
   FImpl->Reply = std::move(aReply);
-  std::error_code error;
-  FImpl->Listener = platform::ListenOnLoopback(FImpl->Port, error);
-  if (FImpl->Listener == platform::kNoSocket)
-    throw std::runtime_error("cannot listen on 127.0.0.1: " + error.message());
-  FImpl->Worker = std::thread([impl = FImpl.get()] { impl->Run(); });
+  Impl* impl = FImpl.get();
+  FImpl->Server = std::make_unique<LoopbackServer>(
+      [impl](platform::TSocketHandle aClient) { impl->Serve(aClient); });
 }
 
-RawRequestCapture::~RawRequestCapture() {
-  Stop();
-  platform::CloseSocket(FImpl->Listener);
-}
+RawRequestCapture::~RawRequestCapture() { Stop(); }
 
-void RawRequestCapture::Stop() {
-  {
-    std::lock_guard lock(FImpl->Lock);
-    if (FImpl->Stopping) return;
-    FImpl->Stopping = true;
-    if (FImpl->Current != platform::kNoSocket) platform::ShutdownSocket(FImpl->Current);
-  }
-  // The accept loop waits inside the system: a connection of our own ends that wait.
-  platform::TSocketHandle wake = platform::ConnectToLoopback(FImpl->Port);
-  if (wake == platform::kNoSocket) platform::ShutdownSocket(FImpl->Listener);
-  if (FImpl->Worker.joinable()) FImpl->Worker.join();
-  if (wake != platform::kNoSocket) platform::CloseSocket(wake);
-}
+void RawRequestCapture::Stop() { FImpl->Server->Stop(); }
 
-int RawRequestCapture::Port() const { return FImpl->Port; }
+int RawRequestCapture::Port() const { return FImpl->Server->Port(); }
 
 std::string RawRequestCapture::Url(std::string_view aPath) const {
-  return "http://127.0.0.1:" + std::to_string(FImpl->Port) + std::string(aPath);
+  return "http://127.0.0.1:" + std::to_string(Port()) + std::string(aPath);
 }
 
 std::vector<std::string> RawRequestCapture::Requests() const {
