@@ -20,8 +20,6 @@
 #include "biz/account/AccountManager.h"
 #include "framework/arc/ArcObject.h"
 #include "framework/core/Json.h"
-#include "framework/server/HttpClient.h"
-#include "framework/server/JsonObj.h"
 #include "framework/util/IniFile.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
@@ -152,8 +150,9 @@ class EngineEndToEnd : public ::testing::Test {
                       "<p>请报 2,000 件 LP-6060 的价格。</p>"));
     WriteFile(FRun / "mail" / "cloud-source.eml",
               RawMail("Anna <anna@buyer.example>", "Samples", "<p>Thanks for the samples.</p>"));
-    WriteFile(FRun / "mail" / "cloud-target.eml",
-              RawMail("Anna <anna@buyer.example>", "Samples (translated)", "<p>感谢寄来样品。</p>"));
+    WriteFile(
+        FRun / "mail" / "cloud-target.eml",
+        RawMail("Anna <anna@buyer.example>", "Samples (translated)", "<p>感谢寄来样品。</p>"));
   }
 
   // The stand-in as scripts/run starts it, on the program folder's files.
@@ -166,8 +165,8 @@ class EngineEndToEnd : public ::testing::Test {
                                  (program / "AppConfig.Ini").string(), "--orvane-cfg",
                                  (program / "Orvane.cfg").string()},
         FRun / "standin.log");
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(FRun / "port") || !FStandin->Running(); },
-                          kJobTime));
+    ASSERT_TRUE(
+        WaitUntil([&] { return fs::exists(FRun / "port") || !FStandin->Running(); }, kJobTime));
     ASSERT_TRUE(FStandin->Running()) << ReadFile(FRun / "standin.log");
     const std::string port = ReadFile(FRun / "port");
     FRootUrl = "http://127.0.0.1:" + port.substr(0, port.find('\n')) + "/";
@@ -194,7 +193,64 @@ class EngineEndToEnd : public ::testing::Test {
     ASSERT_TRUE(FAccount);
   }
 
-  TJSONValue State() const { return vostra::ParseJson(ReadFile(FRun / "state" / "state.json")); }
+  // What the stand-in received; nothing before its first change.
+  TJSONValue State() const {
+    const fs::path file = FRun / "state" / "state.json";
+    return fs::exists(file) ? vostra::ParseJson(ReadFile(file)) : TJSONValue::object();
+  }
+
+  // Runs one queued job to its end; the errors it reported.
+  template <class F>
+  std::vector<std::string> RunJob(F aQueue) {
+    const int before = FJobs->Ended();
+    aQueue();
+    return FJobs->WaitEnd(before);
+  }
+
+  Ref<TRcResPath> InquiryPath(const std::string& aCloudMessageId) {
+    auto inquiry =
+        inquiry::InquiryManager()->GetInquiryByCloudMessageid(FAccount.get(), aCloudMessageId);
+    if (!inquiry) return nullptr;
+    return FAccount->Append(inquiry->ResId());
+  }
+
+  static std::string HtmlOf(const Ref<inquiry::TRcMailComplex>& aMail) {
+    return aMail ? aMail->NoCidHtmlBody()->ReadHtmlContent() : std::string();
+  }
+
+  // Step 1: the list stores both inquiries of the demo.
+  Ref<TRcResPath> TheInquiryListIsStored() {
+    EXPECT_EQ(RunJob([&] { inquiry::ServerDriver()->PriorityReceiveInquiry(FAccount.get()); }),
+              std::vector<std::string>{});
+    auto* inquiries = inquiry::InquiryManager();
+    auto first = inquiries->GetInquiryByCloudMessageid(FAccount.get(), "E2E-1");
+    auto notice = inquiries->GetInquiryByCloudMessageid(FAccount.get(), "E2E-2");
+    EXPECT_TRUE(first && notice);
+    if (!first || !notice) return nullptr;
+    EXPECT_EQ(first->State(), 1);
+    EXPECT_EQ(first->UserId(), StandinServer::DemoUserId);
+    EXPECT_EQ(first->TarMessageTitle(), "LP-6060 报价");
+    EXPECT_EQ(first->SrcUrl(), FRootUrl + "Parvex/mail/inquiry-source.eml");
+    EXPECT_EQ(notice->MessageCategory(), 1);
+    return FAccount->Append(first->ResId());
+  }
+
+  // Step 2: one inquiry's two mails, as the viewer loads them.
+  void BothMailsOfTheInquiryAreStored(TRcResPath* aInquiry) {
+    EXPECT_EQ(RunJob([&] { inquiry::ServerDriver()->PriorityReceiveOneInquiry(aInquiry); }),
+              std::vector<std::string>{});
+    auto* inquiries = inquiry::InquiryManager();
+    auto source = inquiries->LoadMailComplex(aInquiry);
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->MessageHeader().Subject, "Quote for LP-6060");
+    EXPECT_NE(HtmlOf(source).find("Please quote 2,000 pieces"), std::string::npos)
+        << HtmlOf(source);
+    auto stored = inquiries->GetInquiry(aInquiry);
+    ASSERT_TRUE(stored && stored->RelatedId());
+    auto translated = inquiries->LoadMailComplex(FAccount->Append(stored->RelatedId()).get());
+    ASSERT_TRUE(translated);
+    EXPECT_NE(HtmlOf(translated).find("请报 2,000 件"), std::string::npos) << HtmlOf(translated);
+  }
 
   // Step 6: the binding wizard's request and a read flag reach the stand-in.
   void BindingAndReadFlagReachTheStandin(TRcResPath* aInquiry) {
@@ -256,7 +312,7 @@ class EngineEndToEnd : public ::testing::Test {
   Ref<TRcResPath> FAccount;
 };
 
-TEST_F(EngineEndToEnd, InquiriesRepliesCloudMailsAndDirectRequestsAgainstTheStandinProgram) {
+TEST_F(EngineEndToEnd, TheEngineRunsItsJobsAndRequestsAgainstTheStandinProgram) {
   ASSERT_NO_FATAL_FAILURE(StartStandin());
   // The program folder's files point at the stand-in's port.
   EXPECT_EQ(vostra::TIniFile(FRoot.Biz().ProgramConfigFile()).ReadString("Server", "OrvaneUrl", ""),
@@ -266,14 +322,9 @@ TEST_F(EngineEndToEnd, InquiriesRepliesCloudMailsAndDirectRequestsAgainstTheStan
             FRootUrl + "Quellin/");
   ASSERT_NO_FATAL_FAILURE(StartEngineAndLogIn());
 
-  // The inquiry the read report names, as the inquiry list stores it.
-  auto inquiry = inquiry::TInquiryManager::CreateInquiry();
-  inquiry->SetCloudMessageId("E2E-1");
-  inquiry->SetPlatformId("S-2001");
-  inquiry->SetPlatformType("1");
-  inquiry->SetBuyer("maria@buyer.example");
-  Ref<TRcResPath> inquiryPath = inquiry::InquiryManager()->SaveInquiry(FAccount.get(), inquiry.get());
-
+  Ref<TRcResPath> inquiryPath = TheInquiryListIsStored();
+  ASSERT_TRUE(inquiryPath);
+  BothMailsOfTheInquiryAreStored(inquiryPath.get());
   BindingAndReadFlagReachTheStandin(inquiryPath.get());
   EverythingStopsCleanly();
 }
