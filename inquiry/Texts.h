@@ -219,6 +219,18 @@ inline constexpr const char* kLogSendPostFailed = "mail service: sendMailInfo ga
 // The copy of the raw mail that is uploaded.
 inline constexpr const char* kTextRawUploadFileName = "eml.eml";
 
+// The inquiry send job: language table numbers of its progress texts, the
+// type of its NotifyMailSwitch, the one send mode it takes.
+inline constexpr int kLangSendDone = 6050;
+inline constexpr int kLangMailsToSend = 6051;
+inline constexpr int kLangSendingMail = 6052;
+inline constexpr int kLangSendCancelled = 6053;
+inline constexpr int kLangSendingMailSubject = 6054;
+inline constexpr int kLangUploadingMail = 6055;
+inline constexpr int kMailSwitchSend = 1;
+inline constexpr int kSendModeOneInquiry = 1;
+inline constexpr const char* kTextSendModeUnsupported = "不支持的发送模式：%d";
+
 // Server replies that the mail-account check reads within a failed stage.
 inline constexpr const char* kTextPop3AuthorizationFailed = "authorization failed";
 inline constexpr const char* kTextPop3UnableToLogOn = "Unable to log on";

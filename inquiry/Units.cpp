@@ -11,6 +11,7 @@
 #include "inquiry/listing/CloudMailResVisitorFactory.h"
 #include "inquiry/listing/ResVisitorFactoryBase.h"
 #include "inquiry/server/ReceiveMessageFromCloudRunable.h"
+#include "inquiry/server/SendMessageToCloudRunable.h"
 
 namespace inquiry {
 
@@ -39,6 +40,7 @@ void UnregisterFactories(std::span<const TFactoryEntry> aEntries) {
 void RegisterUnits() {
   TAccountDb::RegisterCreateTableProc(&CreateMailComplexTables);
   TRcReceiveMessageFromCloudRunable::RegisterRunable();
+  TRcSendMessageToCloudRunable::RegisterRunable();
   std::size_t registered = 0;
   try {
     for (const TFactoryEntry& entry : kFactories) {
@@ -49,6 +51,7 @@ void RegisterUnits() {
     // Leaves the registries as they were, so that the caller, who will not
     // unregister what failed, can try again.
     UnregisterFactories(std::span(kFactories).first(registered));
+    TRcSendMessageToCloudRunable::UnRegisterRunable();
     TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
     TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
     throw;
@@ -57,6 +60,7 @@ void RegisterUnits() {
 
 void UnRegisterUnits() {
   TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
+  TRcSendMessageToCloudRunable::UnRegisterRunable();
   TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
   // Every unit takes back its own even when another one fails; then a
   // factory that something else left behind is reported.

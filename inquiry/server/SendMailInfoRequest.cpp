@@ -82,14 +82,19 @@ std::vector<vostra::THttpFormPart> TSendMailInfoRequest::Parts(const TSendMailIn
   return parts;
 }
 
-std::string TSendMailInfoRequest::Post(vostra::THttpClient& aClient, const std::string& aServiceUrl,
-                                       const TSendMailInfo& aInfo) {
-  auto logged = vostra::TLog::MEnterExit(vostra::lolDebug, vostra::lolDebug, kLogSendPost);
+vostra::THttpResponse TSendMailInfoRequest::Send(vostra::THttpClient& aClient,
+                                                 const std::string& aServiceUrl,
+                                                 const TSendMailInfo& aInfo) {
   aClient.SetConnectTimeOut(kConnectTimeOut);
   aClient.SetReadTimeOut(kReadTimeOut);
   aClient.SetMaxBodySize(vostra::TServerAccess::MaxReplySize);
-  vostra::THttpResponse response =
-      aClient.PostMultipart(aServiceUrl + kActionSendMailInfo, Parts(aInfo));
+  return aClient.PostMultipart(aServiceUrl + kActionSendMailInfo, Parts(aInfo));
+}
+
+std::string TSendMailInfoRequest::Post(vostra::THttpClient& aClient, const std::string& aServiceUrl,
+                                       const TSendMailInfo& aInfo) {
+  auto logged = vostra::TLog::MEnterExit(vostra::lolDebug, vostra::lolDebug, kLogSendPost);
+  vostra::THttpResponse response = Send(aClient, aServiceUrl, aInfo);
   if (!response.IsCompleted() || response.Status >= 400) {
     vostra::TLog::OFmt(vostra::lolWorn, kLogSendPostFailed,
                        response.IsCompleted()

@@ -43,10 +43,14 @@ class TSendMailInfoRequest {
   // The fields in the order the service reads them.
   static std::vector<vostra::THttpFormPart> Parts(const TSendMailInfo& aInfo);
 
-  // Posts the request with aClient (the job's own, so that its cancel
-  // reaches the post) to aServiceUrl plus the action. The reply's body, or ""
-  // when none came: a failed request, a status of 400 and above, a body over
-  // the reply limit (logged without the form).
+  // Sends the request with aClient (the job's own, so that its cancel
+  // reaches the post) to aServiceUrl plus the action, with the time-outs
+  // above and the reply limit of every JSON reply.
+  static vostra::THttpResponse Send(vostra::THttpClient& aClient, const std::string& aServiceUrl,
+                                    const TSendMailInfo& aInfo);
+  // Send inside the method log kLogSendPost. The reply's body, or "" when
+  // none came: a failed request, a status of 400 and above, a body over the
+  // reply limit (logged without the form).
   static std::string Post(vostra::THttpClient& aClient, const std::string& aServiceUrl,
                           const TSendMailInfo& aInfo);
 
