@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -329,6 +330,11 @@ TEST_F(ReceiveInquiryTest, OneLinkForBothMailsIsFetchedOnceAndMakesNoRelatedId) 
   auto mail = InquiryManager()->LoadMailComplex(path.get());
   ASSERT_TRUE(mail);
   EXPECT_EQ(mail->MessageHeader().Subject, "Hello");
+  // The transfer's progress ends at the mail's size.
+  const auto progress = FRecorder->Progress();
+  ASSERT_FALSE(progress.empty());
+  const auto size = static_cast<std::int64_t>(std::string(kMail).size());
+  EXPECT_EQ(progress.back(), std::make_pair(size, size));
 }
 
 TEST_F(ReceiveInquiryTest, TheTranslatedMailIsStoredUnderANewRelatedIdThatTheRecordKeeps) {
@@ -376,9 +382,16 @@ TEST_F(ReceiveInquiryTest, AFailedDownloadIsATaskErrorAndLeavesNoRawMail) {
   EXPECT_EQ(FRecorder->Lines("TaskError"), Strings{"TaskError 7 " + ErrorWord() + ": " +
                                                    vostra::SafeSprintf(kTextMailTooLarge, 256)});
 
+  // A link to anything but http or https is not followed.
+  auto local = StoreInquiry("file:///etc/passwd", "file:///etc/passwd");
+  FRecorder->Clear();
+  Run(local.get(), TReceiveType::rtMail);
+  EXPECT_EQ(FRecorder->Lines("TaskError").size(), 1u);
+
   EXPECT_EQ(FRecorder->Lines("OnSuccess"), Strings{});
   EXPECT_EQ(RawMailsLeft(), Strings{});
   EXPECT_FALSE(InquiryManager()->LoadMailComplex(missing.get()));
+  EXPECT_FALSE(InquiryManager()->LoadMailComplex(local.get()));
 }
 
 TEST_F(ReceiveInquiryTest, ACancelDuringAStalledDownloadEndsTheJobAsCancelledWithoutAnError) {
