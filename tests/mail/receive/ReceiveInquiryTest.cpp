@@ -417,4 +417,18 @@ TEST_F(ReceiveInquiryTest, ACancelDuringAStalledDownloadEndsTheJobAsCancelledWit
   EXPECT_EQ(RawMailsLeft(), Strings{});
 }
 
+TEST_F(ReceiveInquiryTest, TheObservablesCancelFlagStopsADownloadAtItsFirstProgress) {
+  FFake.On("/src.eml", FakeReply::Bytes(kMail));
+  auto path = StoreInquiry(FFake.Url("/src.eml"), FFake.Url("/src.eml"));
+  FObservable->SetCancel(true);
+
+  Run(path.get(), TReceiveType::rtMail);
+
+  EXPECT_EQ(FFake.Count("/src.eml"), 1u);
+  EXPECT_EQ(FRecorder->Lines("TaskError"), Strings{});
+  EXPECT_EQ(FRecorder->Lines("OnSuccess"), Strings{});
+  EXPECT_FALSE(InquiryManager()->LoadMailComplex(path.get()));
+  EXPECT_EQ(RawMailsLeft(), Strings{});
+}
+
 }  // namespace
