@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "inquiry/observer/MailSendReceiveObservable.h"
 #include "inquiry/server/RunableFactory.h"
 #include "inquiry/server/SendMessageToCloudRunable.h"
+#include "inquiry/server/ServerDriver.h"
 #include "tests/mail/send/SendFixture.h"
 #include "tests/support/RawRequestCapture.h"
 #include "tests/support/TestEnv.h"
@@ -373,4 +375,43 @@ TEST_F(SendInquiryTest, RegisteredForTheSendJobsAndRefusingOtherModesAndPaths) {
       << errors[1];
   EXPECT_EQ(Files().Count(kUpload), 0u);
   EXPECT_EQ(StateOf(path.get()), 0);
+}
+
+TEST_F(SendInquiryTest, TheMailThreadSendsAQueuedReplyAndItsCancelStopsTheUpload) {
+  Service().On(kSend, FakeReply::Json(R"({"result":1})"));
+  auto recorder = vostra::MakeRef<SendReceiveRecorder>();
+  ServerDriver()->RegisterObserver(recorder);
+  auto sent = SaveReply();
+  ServerDriver()->PrioritySendInquiry(sent.get());
+  ASSERT_TRUE(recorder->WaitForLine("ProcessEnd"));
+  EXPECT_EQ(recorder->Lines("OnSuccess"), Strings{"OnSuccess TRcSendCallBack"});
+  EXPECT_EQ(StateOf(sent.get()), 1);
+
+  // The driver's cancel reaches the upload that waits for its reply.
+  std::promise<void> arrived;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  Files().OnCall(kUpload, [&arrived, released](const FakeRequest& aRequest) {
+    arrived.set_value();
+    released.wait();
+    return UploadReply(aRequest);
+  });
+  auto stopped = SaveReply();
+  recorder->Clear();
+  ServerDriver()->PrioritySendInquiry(stopped.get());
+  arrived.get_future().wait();
+  ServerDriver()->Cancel();
+  ASSERT_TRUE(recorder->WaitForLine("ProcessEnd"));
+  ServerDriver()->UnRegisterObserver(recorder);
+  release.set_value();
+  Files().Stop();
+
+  EXPECT_EQ(recorder->Lines("TaskError"), Strings{});
+  EXPECT_EQ(recorder->Lines("OnError"), Strings{});
+  EXPECT_EQ(recorder->Lines("OnSuccess"), Strings{});
+  const Strings info = recorder->Lines("Info");
+  EXPECT_TRUE(std::any_of(info.begin(), info.end(), [](const std::string& aLine) {
+    return aLine.ends_with(" " + Text(kLangSendCancelled));
+  })) << ::testing::PrintToString(info);
+  EXPECT_EQ(Service().Count(kSend), 1u) << "only the first reply was posted";
 }
