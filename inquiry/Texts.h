@@ -322,6 +322,7 @@ inline constexpr const char* kTextFileUrlPrefix = "file:///";
 inline constexpr const char* kTextContentIdPrefix = "zelkor_";
 inline constexpr const char* kLogHtmlTooDeep =
     "HTML: nested too deep to look for pictures; the text is kept as it is";
+inline constexpr const char* kLogHtmlTooDeepForText = "HTML: nested too deep to read its text";
 
 // The page shown in place of a promoted mail's body by readers without the
 // client; formatted with the address of the product's web site.

@@ -35,13 +35,15 @@ bool IsUncounted(const std::string& aName) {
   return kNames.contains(aName);
 }
 
+}  // namespace
+
 // How many elements the parser can at most hold open, estimated without
 // parsing: every counted start tag opens one, and only an end tag that
 // closes the last one opened closes it. Tags inside comments, scripts and
 // attribute values count too. So the estimate is never below what the
 // parser does, and equals it for text whose elements are closed in order
 // (what a browser writes back), while misnested text only counts higher.
-bool OpenElementsWithinBound(std::string_view aHtml) {
+bool HtmlOpenElementsWithinBound(std::string_view aHtml) {
   std::vector<std::string> open;
   for (std::size_t at = aHtml.find('<'); at != std::string_view::npos;
        at = aHtml.find('<', at + 1)) {
@@ -63,6 +65,8 @@ bool OpenElementsWithinBound(std::string_view aHtml) {
   return true;
 }
 
+namespace {
+
 struct TGumboDeleter {
   void operator()(GumboOutput* aOutput) const {
     gumbo_destroy_output(&kGumboDefaultOptions, aOutput);
@@ -79,7 +83,7 @@ THtmlSplicer::THtmlSplicer(std::string aHtml) : FHtml(std::move(aHtml)) {
 }
 
 void THtmlSplicer::Parse() {
-  if (!OpenElementsWithinBound(FHtml)) {
+  if (!HtmlOpenElementsWithinBound(FHtml)) {
     vostra::TLog::O(vostra::lolWorn, kLogHtmlTooDeep);
     return;
   }

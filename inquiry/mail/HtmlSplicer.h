@@ -12,6 +12,10 @@ namespace inquiry {
 // parser's work grows with the square of the depth); it stays as it is.
 inline constexpr std::size_t kMaxHtmlOpenElements = 1024;
 
+// Whether the parser would hold no more than kMaxHtmlOpenElements elements
+// open, estimated without parsing (never below what the parser does).
+bool HtmlOpenElementsWithinBound(std::string_view aHtml);
+
 // One attribute value that names a picture.
 struct THtmlImageReference {
   // Byte range of the value as written, its quotes included.

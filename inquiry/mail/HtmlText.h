@@ -13,4 +13,10 @@ std::string HtmlEscape(std::string_view aText);
 std::string ReplaceTextIgnoreCase(std::string_view aText, std::string_view aFrom,
                                   std::string_view aTo);
 
+// The text of the body as a reader sees it: the body's text nodes in the
+// order of the text, character references decoded, without the content of
+// script, style, template and noscript elements. Empty for text nested
+// deeper than the parser is given (kMaxHtmlOpenElements).
+std::string HtmlBodyText(std::string_view aHtml);
+
 }  // namespace inquiry

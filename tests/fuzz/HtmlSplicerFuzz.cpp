@@ -3,7 +3,7 @@
 // inside the text, in order and apart; splicing them must change those bytes
 // only; the outer HTML must be a piece of the text. Without a temporary
 // folder, template or chosen file nothing may be embedded, whatever the text
-// names.
+// names. The summary of a body is valid UTF-8 and no longer than its bound.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/Text.h"
 #include "inquiry/mail/CidPictures.h"
 #include "inquiry/mail/HtmlSplicer.h"
+#include "inquiry/mail/MailSummary.h"
 
 using namespace inquiry;
 
@@ -42,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
 
   std::vector<TCidPicture> pictures;
   if (EmbedLocalPictures(text, "", pictures) != outer || !pictures.empty()) std::abort();
+
+  const std::string summary = MailSummaryOfHtml(text);
+  if (!vostra::IsValidUtf8(summary) || vostra::Utf16Length(summary) > kMailSummaryLength)
+    std::abort();
   return 0;
 }
