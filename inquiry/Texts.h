@@ -366,4 +366,15 @@ inline constexpr const char* kLogServiceDateUnreadable =
     "inquiry list: a createDate that cannot be read; the receive time stands in";
 inline constexpr const char* kTextMailTooLarge = "邮件超过 %d MB，下载已停止";
 
+// The cloud-mail jobs.
+inline constexpr const char* kActionReceiveMailList = "mailOprAction!receiveMailList.action";
+inline constexpr const char* kActionReceiveMailReceipt = "mailOprAction!receiveMailReceipt.action";
+inline constexpr const char* kLogRecvComplateMailIdsList = "收邮件异常 RecvComplateMailIdsList";
+inline constexpr const char* kLogQuellinRecvMailGet =
+    "TRcReceiveMessageFromQuellinRunable.RecvMail Get";
+inline constexpr const char* kLogCloudMailDateUnreadable =
+    "cloud-mail list: a send_date that cannot be read; the receive time stands in";
+// Language-table number: the service refused the list; the text of its "info" follows.
+inline constexpr int kLangReceiveListRefused = 6059;
+
 }  // namespace inquiry

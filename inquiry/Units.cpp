@@ -11,6 +11,7 @@
 #include "inquiry/listing/CloudMailResVisitorFactory.h"
 #include "inquiry/listing/ResVisitorFactoryBase.h"
 #include "inquiry/server/ReceiveMessageFromCloudRunable.h"
+#include "inquiry/server/ReceiveMessageFromQuellinRunable.h"
 #include "inquiry/server/SendMessageToCloudRunable.h"
 
 namespace inquiry {
@@ -41,6 +42,7 @@ void RegisterUnits() {
   TAccountDb::RegisterCreateTableProc(&CreateMailComplexTables);
   TRcReceiveMessageFromCloudRunable::RegisterRunable();
   TRcSendMessageToCloudRunable::RegisterRunable();
+  TRcReceiveMessageFromQuellinRunable::RegisterRunable();
   std::size_t registered = 0;
   try {
     for (const TFactoryEntry& entry : kFactories) {
@@ -52,6 +54,7 @@ void RegisterUnits() {
     // unregister what failed, can try again.
     UnregisterFactories(std::span(kFactories).first(registered));
     TRcSendMessageToCloudRunable::UnRegisterRunable();
+    TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
     TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
     TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
     throw;
@@ -62,6 +65,7 @@ void UnRegisterUnits() {
   TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
   TRcSendMessageToCloudRunable::UnRegisterRunable();
   TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
+  TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
   // Every unit takes back its own even when another one fails; then a
   // factory that something else left behind is reported.
   std::exception_ptr failure;

@@ -29,7 +29,7 @@ TEST_P(MailSummaryTable, TakesTheBodyTextCutTrimmedAndWithoutWhiteSpacePairs) {
 }
 
 const std::string kHundredX = Repeat("x", 100);
-const std::string kChinese = "\xE4\xB8\xAD";     // one UTF-16 unit
+const std::string kChinese = "\xE4\xB8\xAD";    // one UTF-16 unit
 const std::string kEmoji = "\xF0\x9F\x98\x80";  // two UTF-16 units
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"BlankAndTabGo", "<body>a \tb</body>", "ab"},
         SummaryCase{"OneBlankStays", "<body>a b</body>", "a b"},
         SummaryCase{"TrimmedAtBothEnds", "<body>\r\n   Hi there \r\n</body>", "Hi there"},
-        SummaryCase{"TextOfElementsJoined", "<body><div>one</div><div>two</div></body>",
-                    "onetwo"},
+        SummaryCase{"TextOfElementsJoined", "<body><div>one</div><div>two</div></body>", "onetwo"},
         SummaryCase{"HeadScriptAndStyleLeftOut",
                     "<html><head><title>T</title><style>p{}</style></head><body>"
                     "<script>var a;</script>Text<noscript>no</noscript></body></html>",
@@ -54,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"ReferencesDecoded", "<body>&lt;b&gt; &amp; &#x4E2D;</body>",
                     "<b> & " + kChinese},
         SummaryCase{"NoBreakSpacesAreNoWhiteSpace", "<body>a&nbsp;&nbsp;b</body>",
-                    "a\xC2\xA0\xC2\xA0" "b"},
+                    "a\xC2\xA0\xC2\xA0"
+                    "b"},
         SummaryCase{"FirstHundredCharacters", "<body>" + kHundredX + "yz</body>", kHundredX},
         SummaryCase{"HundredChineseCharacters", "<body>" + Repeat(kChinese, 101) + "</body>",
                     Repeat(kChinese, 100)},
-        SummaryCase{"CodePointAtTheCutIsNotSplit",
-                    "<body>" + Repeat("x", 99) + kEmoji + "</body>", Repeat("x", 99)},
-        SummaryCase{"CutBeforeTrim", "<body>" + Repeat("x", 98) + "  yz</body>",
-                    Repeat("x", 98)},
+        SummaryCase{"CodePointAtTheCutIsNotSplit", "<body>" + Repeat("x", 99) + kEmoji + "</body>",
+                    Repeat("x", 99)},
+        SummaryCase{"CutBeforeTrim", "<body>" + Repeat("x", 98) + "  yz</body>", Repeat("x", 98)},
         SummaryCase{"BlanksBeforeTheCutCountAsCharacters",
                     "<body>" + Repeat(" ", 100) + "late text</body>", ""}),
     [](const ::testing::TestParamInfo<SummaryCase>& aInfo) { return aInfo.param.Name; });
