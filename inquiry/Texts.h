@@ -374,6 +374,7 @@ inline constexpr const char* kLogQuellinRecvMailGet =
     "TRcReceiveMessageFromQuellinRunable.RecvMail Get";
 inline constexpr const char* kLogCloudMailDateUnreadable =
     "cloud-mail list: a send_date that cannot be read; the receive time stands in";
+inline constexpr const char* kLogQuellinSendPost = "TRcSendMessageToQuellinRunable.Send Post";
 // Language-table number: the service refused the list; the text of its "info" follows.
 inline constexpr int kLangReceiveListRefused = 6059;
 

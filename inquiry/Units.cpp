@@ -13,6 +13,7 @@
 #include "inquiry/server/ReceiveMessageFromCloudRunable.h"
 #include "inquiry/server/ReceiveMessageFromQuellinRunable.h"
 #include "inquiry/server/SendMessageToCloudRunable.h"
+#include "inquiry/server/SendMessageToQuellinRunable.h"
 
 namespace inquiry {
 
@@ -43,6 +44,7 @@ void RegisterUnits() {
   TRcReceiveMessageFromCloudRunable::RegisterRunable();
   TRcSendMessageToCloudRunable::RegisterRunable();
   TRcReceiveMessageFromQuellinRunable::RegisterRunable();
+  TRcSendMessageToQuellinRunable::RegisterRunable();
   std::size_t registered = 0;
   try {
     for (const TFactoryEntry& entry : kFactories) {
@@ -54,6 +56,7 @@ void RegisterUnits() {
     // unregister what failed, can try again.
     UnregisterFactories(std::span(kFactories).first(registered));
     TRcSendMessageToCloudRunable::UnRegisterRunable();
+    TRcSendMessageToQuellinRunable::UnRegisterRunable();
     TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
     TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
     TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
@@ -66,6 +69,7 @@ void UnRegisterUnits() {
   TRcSendMessageToCloudRunable::UnRegisterRunable();
   TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
   TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
+  TRcSendMessageToQuellinRunable::UnRegisterRunable();
   // Every unit takes back its own even when another one fails; then a
   // factory that something else left behind is reported.
   std::exception_ptr failure;

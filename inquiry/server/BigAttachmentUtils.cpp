@@ -142,4 +142,11 @@ void UploadBigAttachments(const TRcResPath* /*aInquiryResPath*/, const TRcInquir
   UploadBigAttachmentsOfMail(aMail, aUploader, aShowText, aProgress);
 }
 
+void quellin::UploadBigAttachments(const TRcResPath* /*aMailResPath*/,
+                                   const TRcCloudMail* /*aCloudMail*/, TRcMailComplex* aMail,
+                                   FileUploader& aUploader, const TShowBigAttachmentText& aShowText,
+                                   const FileUploader::TProgress& aProgress) {
+  UploadBigAttachmentsOfMail(aMail, aUploader, aShowText, aProgress);
+}
+
 }  // namespace inquiry

@@ -8,6 +8,7 @@
 
 namespace inquiry {
 
+class TRcCloudMail;
 class TRcInquiry;
 class TRcMailComplex;
 class TRcResPath;
@@ -54,5 +55,15 @@ void UploadBigAttachments(const TRcResPath* aInquiryResPath, const TRcInquiry* a
                           TRcMailComplex* aMail, FileUploader& aUploader,
                           const TShowBigAttachmentText& aShowText,
                           const FileUploader::TProgress& aProgress);
+
+namespace quellin {
+
+// The cloud-mail send job's copy: the big attachments of the mail of one cloud mail.
+void UploadBigAttachments(const TRcResPath* aMailResPath, const TRcCloudMail* aCloudMail,
+                          TRcMailComplex* aMail, FileUploader& aUploader,
+                          const TShowBigAttachmentText& aShowText,
+                          const FileUploader::TProgress& aProgress);
+
+}  // namespace quellin
 
 }  // namespace inquiry

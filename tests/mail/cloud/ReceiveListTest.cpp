@@ -99,7 +99,10 @@ TEST_F(ReceiveListTest, StoresWhatTheSendTypesAllowAndPostsAReceiptAfterEachSave
   EXPECT_EQ(Receipts(),
             (std::vector<std::string>{"mail_id=SENT1 send_type=1 ", "mail_id=Q1 send_type=2 ",
                                       "mail_id=Q2 send_type=2 "}));
-  EXPECT_EQ(storedAtReceipt, (std::vector<bool>{true, true, true}));
+  {
+    std::lock_guard guard(lock);
+    EXPECT_EQ(storedAtReceipt, (std::vector<bool>{true, true, true}));
+  }
   EXPECT_EQ(FRecorder->Lines("Switch"),
             (std::vector<std::string>{"Switch 7 1/3 2", "Switch 7 2/3 2", "Switch 7 3/3 2"}));
   EXPECT_TRUE(FRecorder->Lines("TaskError").empty());
