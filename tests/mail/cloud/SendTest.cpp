@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -229,6 +231,34 @@ TEST_F(SendTest, ABigAttachmentBecomesALinkInTheCloudMailsBox) {
   EXPECT_EQ(FRecorder->Lines("Subject"),
             (std::vector<std::string>{
                 "Subject 5 " + vostra::SafeSprintf(kTextUploadingBigAttachment, "big.zip")}));
+}
+
+TEST_F(SendTest, ACancelDuringTheUploadEndsTheJobWithoutAnErrorEvent) {
+  StoreOutgoing({.Id = "M1", .Subject = "slow", .To = {"b@example.com"}});
+  std::promise<void> arrived;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  FFake.OnCall(kUpload, [&arrived, released](const FakeRequest&) {
+    arrived.set_value();
+    released.wait();
+    return FakeReply::Json(R"({"guId":"00000000000000000000000000000001"})");
+  });
+  auto runable = TRcSendMessageToQuellinRunable::Create(
+      5, FObservable.get(), TRcSendMessageToQuellinRunable::kSendModeOneMail, MailPath("M1").get());
+  std::thread job([&] { runable->Run(); });
+  arrived.get_future().wait();
+  runable->Cancel();
+  job.join();
+  release.set_value();
+  FFake.Stop();
+
+  EXPECT_TRUE(FRecorder->Lines("TaskError").empty());
+  EXPECT_TRUE(FRecorder->Lines("OnError").empty());
+  EXPECT_TRUE(FRecorder->Lines("OnSuccess").empty());
+  EXPECT_EQ(FFake.Count(kSend), 0u);
+  EXPECT_EQ(FRecorder->Lines("Info").back(), "Info 5 " + Text(6050));
+  EXPECT_EQ(FRecorder->Lines("Info").at(FRecorder->Lines("Info").size() - 2),
+            "Info 5 " + Text(6053));
 }
 
 TEST_F(SendTest, AnyOtherSendModeIsRefused) {
