@@ -8,6 +8,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -20,11 +21,16 @@
 #include "biz/account/AccountManager.h"
 #include "framework/arc/ArcObject.h"
 #include "framework/core/Json.h"
+#include "framework/platform/Paths.h"
+#include "framework/server/HttpClient.h"
+#include "framework/server/JsonObj.h"
 #include "framework/util/IniFile.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/mail/MailComplex.h"
+#include "inquiry/mail/MailComplexFile.h"
 #include "inquiry/observer/MailSendReciveObserver.h"
 #include "inquiry/server/ServerDriver.h"
 #include "tests/standin/ChildProcess.h"
@@ -252,6 +258,128 @@ class EngineEndToEnd : public ::testing::Test {
     EXPECT_NE(HtmlOf(translated).find("请报 2,000 件"), std::string::npos) << HtmlOf(translated);
   }
 
+  // Step 3: a reply with a 21 MiB attachment and a Bcc is sent; the raw
+  // mail the service got has no Bcc, and the box's link serves the file.
+  void AReplyWithABigAttachmentIsSent() {
+    auto reply = inquiry::TInquiryManager::CreateInquiry();
+    reply->SetPlatformId("S-2001");
+    reply->SetPlatformType("1");
+    reply->SetBuyer("maria@buyer.example");
+    reply->SetMessageTitle("Re: Quote for LP-6060");
+    reply->SetSourceLanguage(1);
+    reply->SetTargetLanguage(2);
+    Ref<TRcResPath> path = inquiry::InquiryManager()->SaveInquiry(FAccount.get(), reply.get());
+
+    auto mail = inquiry::TRcMailComplex::Create();
+    mail->BuildEmptyWithRawNoVaild();
+    inquiry::TMyIdMessage& header = mail->MessageHeader();
+    header.Subject = "Re: Quote for LP-6060";
+    header.From = {{"王晓明", kMailAddress}};
+    header.To = {{"Maria", "maria@buyer.example"}};
+    header.Bcc = {{"", "boss@orvane.example"}};
+    mail->NoCidHtmlBody()->WriteHtmlContent(
+        "<html><body><p>Dear Maria, our quotation is attached.</p></body></html>");
+    mail->MakeCidHtmlBodyByNoCidHtmlBody();
+    // Sparse: 21 MiB on the wire, next to nothing on the disk.
+    constexpr std::uintmax_t kBig = 21u * 1024u * 1024u;
+    const fs::path catalogue = FRun / "catalogue.zip";
+    WriteFile(catalogue, "");
+    fs::resize_file(catalogue, kBig);
+    mail->AttachmentFileList()->Add(
+        inquiry::TRcMailComplexAttachmentFile::Create(catalogue.string(), "catalogue.zip", false)
+            .get());
+    inquiry::InquiryManager()->SaveMailComplex(path.get(), mail.get());
+
+    EXPECT_EQ(RunJob([&] { inquiry::ServerDriver()->PrioritySendInquiry(path.get()); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(inquiry::InquiryManager()->GetInquiry(path.get())->State(), 1);
+
+    const TJSONValue sent = State()["sentMails"];
+    ASSERT_TRUE(sent.is_array() && sent.size() == 1) << sent.dump();
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const TJSONValue& pair : sent[0]["fields"]) fields.emplace_back(pair[0], pair[1]);
+    auto field = [&](const std::string& aName) {
+      for (const auto& [name, value] : fields)
+        if (name == aName) return value;
+      return std::string("<missing>");
+    };
+    EXPECT_EQ(field("email_title"), "Re: Quote for LP-6060");
+    EXPECT_EQ(field("bcc_email"), "boss@orvane.example");
+    EXPECT_EQ(field("to_email"), "maria@buyer.example");
+    const std::string raw =
+        ReadFile(FRun / "state" / "files" / sent[0]["upload"].get<std::string>());
+    const std::string rawHeader = raw.substr(0, raw.find("\r\n\r\n"));
+    EXPECT_NE(rawHeader.find("maria@buyer.example"), std::string::npos) << rawHeader;
+    EXPECT_EQ(rawHeader.find("boss@orvane.example"), std::string::npos) << rawHeader;
+    EXPECT_LT(raw.size(), 1024u * 1024u) << "the big attachment went up on its own";
+
+    // The box in the mail the buyer gets links to the file manager's copy.
+    auto delivered = inquiry::TRcMailComplex::Create();
+    delivered->BuildEmptyWithEmptyRaw();
+    WriteFile(vostra::platform::PathFromUtf8(delivered->Raw()->FileName()), raw);
+    delivered->BuildOther();
+    const std::string html = HtmlOf(delivered);
+    const std::string::size_type at = html.find("href=\"http://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << html;
+    std::string link = html.substr(at + 6, html.find('"', at + 6) - at - 6);
+    for (std::string::size_type amp; (amp = link.find("&amp;")) != std::string::npos;)
+      link.replace(amp, 5, "&");
+    EXPECT_TRUE(link.starts_with(FRootUrl + "FileManager/?do=d&id=")) << link;
+    vostra::THttpResponse download = vostra::THttpClient().Get(link);
+    EXPECT_EQ(download.Status, 200);
+    EXPECT_EQ(download.Body.size(), kBig);
+    EXPECT_EQ(download.Body.find_first_not_of('\0'), std::string::npos);
+  }
+
+  // Step 4: the cloud mails of the bound account are stored, each with its receipt.
+  void TheCloudMailsAreStoredWithReceipts() {
+    EXPECT_EQ(RunJob([&] { inquiry::ServerDriver()->PriorityReceive(FAccount.get()); }),
+              std::vector<std::string>{});
+    auto* mails = inquiry::InquiryMailManager();
+    EXPECT_TRUE(mails->QuellinUidExists(FAccount.get(), "CM-1"));
+    EXPECT_TRUE(mails->QuellinUidExists(FAccount.get(), "CM-2"));
+    EXPECT_EQ(State()["receipts"], (TJSONValue{{{"mail_id", "CM-1"}, {"send_type", "2"}},
+                                               {{"mail_id", "CM-2"}, {"send_type", "2"}}}));
+  }
+
+  // Step 5: a cloud mail of the twin editor reaches the state "sent".
+  void ACloudMailIsSent() {
+    auto cloud = inquiry::TInquiryMailManager::CreateCloudMail();
+    cloud->SetMailType(1);
+    cloud->SetSendReciveState(inquiry::cmsrsSendToQuellin);
+    cloud->SetAccountId(kMailAddress);
+    cloud->SetPlatformId("S-2001");
+    cloud->SetSubject("Re: Samples");
+    cloud->SetFrom(kMailAddress);
+    cloud->SetTto("anna@buyer.example");
+    cloud->SetContactEmail("anna@buyer.example");
+    cloud->SetSourceLanguage(1);
+    cloud->SetTargetLanguage(3);
+    Ref<TRcResPath> path =
+        inquiry::InquiryMailManager()->SaveCloudMail(FAccount.get(), cloud.get());
+    auto mail = inquiry::TRcMailComplex::Create();
+    mail->BuildEmptyWithRawNoVaild();
+    mail->MessageHeader().Subject = "Re: Samples";
+    mail->MessageHeader().From = {{"", kMailAddress}};
+    mail->MessageHeader().To = {{"Anna", "anna@buyer.example"}};
+    mail->NoCidHtmlBody()->WriteHtmlContent("<html><body><p>Glad you like them.</p></body></html>");
+    mail->MakeCidHtmlBodyByNoCidHtmlBody();
+    inquiry::InquiryMailManager()->SaveMailComplex(path.get(), mail.get());
+
+    EXPECT_EQ(RunJob([&] { inquiry::ServerDriver()->PrioritySendMail(path.get()); }),
+              std::vector<std::string>{});
+    EXPECT_EQ(inquiry::InquiryMailManager()->GetCloudMail(path.get())->SendReciveState(),
+              inquiry::cmsrsSendOk);
+    const TJSONValue sent = State()["sentMails"];
+    ASSERT_TRUE(sent.is_array() && sent.size() == 2) << sent.dump();
+    const TJSONValue& fields = sent[1]["fields"];
+    EXPECT_EQ(fields[0], (TJSONValue{"email_title", "Re: Samples"}));
+    auto messageId = std::find_if(fields.begin(), fields.end(),
+                                  [](const TJSONValue& aPair) { return aPair[0] == "message_id"; });
+    ASSERT_NE(messageId, fields.end());
+    EXPECT_EQ((*messageId)[1], path->Last()->Id());
+  }
+
   // Step 6: the binding wizard's request and a read flag reach the stand-in.
   void BindingAndReadFlagReachTheStandin(TRcResPath* aInquiry) {
     auto* accounts = inquiry::AccountManager();
@@ -325,7 +453,11 @@ TEST_F(EngineEndToEnd, TheEngineRunsItsJobsAndRequestsAgainstTheStandinProgram) 
   Ref<TRcResPath> inquiryPath = TheInquiryListIsStored();
   ASSERT_TRUE(inquiryPath);
   BothMailsOfTheInquiryAreStored(inquiryPath.get());
+  AReplyWithABigAttachmentIsSent();
+  // The binding comes first: the service lists the cloud mails of a bound account.
   BindingAndReadFlagReachTheStandin(inquiryPath.get());
+  TheCloudMailsAreStoredWithReceipts();
+  ACloudMailIsSent();
   EverythingStopsCleanly();
 }
 
