@@ -97,6 +97,12 @@ TEST(FileManager, AnUploadDownloadsBackAsTheSameBytesAndAnUnknownIdIs404) {
   EXPECT_EQ(
       THttpClient().Get(DownloadLink(standin, "0123456789ABCDEF0123456789ABCDEF", "x")).Status,
       404);
+  // Faults of the file manager are scripted by its mount: the next upload fails.
+  standin.Server().FailNext(standin::kMountFileManager, 1, standin::TFault::HttpStatus(500));
+  EXPECT_EQ(PostFields("http://" + standin.FileManagerHost() + "?do=u", {{"folder", "./dev/"}},
+                       {{"file", "a.bin", "application/octet-stream", "x", {}, nullptr}})
+                .Status,
+            500);
   // Only the two actions of the file manager answer at its address.
   EXPECT_EQ(THttpClient().Get("http://" + standin.FileManagerHost() + "?do=u").Status, 404);
   EXPECT_EQ(THttpClient()
