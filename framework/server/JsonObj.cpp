@@ -143,6 +143,11 @@ constexpr double kMaxUnixSeconds = 253'402'300'799.0;
 
 }  // namespace
 
+bool TJsonObj::HasValue(const TJSONValue& aJson, std::string_view aKey) {
+  const TJSONValue* v = Member(aJson, aKey);
+  return v != nullptr && !v->is_null();
+}
+
 std::string TJsonObj::OptString(const TJSONValue& aJson, std::string_view aKey) {
   const TJSONValue* v = Member(aJson, aKey);
   return v ? OptAsString(*v) : std::string();

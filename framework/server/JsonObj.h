@@ -31,6 +31,9 @@ class TJsonObj : public TArcObject {
 
   TJsonObj() = default;
 
+  // The member is there and holds a value other than null: what a reader
+  // that fills only the members a reply carries asks first.
+  static bool HasValue(const TJSONValue& aJson, std::string_view aKey);
   // A string member gives its value; another kind its JSON text ("12", "true",
   // "null", an object's text).
   static std::string OptString(const TJSONValue& aJson, std::string_view aKey);

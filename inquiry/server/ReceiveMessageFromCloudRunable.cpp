@@ -42,13 +42,6 @@ TInquiryManager& Inquiries() {
   return *inquiries;
 }
 
-// The member is there and holds a value: absent and null members leave the
-// record's field as it is.
-bool Has(const vostra::TJSONValue& aElement, const char* aKey) {
-  const auto member = aElement.find(aKey);
-  return member != aElement.end() && !member->is_null();
-}
-
 std::string FormatText(int aTextId, int aNumber) {
   TLanguageManager* language = LanguageManager();
   return language ? language->FormatLanguageText(aTextId, aNumber) : std::string();
@@ -182,41 +175,44 @@ bool TRcReceiveMessageFromCloudRunable::RecvInquiryIdsList() {
 
 void TRcReceiveMessageFromCloudRunable::FillInquiry(TRcInquiry& aInquiry,
                                                     const vostra::TJSONValue& aElement) {
+  // Absent and null members leave the record's field as it is.
   aInquiry.SetCloudMessageId(TJsonObj::OptString(aElement, "inqueryId"));
-  if (Has(aElement, "category"))
+  if (TJsonObj::HasValue(aElement, "category"))
     aInquiry.SetMessageCategory(TJsonObj::OptInt(aElement, "category"));
-  if (Has(aElement, "subCategory"))
+  if (TJsonObj::HasValue(aElement, "subCategory"))
     aInquiry.SetMessagesubCategory(TJsonObj::OptInt(aElement, "subCategory"));
-  if (Has(aElement, "direction")) aInquiry.SetMessageType(TJsonObj::OptInt(aElement, "direction"));
-  if (Has(aElement, "platformId"))
+  if (TJsonObj::HasValue(aElement, "direction"))
+    aInquiry.SetMessageType(TJsonObj::OptInt(aElement, "direction"));
+  if (TJsonObj::HasValue(aElement, "platformId"))
     aInquiry.SetPlatformId(TJsonObj::OptString(aElement, "platformId"));
-  if (Has(aElement, "platformType"))
+  if (TJsonObj::HasValue(aElement, "platformType"))
     aInquiry.SetPlatformType(TJsonObj::OptString(aElement, "platformType"));
-  if (Has(aElement, "outerProductID"))
+  if (TJsonObj::HasValue(aElement, "outerProductID"))
     aInquiry.SetProductId(TJsonObj::OptString(aElement, "outerProductID"));
-  if (Has(aElement, "buyer")) aInquiry.SetBuyer(TJsonObj::OptString(aElement, "buyer"));
-  if (Has(aElement, "state")) {
+  if (TJsonObj::HasValue(aElement, "buyer"))
+    aInquiry.SetBuyer(TJsonObj::OptString(aElement, "buyer"));
+  if (TJsonObj::HasValue(aElement, "state")) {
     const int state = TJsonObj::OptInt(aElement, "state");
     aInquiry.SetSeenFlag(state == 1);
     aInquiry.SetDeleteFlag(state == 2);
   }
-  if (Has(aElement, "sourceTitle"))
+  if (TJsonObj::HasValue(aElement, "sourceTitle"))
     aInquiry.SetMessageTitle(TJsonObj::OptString(aElement, "sourceTitle"));
-  if (Has(aElement, "targetTitle"))
+  if (TJsonObj::HasValue(aElement, "targetTitle"))
     aInquiry.SetTarMessageTitle(TJsonObj::OptString(aElement, "targetTitle"));
-  if (Has(aElement, "sourceLanguage"))
+  if (TJsonObj::HasValue(aElement, "sourceLanguage"))
     aInquiry.SetSourceLanguage(TJsonObj::OptInt(aElement, "sourceLanguage"));
-  if (Has(aElement, "targetLanguage"))
+  if (TJsonObj::HasValue(aElement, "targetLanguage"))
     aInquiry.SetTargetLanguage(TJsonObj::OptInt(aElement, "targetLanguage"));
-  if (Has(aElement, "sourceContent")) {
+  if (TJsonObj::HasValue(aElement, "sourceContent")) {
     aInquiry.SetSrcUrl(TJsonObj::OptString(aElement, "sourceContent"));
     aInquiry.SetSrcContent(aInquiry.SrcUrl());
   }
-  if (Has(aElement, "targetContent")) {
+  if (TJsonObj::HasValue(aElement, "targetContent")) {
     aInquiry.SetTarUrl(TJsonObj::OptString(aElement, "targetContent"));
     aInquiry.SetTarContent(aInquiry.TarUrl());
   }
-  if (Has(aElement, "createDate")) {
+  if (TJsonObj::HasValue(aElement, "createDate")) {
     if (auto date = ParseServiceDate(aElement, "createDate")) {
       aInquiry.SetDate(*date);
     } else {

@@ -59,13 +59,6 @@ std::string ServerInfoText(const std::string& aInfo) {
 // How much of a reply the debug line shows.
 constexpr std::size_t kLoggedReplyUnits = 1024;
 
-// The member is there and holds a value: absent and null members leave the
-// record's field as it is.
-bool Has(const TJSONValue& aElement, const char* aKey) {
-  const auto member = aElement.find(aKey);
-  return member != aElement.end() && !member->is_null();
-}
-
 }  // namespace
 
 TRcReceiveMessageFromQuellinRunable::TRcReceiveMessageFromQuellinRunable(
@@ -204,13 +197,16 @@ void TRcReceiveMessageFromQuellinRunable::FillMailIdsList(const TJSONValue& aRep
       continue;
     }
 
+    // Absent and null members leave the record's field as it is.
     mail->SetQuellinUid(mailId);
     mail->SetMailType(sendType);
-    if (Has(element, "platformId")) mail->SetPlatformId(TJsonObj::OptString(element, "platformId"));
-    if (Has(element, "title")) mail->SetSubject(TJsonObj::OptString(element, "title"));
-    if (Has(element, "target_title"))
+    if (TJsonObj::HasValue(element, "platformId"))
+      mail->SetPlatformId(TJsonObj::OptString(element, "platformId"));
+    if (TJsonObj::HasValue(element, "title"))
+      mail->SetSubject(TJsonObj::OptString(element, "title"));
+    if (TJsonObj::HasValue(element, "target_title"))
       mail->SetTarSubject(TJsonObj::OptString(element, "target_title"));
-    if (Has(element, "send_date")) {
+    if (TJsonObj::HasValue(element, "send_date")) {
       std::optional<vostra::TDateTime> date = ParseServiceDate(element, "send_date");
       if (!date) {
         if (!dateUnreadLogged)
@@ -221,20 +217,25 @@ void TRcReceiveMessageFromQuellinRunable::FillMailIdsList(const TJSONValue& aRep
       }
       mail->SetDate(*date);
     }
-    if (Has(element, "send_email")) mail->SetFrom(TJsonObj::OptString(element, "send_email"));
-    if (Has(element, "to_email")) mail->SetTto(TJsonObj::OptString(element, "to_email"));
-    if (Has(element, "mail_uid")) mail->SetUid(TJsonObj::OptString(element, "mail_uid"));
-    if (Has(element, "source_language"))
+    if (TJsonObj::HasValue(element, "send_email"))
+      mail->SetFrom(TJsonObj::OptString(element, "send_email"));
+    if (TJsonObj::HasValue(element, "to_email"))
+      mail->SetTto(TJsonObj::OptString(element, "to_email"));
+    if (TJsonObj::HasValue(element, "mail_uid"))
+      mail->SetUid(TJsonObj::OptString(element, "mail_uid"));
+    if (TJsonObj::HasValue(element, "source_language"))
       mail->SetSourceLanguage(TJsonObj::OptInt(element, "source_language"));
-    if (Has(element, "mail_headMd5"))
+    if (TJsonObj::HasValue(element, "mail_headMd5"))
       mail->SetMailHeadMd5(TJsonObj::OptString(element, "mail_headMd5"));
     const std::string sourceUrl = TJsonObj::OptString(element, "sourceurl");
     if (!sourceUrl.empty())
       mail->SetSrcEMLUrl(sourceUrl);
-    else if (Has(element, "mailurl"))
+    else if (TJsonObj::HasValue(element, "mailurl"))
       mail->SetSrcEMLUrl(TJsonObj::OptString(element, "mailurl"));
-    if (Has(element, "mailurl")) mail->SetTarEMLUrl(TJsonObj::OptString(element, "mailurl"));
-    if (Has(element, "isRead")) mail->SetSeenFlag(TJsonObj::OptString(element, "isRead") == "2");
+    if (TJsonObj::HasValue(element, "mailurl"))
+      mail->SetTarEMLUrl(TJsonObj::OptString(element, "mailurl"));
+    if (TJsonObj::HasValue(element, "isRead"))
+      mail->SetSeenFlag(TJsonObj::OptString(element, "isRead") == "2");
     mail->SetAccountId(email);
     mail->SetContactEmail(FirstEmailAddress(mail->From()));
 

@@ -98,6 +98,14 @@ TEST(JsonObj, OptDoubleAndOptBoolean) {
   EXPECT_FALSE(TJsonObj::OptBoolean(Parse("{}"), "v"));
 }
 
+TEST(JsonObj, HasValueIsFalseForAbsentAndNullMembers) {
+  for (const char* json : {"0", "false", R"("")", "[]", "{}"})
+    EXPECT_TRUE(TJsonObj::HasValue(Holder(json), "v")) << json;
+  EXPECT_FALSE(TJsonObj::HasValue(Holder("null"), "v"));
+  EXPECT_FALSE(TJsonObj::HasValue(Parse("{}"), "v"));
+  EXPECT_FALSE(TJsonObj::HasValue(Parse(R"([{"v":1}])"), "v"));
+}
+
 TEST(JsonObj, OptDateReadsUnixSecondsAndIso8601InUtc) {
   struct Case {
     const char* Json;
