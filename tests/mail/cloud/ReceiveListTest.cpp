@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -148,6 +149,38 @@ TEST_F(ReceiveListTest, StoresWhatTheSendTypesAllowAndPostsAReceiptAfterEachSave
   EXPECT_FALSE(Mails().MailExists(AccountPath().get(), "SENT9"));
   // The handler holds the test's locals: its threads end before they go.
   FFake.Stop();
+}
+
+// Counts what the inquiry-mail manager tells its observers.
+class CountingMailObserver : public vostra::TArcObject, public virtual IInquiryMailObserver {
+ public:
+  void OnContentChanged(TRcResPath*) override { ++Events; }
+  void OnReadedFlagChanged(TRcResPath*) override { ++Events; }
+  void OnChanged(TRcResPath*) override { ++Events; }
+  std::atomic<int> Events{0};
+
+ protected:
+  ~CountingMailObserver() override = default;
+};
+
+TEST_F(ReceiveListTest, TheMailObserversHearOfTheWholeListAtItsEnd) {
+  FFake.On(kList, FakeReply::Json(R"({"result":"1","info":[
+    {"mail_id":"Q1","send_type":2,"title":"one"},
+    {"mail_id":"Q2","send_type":2,"title":"two"}]})"));
+  auto observer = vostra::MakeRef<CountingMailObserver>();
+  Mails().RegisterObserver(observer);
+  std::atomic<int> heardAtReceipts{0};
+  FFake.OnCall(kReceipt, [&](const FakeRequest&) {
+    heardAtReceipts += observer->Events.load();
+    return FakeReply::Json(R"({"result":"1"})");
+  });
+  RunList();
+  FFake.Stop();
+  Mails().UnregisterObserver(observer);
+
+  EXPECT_EQ(FFake.Count(kReceipt), 2u);
+  EXPECT_EQ(heardAtReceipts.load(), 0);
+  EXPECT_GT(observer->Events.load(), 0);
 }
 
 TEST_F(ReceiveListTest, SendsTheFieldsInOrderAndLogsNoPassword) {
