@@ -5,8 +5,7 @@
 
 #include "framework/core/Ref.h"
 #include "framework/rc/RcList.h"
-#include "inquiry/server/CloudRunableTask.h"
-#include "inquiry/server/FileUploader.h"
+#include "inquiry/server/CloudSendTask.h"
 
 namespace inquiry {
 
@@ -17,7 +16,7 @@ class TRcMailSendReceiveObservable;
 // is built when needed and uploaded, and the mail service is asked to send
 // it. The inquiry's state becomes 1 (sent) or 2 (failed); observers learn
 // the outcome through OnSuccess or OnError with a TRcSendCallBack.
-class TRcSendMessageToCloudRunable : public TRcCloudRunableTask {
+class TRcSendMessageToCloudRunable : public TRcCloudSendTask {
   struct TKey {
     explicit TKey() = default;
   };
@@ -40,7 +39,7 @@ class TRcSendMessageToCloudRunable : public TRcCloudRunableTask {
   void Run() override;
 
   std::uint8_t SendMode() const { return FSendMode; }
-  const std::string& CloudServerUrl() const { return FCloudServerUrl; }
+  const std::string& CloudServerUrl() const { return ServiceUrl(); }
 
   // Registers the runnable for the scheduler's inquiry send jobs, and takes
   // the registration back.
@@ -49,19 +48,13 @@ class TRcSendMessageToCloudRunable : public TRcCloudRunableTask {
 
  protected:
   ~TRcSendMessageToCloudRunable() override = default;
-  void CancelTransfers() override { FUploader.Cancel(); }
 
  private:
-  void SendInquiryList();
   // False when the job was cancelled before the service's reply was judged.
   bool SendOneInquiry(TRcResPath* aInquiryResPath);
-  // The upload progress: the file's bytes so far against its size.
-  FileUploader::TProgress UploadProgress();
 
-  std::string FCloudServerUrl;
   std::uint8_t FSendMode;
   vostra::Ref<vostra::TRcList<TRcResPath>> FInquiryResPathList;
-  FileUploader FUploader;
 };
 
 }  // namespace inquiry

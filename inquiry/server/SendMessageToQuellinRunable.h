@@ -4,8 +4,7 @@
 
 #include "framework/core/Ref.h"
 #include "framework/rc/RcList.h"
-#include "inquiry/server/CloudRunableTask.h"
-#include "inquiry/server/FileUploader.h"
+#include "inquiry/server/CloudSendTask.h"
 
 namespace inquiry {
 
@@ -13,7 +12,7 @@ namespace inquiry {
 // attachments go to the file-manager server, its raw mail is built and
 // uploaded, and the service is asked to send it. The mail's state becomes
 // cmsrsSendOk or cmsrsSendError.
-class TRcSendMessageToQuellinRunable : public TRcCloudRunableTask {
+class TRcSendMessageToQuellinRunable : public TRcCloudSendTask {
  protected:
   struct TKey {
     explicit TKey() = default;
@@ -44,20 +43,14 @@ class TRcSendMessageToQuellinRunable : public TRcCloudRunableTask {
 
  protected:
   ~TRcSendMessageToQuellinRunable() override;
-  void CancelTransfers() override;
 
  private:
   static void CheckSendMode(int aSendMode);
-  void SendList();
   // False when the job was cancelled before the service's reply was judged.
   bool SendOne(TRcResPath* aMailResPath);
-  // The upload progress of a new transfer: the file's bytes so far against its size.
-  FileUploader::TProgress UploadProgress();
 
-  const std::string FQuellinServerUrl;
   const int FSendMode;
   vostra::Ref<vostra::TRcList<TRcResPath>> FMailResPathList;
-  FileUploader FUploader;
 };
 
 }  // namespace inquiry
