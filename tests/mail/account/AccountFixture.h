@@ -12,6 +12,7 @@
 #include "inquiry/data/SQLiteDatabase.h"
 #include "inquiry/data/SQLiteQueryEx.h"
 #include "inquiry/data/SQLiteUniTable.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/mail/MailRoot.h"
 
@@ -78,15 +79,6 @@ class AccountTest : public ::testing::Test {
   }
 };
 
-// The log of the test, at debug level, in a file of its own.
-class CapturedLog {
- public:
-  CapturedLog() { vostra::TLog::StartFile(FDir / "test.csl", vostra::lolDebug); }
-  ~CapturedLog() { vostra::TLog::Stop(); }
-  std::string Text() const { return orvane::test::ReadFile(FDir / "test.csl"); }
-
- private:
-  orvane::test::TempDir FDir;
-};
+using orvane::test::CapturedLog;
 
 }  // namespace account_test

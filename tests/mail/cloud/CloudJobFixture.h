@@ -15,6 +15,7 @@
 #include "inquiry/observer/QuellinRecevieCallBack.h"
 #include "inquiry/observer/QuellinSendCallBack.h"
 #include "inquiry/res/ResPath.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/mail/MailRoot.h"
@@ -24,16 +25,7 @@ namespace cloud_test {
 
 using vostra::Ref;
 
-// The log of the test, at debug level, in a file of its own.
-class CapturedLog {
- public:
-  CapturedLog() { vostra::TLog::StartFile(FDir / "test.csl", vostra::lolDebug); }
-  ~CapturedLog() { vostra::TLog::Stop(); }
-  std::string Text() const { return orvane::test::ReadFile(FDir / "test.csl"); }
-
- private:
-  orvane::test::TempDir FDir;
-};
+using orvane::test::CapturedLog;
 
 // The engine with the mail service at a fake server, a mail account
 // "trader01" (trader@example.com) with a POP3 password, and the observable

@@ -16,6 +16,7 @@
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/server/ServerDriver.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestEnv.h"
@@ -46,16 +47,7 @@ TFields FieldsOf(const FakeRequest& aRequest) {
 
 std::string Text(int aId) { return LanguageManager()->LanguageId(aId); }
 
-// The log of the test, at debug level, in a file of its own.
-class CapturedLog {
- public:
-  CapturedLog() { vostra::TLog::StartFile(FDir / "test.csl", vostra::lolDebug); }
-  ~CapturedLog() { vostra::TLog::Stop(); }
-  std::string Text() const { return orvane::test::ReadFile(FDir / "test.csl"); }
-
- private:
-  orvane::test::TempDir FDir;
-};
+using orvane::test::CapturedLog;
 
 class DirectRequestTest : public ::testing::Test {
  protected:

@@ -25,6 +25,7 @@
 #include "inquiry/observer/RecevieCallBack.h"
 #include "inquiry/server/ReceiveMessageFromCloudRunable.h"
 #include "inquiry/server/ServerDriver.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeLineServer.h"
 #include "tests/support/TestEnv.h"
@@ -71,16 +72,7 @@ bool WaitUntil(F&& aCondition) {
 std::string Text(int aId) { return LanguageManager()->LanguageId(aId); }
 std::string ErrorWord() { return LanguageManager()->Error(); }
 
-// The log of the test, at debug level, in a file of its own.
-class CapturedLog {
- public:
-  CapturedLog() { vostra::TLog::StartFile(FDir / "test.csl", vostra::lolDebug); }
-  ~CapturedLog() { vostra::TLog::Stop(); }
-  std::string Text() const { return orvane::test::ReadFile(FDir / "test.csl"); }
-
- private:
-  orvane::test::TempDir FDir;
-};
+using orvane::test::CapturedLog;
 
 // Counts the inquiry observers' events.
 class InquiryEvents : public vostra::TArcObject, public virtual IInquiryObserver {
