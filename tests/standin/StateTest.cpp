@@ -63,6 +63,22 @@ TEST(State, AWriteCutShortByACrashIsNeverWhatAStartReads) {
       "Saved");
 }
 
+// A state that cannot be written takes the change back, the bytes of an
+// upload included: nothing is left in files/ that no record names.
+TEST(State, AnUploadThatCannotBeSavedIsAnswered500AndLeavesNoFile) {
+  StandinServer standin;
+  // A folder where the state file goes: every save fails.
+  WriteFile(standin.StateFolder() / "state.json" / "blocker", "");
+  std::vector<vostra::THttpFormPart> parts;
+  parts.push_back({"folder", "", "", "./dev/", {}, nullptr});
+  parts.push_back({"file", "a.eml", "application/octet-stream", "raw bytes", {}, nullptr});
+  const vostra::THttpResponse reply = vostra::THttpClient().PostMultipart(
+      "http://" + standin.FileManagerHost() + "?do=u", std::move(parts));
+  EXPECT_EQ(reply.Status, 500) << reply.Body;
+  EXPECT_TRUE(standin.Server().Snapshot().Uploads.empty());
+  EXPECT_TRUE(std::filesystem::is_empty(standin.StateFolder() / "files"));
+}
+
 TEST(State, AStateThatDoesNotReadNamesItsFileAndPath) {
   TempDir folder;
   WriteFile(folder / "state.json", R"({"format": 1, "users": [{"userId": 7}]})");

@@ -67,6 +67,10 @@ struct TStandin::TImpl {
 
   TReply Handle(const TRequest& aRequest);
   TReply Run(const TRoute& aRoute, const TRequest& aRequest, std::string_view aTail);
+  // Puts the model back as it was before a change that is not kept; the
+  // bytes of uploads that the change made go with it, so that no file is
+  // left that no record names.
+  void RollBack(TModel aBefore);
   // Reads the body of a POST into aRequest; false with the answer in aReply
   // when it cannot be taken.
   bool ReadBody(const httplib::Request& aIn, httplib::Response& aOut,
@@ -98,18 +102,24 @@ TReply TStandin::TImpl::Run(const TRoute& aRoute, const TRequest& aRequest,
   TModel before = Model;
   TReply reply = aRoute.Handler(call);
   if (!reply.KeepChanges) {
-    Model = std::move(before);
+    RollBack(std::move(before));
     return reply;
   }
   vostra::Ref<vostra::IError> error;
   if (State && !State->Save(Model, &error)) {
-    Model = std::move(before);
+    RollBack(std::move(before));
     if (Options.Log)
       Options.Log("state not saved: " + vostra::platform::PathToUtf8(State->StateFile()) + ": " +
                   vostra::TError::MessageOf(error));
     return TReply::Text(500, "the change could not be saved");
   }
   return reply;
+}
+
+void TStandin::TImpl::RollBack(TModel aBefore) {
+  for (const TUpload& upload : Model.Uploads)
+    if (!aBefore.FindUpload(upload.Id)) Files->Remove(upload.Id);
+  Model = std::move(aBefore);
 }
 
 bool TStandin::TImpl::ReadBody(const httplib::Request& aIn, httplib::Response& aOut,
