@@ -7,6 +7,7 @@
 
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/server/ReceiveMessageFromQuellinRunable.h"
+#include "inquiry/server/ServerDriver.h"
 #include "tests/mail/cloud/CloudJobFixture.h"
 
 using namespace inquiry;
@@ -14,6 +15,8 @@ using namespace cloud_test;
 using orvane::test::FakeReply;
 
 namespace {
+
+constexpr const char* kListPath = "/mailOprAction!receiveMailList.action";
 
 std::string RawMail(const std::string& aSubject, const std::string& aBody) {
   return "From: Buyer <buyer@example.com>\r\n"
@@ -99,6 +102,21 @@ TEST_F(ReceiveOneMailTest, LinksThatDifferOnlyInCaseAreDownloadedOnce) {
   EXPECT_FALSE(mail->RelatedResid());
   EXPECT_EQ(mail->MailSummary(), "Hello there");
   EXPECT_EQ(Items(), (std::vector<std::string>{"receive " + MailPath("M2")->ToString()}));
+}
+
+TEST_F(ReceiveOneMailTest, PriorityReceiveMailFetchesTheOneMailOnTheMailThread) {
+  FFake.On("/one.eml", FakeReply::Bytes(RawMail("Queued", "<p>From the queue</p>")));
+  StoreReceived("M5", Url("/one.eml"), Url("/one.eml"));
+  auto observer = vostra::MakeRef<orvane::test::SendReceiveRecorder>();
+  ServerDriver()->RegisterObserver(observer);
+  ServerDriver()->PriorityReceiveMail(MailPath("M5").get());
+  ASSERT_TRUE(observer->WaitForLine("TaskEnd"));
+  ServerDriver()->UnRegisterObserver(observer);
+
+  EXPECT_EQ(FFake.Count("/one.eml"), 1u);
+  EXPECT_TRUE(FFake.Requests(kListPath).empty()) << "one mail, not the list";
+  EXPECT_TRUE(Mails().LoadMailComplex(MailPath("M5").get()));
+  EXPECT_EQ(Mails().GetCloudMail(MailPath("M5").get())->MailSummary(), "From the queue");
 }
 
 TEST_F(ReceiveOneMailTest, AMailThatIsNotStoredAsksForNothing) {
