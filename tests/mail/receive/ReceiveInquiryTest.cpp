@@ -19,6 +19,7 @@
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
+#include "inquiry/data/SQLiteDatabase.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/observer/MailSendReceiveObservable.h"
@@ -247,6 +248,35 @@ TEST_F(ReceiveInquiryTest, AKnownInquiryChangesOnlyWhenItsTargetTitleDoes) {
   EXPECT_EQ(changed->Buyer(), "third");
   EXPECT_EQ(changed->TarMessageTitle(), "Price list 2");
   EXPECT_NE(changed->RelatedId()->Id(), before->RelatedId()->Id());
+}
+
+// The account's database refuses one record (a trigger of the test's own
+// connection): that item is a task error, and the items after it are saved.
+TEST_F(ReceiveInquiryTest, AFailedSaveIsReportedAndTheNextItemIsStillSaved) {
+  FFake.On(kList, FakeReply::Json(R"({"result":true,"data":[
+      {"inqueryId":"Q1","targetTitle":"one"},
+      {"inqueryId":"Q2","targetTitle":"two"},
+      {"inqueryId":"Q3","targetTitle":"three"}]})"));
+  inquiry::TSQLiteDatabase(FRoot.AccountsFolder() / "trader01" / "Account.db")
+      .ExecSQL(
+          "create trigger [refuse] before insert on [CloudInquiry] when "
+          "new.[CloudMessageId] = 'Q2' begin select raise(abort, 'record refused'); end;");
+
+  RunList();
+
+  const Strings errors = FRecorder->Lines("TaskError");
+  ASSERT_EQ(errors.size(), 1u);
+  const std::string prefix =
+      "TaskError 7 " + vostra::SafeSprintf(Text(6044), 2) + ErrorWord() + ": ";
+  EXPECT_TRUE(errors[0].starts_with(prefix)) << errors[0];
+  EXPECT_NE(errors[0].find("record refused"), std::string::npos) << errors[0];
+  EXPECT_TRUE(FObservable->GetHasErrorOccur()) << "the job fails";
+  EXPECT_EQ(FRecorder->Lines("Switch"),
+            (Strings{"Switch 7 1/3 2", "Switch 7 2/3 2", "Switch 7 3/3 2"}));
+  EXPECT_TRUE(Stored("Q1"));
+  EXPECT_FALSE(Stored("Q2"));
+  EXPECT_TRUE(Stored("Q3"));
+  EXPECT_EQ(FRecorder->Lines("Info").back(), "Info 7 " + Text(6047));
 }
 
 TEST_F(ReceiveInquiryTest, ARefusalIsOnlyAProgressTextAndTheJobCountsAsRun) {
