@@ -55,8 +55,12 @@ void TRcCloudSendTask::SendPathList(vostra::TRcList<TRcResPath>* aPaths,
 }
 
 FileUploader::TProgress TRcCloudSendTask::UploadProgress() {
-  BeginTransfer();
-  return [this](std::int64_t aSent, std::int64_t aTotal) { TransferProgress(aTotal, aSent); };
+  // One progress serves every big attachment of a mail in turn: each step
+  // counts against its own file's size, not the largest file before it.
+  return [this](std::int64_t aSent, std::int64_t aTotal) {
+    BeginTransfer();
+    TransferProgress(aTotal, aSent);
+  };
 }
 
 bool TRcCloudSendTask::UploadAndSend(const std::string& aRawFileName, TSendMailInfo& aInfo,

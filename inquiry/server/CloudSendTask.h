@@ -48,7 +48,7 @@ class TRcCloudSendTask : public TRcCloudRunableTask {
                      const std::function<void()>& aUploadFailed,
                      const std::function<void(int aState)>& aSettle, const char* aLogName);
 
-  // The upload progress of a new transfer: the file's bytes so far against its size.
+  // The upload progress: the running file's bytes so far against its size.
   FileUploader::TProgress UploadProgress();
   FileUploader& Uploader() { return FUploader; }
 

@@ -217,6 +217,26 @@ TEST_F(SendInquiryTest, BigAttachmentsBecomeLinksAndTheMailGoesOutWithoutItsBcc)
                     }));
 }
 
+// Each upload reports against its own file's size, also after a larger one.
+TEST_F(SendInquiryTest, EachUploadsProgressEndsAtItsOwnSize) {
+  Service().On(kSend, FakeReply::Json(R"({"result":1})"));
+  const std::int64_t small = 20'971'521;
+  const std::int64_t large = 22 << 20;
+  auto path = SaveReply({{"", "bob@example.org"}}, {},
+                        {{"small.doc", static_cast<std::uintmax_t>(small)},
+                         {"large.zip", static_cast<std::uintmax_t>(large)}});
+
+  Send(path.get());
+
+  ASSERT_EQ(Failures(), Strings{});
+  const auto progress = FRecorder->Progress();
+  for (const std::int64_t size : {large, small}) {
+    EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_pair(size, size)),
+              progress.end())
+        << size;
+  }
+}
+
 TEST_F(SendInquiryTest, TheWireShowsSevenBitPartsWithEncodedValues) {
   RawRequestCapture capture(RawRequestCapture::JsonReply(R"({"result":1})"));
   Start(capture.Url("/Quellin/"));
