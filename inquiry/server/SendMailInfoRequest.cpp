@@ -5,7 +5,6 @@
 #include "framework/core/Exception.h"
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
-#include "framework/log/Log.h"
 #include "framework/server/FormEncoder.h"
 #include "framework/server/JsonObj.h"
 #include "framework/server/ServerAccess.h"
@@ -89,20 +88,6 @@ vostra::THttpResponse TSendMailInfoRequest::Send(vostra::THttpClient& aClient,
   aClient.SetReadTimeOut(kReadTimeOut);
   aClient.SetMaxBodySize(vostra::TServerAccess::MaxReplySize);
   return aClient.PostMultipart(aServiceUrl + kActionSendMailInfo, Parts(aInfo));
-}
-
-std::string TSendMailInfoRequest::Post(vostra::THttpClient& aClient, const std::string& aServiceUrl,
-                                       const TSendMailInfo& aInfo) {
-  auto logged = vostra::TLog::MEnterExit(vostra::lolDebug, vostra::lolDebug, kLogSendPost);
-  vostra::THttpResponse response = Send(aClient, aServiceUrl, aInfo);
-  if (!response.IsCompleted() || response.Status >= 400) {
-    vostra::TLog::OFmt(vostra::lolWorn, kLogSendPostFailed,
-                       response.IsCompleted()
-                           ? std::to_string(response.Status) + " " + response.StatusText
-                           : response.ErrorMessage);
-    return {};
-  }
-  return std::move(response.Body);
 }
 
 TSendMailInfoRequest::TJudgement TSendMailInfoRequest::Judge(const std::string& aReply) {

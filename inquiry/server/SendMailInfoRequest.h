@@ -48,11 +48,6 @@ class TSendMailInfoRequest {
   // above and the reply limit of every JSON reply.
   static vostra::THttpResponse Send(vostra::THttpClient& aClient, const std::string& aServiceUrl,
                                     const TSendMailInfo& aInfo);
-  // Send inside the method log kLogSendPost. The reply's body, or "" when
-  // none came: a failed request, a status of 400 and above, a body over the
-  // reply limit (logged without the form).
-  static std::string Post(vostra::THttpClient& aClient, const std::string& aServiceUrl,
-                          const TSendMailInfo& aInfo);
 
   enum class TVerdict {
     Sent,      // "result" 1

@@ -315,6 +315,7 @@ TEST_F(SendInquiryTest, EachFailureReachesTheObserversTwiceAndSetsTheState) {
        1},
       // The error text names the post's own failure: the client's last reply.
       {"no reply", {}, FakeReply::Text(503), {}, "503 Service Unavailable", 0, 1},
+      {"a dropped post", {}, FakeReply::Drop(R"({"result":1})", 2), {}, formatError, 0, 1},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -46,7 +46,7 @@ TEST(SendMailInfoRequest, BareAddressesDropNamesAndEmptyEntries) {
 TEST_F(SendMailInfoRequestTest, FieldsGoPercentEncodedAsSevenBitInTheirOrder) {
   RawRequestCapture capture(RawRequestCapture::JsonReply(R"({"result":1})"));
   vostra::THttpClient client;
-  EXPECT_EQ(TSendMailInfoRequest::Post(client, capture.Url("/Quellin/"), SampleInfo()),
+  EXPECT_EQ(TSendMailInfoRequest::Send(client, capture.Url("/Quellin/"), SampleInfo()).Body,
             R"({"result":1})");
 
   ASSERT_EQ(capture.Requests().size(), 1u);
@@ -78,14 +78,6 @@ TEST_F(SendMailInfoRequestTest, FieldsGoPercentEncodedAsSevenBitInTheirOrder) {
         << parts[i].Headers;
     EXPECT_EQ(parts[i].Content, expected[i].second);
   }
-}
-
-TEST_F(SendMailInfoRequestTest, NoReplyIsAnEmptyText) {
-  Service().On("/mailOprAction!sendMailInfo.action", FakeReply::Json(R"({"result":1})", 502));
-  vostra::THttpClient client;
-  EXPECT_EQ(TSendMailInfoRequest::Post(client, Service().BaseUrl() + "/", SampleInfo()), "");
-  Service().On("/mailOprAction!sendMailInfo.action", FakeReply::Drop(R"({"result":1})", 2));
-  EXPECT_EQ(TSendMailInfoRequest::Post(client, Service().BaseUrl() + "/", SampleInfo()), "");
 }
 
 TEST_F(SendMailInfoRequestTest, RepliesAreJudgedAndSettleTheState) {
