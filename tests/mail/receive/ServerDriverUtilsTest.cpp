@@ -6,6 +6,7 @@
 #include "framework/core/Exception.h"
 #include "framework/server/HttpClient.h"
 #include "inquiry/server/ServerDriverUtils.h"
+#include "tests/support/CapturedLog.h"
 
 using namespace inquiry;
 
@@ -94,6 +95,21 @@ TEST(ServerDriverUtils, ExceptionToErrorTextChoosesCodeAndMessage) {
       {"no exception message and no code", Raise(vostra::Exception("")), std::nullopt, ""},
   };
   for (const TextCase& c : cases) EXPECT_EQ(TextOf(c), c.Text) << c.Name;
+}
+
+TEST(ServerDriverUtils, ExceptionToErrorTextLogsTheExceptionAndTheLastReply) {
+  orvane::test::CapturedLog log;
+  const TClientReply reply = TClientReply::Numbered(404, "Not Found");
+  ExceptionToErrorText("错误: ", EHttpProtocolError(404, "Not Found"), &reply);
+  ExceptionToErrorText("错误: ", vostra::Exception("dropped"), nullptr);
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("错误: 发生错误：Exception(EHttpProtocolError : HTTP/1.1 404 Not Found); "
+                      "LastCmdResult(TNumberedReply: Not Found)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("错误: 发生错误：Exception(Exception : dropped); LastCmdResult(nil: )"),
+            std::string::npos)
+      << text;
 }
 
 TEST(ServerDriverUtils, RaiseForHttpResponseTellsNoReplyFromABadStatus) {
