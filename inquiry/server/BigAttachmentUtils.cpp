@@ -53,6 +53,7 @@ constexpr std::array kIconClasses{
 // clang-format on
 
 constexpr std::string_view kNormalIconClass = "normal";
+constexpr std::string_view kEmptyHtmlDocument = "<html><head></head><body></body></html>";
 
 // The file-manager server, as configured.
 std::string FileManagerServer() {
@@ -130,8 +131,13 @@ void UploadBigAttachmentsOfMail(TRcMailComplex* aMail, FileUploader& aUploader,
     attachments->Delete(i);
   }
   TRcMailComplexHtmlBodyFile* body = aMail->NoCidHtmlBody();
-  if (body->FileName().empty() && !entries.empty())
-    body->SetFileName(TRcMailComplex::GetNoCidHtmlBodyFileName(aMail->MessageHeader().Subject));
+  if (!entries.empty()) {
+    if (body->FileName().empty())
+      body->SetFileName(TRcMailComplex::GetNoCidHtmlBodyFileName(aMail->MessageHeader().Subject));
+    // The attachments have left the mail: a mail without body text gets a
+    // body for their links, or its recipients would get neither.
+    if (vostra::Trim(body->ReadHtmlContent()).empty()) body->WriteHtmlContent(kEmptyHtmlDocument);
+  }
   if (InsertBigAttachmentBox(entries, body->FileName())) aMail->MakeCidHtmlBodyByNoCidHtmlBody();
 }
 

@@ -43,9 +43,9 @@ bool InsertBigAttachmentBox(const std::string& aEntries, const std::string& aHtm
 // Replaces every big attachment of aMail (nothing for nil): from the last
 // attachment to the first, each one larger than kBigAttachmentSize is
 // uploaded (aShowText tells which) and leaves the attachment list, and the
-// box of their entries goes into the mail's no-cid body, from which the cid
-// body is then made again. The mail's files are working copies; an upload
-// that fails raises and leaves the mail half-changed.
+// box of their entries goes into the mail's no-cid body (a blank one first
+// becomes an empty document), from which the cid body is then made again. The mail's files are
+// working copies; an upload that fails raises and leaves the mail half-changed.
 void UploadBigAttachmentsOfMail(TRcMailComplex* aMail, FileUploader& aUploader,
                                 const TShowBigAttachmentText& aShowText,
                                 const FileUploader::TProgress& aProgress);

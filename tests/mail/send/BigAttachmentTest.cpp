@@ -157,6 +157,32 @@ TEST_F(BigAttachmentTest, OnlyAttachmentsOverTwentyMebibytesLeaveTheMailLastFirs
             std::string::npos);
 }
 
+// A mail without body text still tells its recipients where the big
+// attachments went: the box gets a body of its own.
+TEST_F(BigAttachmentTest, AMailWithoutBodyTextGetsTheBoxInANewBody) {
+  Files().On("/FileManager/",
+             FakeReply::Json(R"({"guId":"G1","fileName":"big.zip","fileSize":1})"));
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "empty body file" : "no body file");
+    auto mail = TRcMailComplex::Create();
+    mail->BuildEmptyWithRawNoVaild();
+    if (!named) mail->NoCidHtmlBody()->SetFileName({});
+    const std::string file = TempFile("big.zip");
+    orvane::test::WriteFile(file, "");
+    fs::resize_file(vostra::platform::PathFromUtf8(file), 21 << 20);
+    mail->AttachmentFileList()->Add(
+        TRcMailComplexAttachmentFile::Create(file, "big.zip", false).get());
+
+    FileUploader uploader;
+    UploadBigAttachmentsOfMail(mail.get(), uploader, {}, {});
+
+    EXPECT_EQ(mail->AttachmentFileList()->GetCount(), 0);
+    const std::string noCid = BodyOf(mail->NoCidHtmlBody()->FileName());
+    EXPECT_TRUE(noCid.starts_with("<html><head></head><body><div class=\"attachbox\">")) << noCid;
+    EXPECT_NE(BodyOf(mail->HtmlBody()->FileName()).find("realName=big.zip"), std::string::npos);
+  }
+}
+
 TEST_F(BigAttachmentTest, NilMailOrNoBigAttachmentChangesNothing) {
   FileUploader uploader;
   UploadBigAttachmentsOfMail(nullptr, uploader, {}, {});
