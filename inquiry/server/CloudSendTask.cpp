@@ -5,7 +5,9 @@
 #include "framework/log/Log.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
+#include "inquiry/account/Account.h"
 #include "inquiry/config/ConfigManager.h"
+#include "inquiry/mime/MyIdMessage.h"
 #include "inquiry/observer/MailSendReceiveObservable.h"
 #include "inquiry/server/RawMailUpload.h"
 #include "inquiry/server/SendMailInfoRequest.h"
@@ -52,6 +54,20 @@ void TRcCloudSendTask::SendPathList(vostra::TRcList<TRcResPath>* aPaths,
     if (NeedCancel()) break;
   }
   UpdateInfoId(NeedCancel() ? kLangSendCancelled : kLangSendDone);
+}
+
+TSendMailInfo TRcCloudSendTask::AnnounceMail(const TMyIdMessage& aHeader) {
+  UpdateInfo(vostra::SafeSprintf("    " + LanguageText(kLangSendingMailSubject) + ": %s",
+                                 aHeader.Subject));
+  Observable()->NotifyMailUpdateDesc(Id(), aHeader.Subject);
+
+  TSendMailInfo info;
+  info.AccountEmail = Account() ? Account()->Email() : std::string();
+  info.From = BareAddresses(aHeader.From);
+  info.To = BareAddresses(aHeader.To);
+  info.Cc = BareAddresses(aHeader.Cc);
+  info.Bcc = BareAddresses(aHeader.Bcc);
+  return info;
 }
 
 FileUploader::TProgress TRcCloudSendTask::UploadProgress() {

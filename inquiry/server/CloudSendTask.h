@@ -10,6 +10,7 @@
 
 namespace inquiry {
 
+class TMyIdMessage;
 struct TSendMailInfo;
 
 // What the two send jobs of the mail service share: the walk over the
@@ -38,6 +39,12 @@ class TRcCloudSendTask : public TRcCloudRunableTask {
   // during which the job was cancelled.
   void SendPathList(vostra::TRcList<TRcResPath>* aPaths, const TMakeCallBack& aMakeCallBack,
                     const TSendOne& aSendOne);
+
+  // Tells the observers which mail goes now (from here it counts as failed
+  // until its success is told) and gives the send fields that its header
+  // and the job's account fill: the account's address and the bare From,
+  // To, Cc and Bcc addresses.
+  TSendMailInfo AnnounceMail(const TMyIdMessage& aHeader);
 
   // Uploads aRawFileName (without its Bcc) and asks the service to send it
   // with aInfo, whose MailInfo this fills. aUploadFailed runs before a failed

@@ -5,7 +5,6 @@
 #include "framework/core/Exception.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
-#include "inquiry/account/Account.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/observer/MailSendReceiveObservable.h"
@@ -101,24 +100,14 @@ bool TRcSendMessageToCloudRunable::SendOneInquiry(TRcResPath* aInquiryResPath) {
     inquiries.SaveInquiry(aInquiryResPath, inquiry.get());
   }
 
-  const TMyIdMessage& header = mail->MessageHeader();
-  UpdateInfo(
-      vostra::SafeSprintf("    " + LanguageText(kLangSendingMailSubject) + ": %s", header.Subject));
   // From here the item counts as failed until its success is told.
-  Observable()->NotifyMailUpdateDesc(Id(), header.Subject);
-
-  TSendMailInfo info;
-  info.To = BareAddresses(header.To);
-  info.Cc = BareAddresses(header.Cc);
-  info.Bcc = BareAddresses(header.Bcc);
+  TSendMailInfo info = AnnounceMail(mail->MessageHeader());
   // A mail whose recipients were all removed goes nowhere and keeps its state.
   if (info.To.empty() && info.Cc.empty() && info.Bcc.empty()) return true;
 
   info.Title = inquiry->MessageTitle();
   info.SourceLanguage = inquiry->SourceLanguage();
   info.TargetLanguage = inquiry->TargetLanguage();
-  info.AccountEmail = Account() ? Account()->Email() : std::string();
-  info.From = BareAddresses(header.From);
   info.MessageId = aInquiryResPath->GetResId(aInquiryResPath->Count() - 1)->Id();
   return UploadAndSend(
       mail->Raw()->FileName(), info, [&] { inquiries.SaveSendReceiveState(aInquiryResPath, 2); },

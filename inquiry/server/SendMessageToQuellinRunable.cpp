@@ -5,7 +5,6 @@
 #include "framework/core/Exception.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
-#include "inquiry/account/Account.h"
 #include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/observer/MailSendReceiveObservable.h"
@@ -109,16 +108,8 @@ bool TRcSendMessageToQuellinRunable::SendOne(TRcResPath* aMailResPath) {
     mails.SaveCloudMail(aMailResPath, mail.get());
   }
 
-  const TMyIdMessage& header = complex->MessageHeader();
-  UpdateInfo(
-      vostra::SafeSprintf("    " + LanguageText(kLangSendingMailSubject) + ": %s", header.Subject));
   // From here the item counts as failed until its success is told.
-  Observable()->NotifyMailUpdateDesc(Id(), header.Subject);
-
-  TSendMailInfo info;
-  info.To = BareAddresses(header.To);
-  info.Cc = BareAddresses(header.Cc);
-  info.Bcc = BareAddresses(header.Bcc);
+  TSendMailInfo info = AnnounceMail(complex->MessageHeader());
   // Only the sending folder leaves a mail without recipients where it is;
   // one mail asked for by itself goes to the service as it stands.
   if (FSendMode == kSendModeSendingFolder && info.To.empty() && info.Cc.empty() && info.Bcc.empty())
@@ -127,8 +118,6 @@ bool TRcSendMessageToQuellinRunable::SendOne(TRcResPath* aMailResPath) {
   info.Title = mail->Subject();
   info.SourceLanguage = mail->SourceLanguage();
   info.TargetLanguage = mail->TargetLanguage();
-  info.AccountEmail = Account() ? Account()->Email() : std::string();
-  info.From = BareAddresses(header.From);
   info.MessageId = mail->ResId()->Id();
   return UploadAndSend(
       complex->Raw()->FileName(), info,
