@@ -150,25 +150,6 @@ TInquiry ReadInquiry(const TSeedNode& aNode, const std::filesystem::path* aMailF
   return inquiry;
 }
 
-TJSONValue InquiryJson(const TInquiry& aInquiry) {
-  return {{"inqueryId", aInquiry.InqueryId},
-          {"category", aInquiry.Category},
-          {"subCategory", aInquiry.SubCategory},
-          {"direction", aInquiry.Direction},
-          {"platformId", aInquiry.PlatformId},
-          {"platformType", aInquiry.PlatformType},
-          {"outerProductID", aInquiry.OuterProductId},
-          {"buyer", aInquiry.Buyer},
-          {"state", aInquiry.State},
-          {"sourceTitle", aInquiry.SourceTitle},
-          {"targetTitle", aInquiry.TargetTitle},
-          {"sourceLanguage", aInquiry.SourceLanguage},
-          {"targetLanguage", aInquiry.TargetLanguage},
-          {"sourceMail", aInquiry.SourceMail},
-          {"targetMail", aInquiry.TargetMail},
-          {"createDate", aInquiry.CreateDate}};
-}
-
 TCloudMail ReadCloudMail(const TSeedNode& aNode, const std::filesystem::path* aMailFolder) {
   aNode.ExpectObject();
   TCloudMail mail;
@@ -453,6 +434,25 @@ void ReadVersions(TModel& aModel, const TSeedNode& aRoot,
 }
 
 }  // namespace
+
+TJSONValue InquiryJson(const TInquiry& aInquiry) {
+  return {{"inqueryId", aInquiry.InqueryId},
+          {"category", aInquiry.Category},
+          {"subCategory", aInquiry.SubCategory},
+          {"direction", aInquiry.Direction},
+          {"platformId", aInquiry.PlatformId},
+          {"platformType", aInquiry.PlatformType},
+          {"outerProductID", aInquiry.OuterProductId},
+          {"buyer", aInquiry.Buyer},
+          {"state", aInquiry.State},
+          {"sourceTitle", aInquiry.SourceTitle},
+          {"targetTitle", aInquiry.TargetTitle},
+          {"sourceLanguage", aInquiry.SourceLanguage},
+          {"targetLanguage", aInquiry.TargetLanguage},
+          {"sourceMail", aInquiry.SourceMail},
+          {"targetMail", aInquiry.TargetMail},
+          {"createDate", aInquiry.CreateDate}};
+}
 
 TModel ModelFromSeed(const TJSONValue& aSeed, const std::string& aSeedName,
                      const std::filesystem::path& aInstallFolder,

@@ -25,4 +25,7 @@ TJSONValue StateOf(const TModel& aModel);
 // state file and the JSON path of any fault.
 void ApplyState(TModel& aModel, const TJSONValue& aState, const std::string& aStateName);
 
+// An inquiry as the seed and the state write it (its mails named by file).
+TJSONValue InquiryJson(const TInquiry& aInquiry);
+
 }  // namespace standin

@@ -2,6 +2,7 @@
 // read reports, and the raw mails the list links to.
 
 #include "tools/standin/MailFiles.h"
+#include "tools/standin/ModelJson.h"
 #include "tools/standin/Passwords.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
@@ -16,25 +17,15 @@ TReply Refuse(std::string_view aCode, std::string_view aInfo) {
 }
 
 TJSONValue InquiryItem(const TInquiry& aInquiry, const TServerUrls& aUrls) {
-  TJSONValue item = {{"inqueryId", aInquiry.InqueryId},
-                     {"category", aInquiry.Category},
-                     {"subCategory", aInquiry.SubCategory},
-                     {"direction", aInquiry.Direction},
-                     {"platformId", aInquiry.PlatformId},
-                     {"platformType", aInquiry.PlatformType},
-                     {"outerProductID", aInquiry.OuterProductId},
-                     {"buyer", aInquiry.Buyer},
-                     {"state", aInquiry.State},
-                     {"sourceTitle", aInquiry.SourceTitle},
-                     {"targetTitle", aInquiry.TargetTitle},
-                     {"sourceLanguage", aInquiry.SourceLanguage},
-                     {"targetLanguage", aInquiry.TargetLanguage}};
+  // The record names its mails by file; the client gets links to them.
+  TJSONValue item = InquiryJson(aInquiry);
+  item.erase("sourceMail");
+  item.erase("targetMail");
   // An inquiry without mails (a notice) has no links at all.
   if (!aInquiry.SourceMail.empty())
     item["sourceContent"] = MailFileLink(aUrls, kMountBusiness, aInquiry.SourceMail);
   if (!aInquiry.TargetMail.empty())
     item["targetContent"] = MailFileLink(aUrls, kMountBusiness, aInquiry.TargetMail);
-  item["createDate"] = aInquiry.CreateDate;
   return item;
 }
 
