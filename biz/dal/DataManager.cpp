@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "biz/Texts.h"
 #include "framework/core/Exception.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Files.h"
@@ -76,6 +77,12 @@ void TDataManager::CloseAll() noexcept {
 }
 
 fs::path TDataManager::AppDirectory() { return vostra::platform::ProgramFolder(); }
+
+IAppDbWorker TDataManager::OpenAppDbWorker() {
+  IAppDbWorker worker = Instance()->AppDbWorker();
+  if (!worker) throw vostra::Exception(kTextAppDbNotCreated);
+  return worker;
+}
 
 fs::path TDataManager::DataDirectory() {
   fs::path folder = vostra::platform::AppDataFolder() / "Orvane";

@@ -38,6 +38,9 @@ class TDataManager : public vostra::TSingleton {
 
   // The open application database; nil outside Init .. Uninit.
   IAppDbWorker AppDbWorker() const { return FAppDbWorker; }
+  // The open application database of the running manager; raises
+  // "应用数据库没有创建！" when there is none.
+  static IAppDbWorker OpenAppDbWorker();
   // The profiles library holder; nil outside Init .. Uninit.
   TAppProfilesLibrary* AppProfilesLibrary() const { return FAppProfilesLibrary.get(); }
 

@@ -83,6 +83,11 @@ class TError : public TArcObject, public virtual IError {
     SetError(aErrorRtr, std::move(aError));
     return aValue;
   }
+  template <class T>
+  static T SetErrorResult(T aValue, PtrError aErrorRtr, std::uint32_t aCode,
+                          std::string aMessage = {}) {
+    return SetErrorResult(std::move(aValue), aErrorRtr, Make(aCode, std::move(aMessage)));
+  }
 
   // Shorthands for the common forms.
   static Ref<IError> Make(std::uint32_t aCode, std::string aMessage = {});

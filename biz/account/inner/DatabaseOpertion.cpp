@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kIdsCapacity = 10;
 
-IAppDbWorker Worker() {
-  IAppDbWorker worker = TDataManager::Instance()->AppDbWorker();
-  if (!worker) throw vostra::Exception(kTextAppDbNotCreated);
-  return worker;
-}
-
-template <class R>
-R Failed(R aResult, PtrError aError, std::uint32_t aCode, const std::string& aMessage = {}) {
-  return TError::SetErrorResult(std::move(aResult), aError, TError::Make(aCode, aMessage));
-}
-
 }  // namespace
 
 std::string TDatabaseOpertion::PasswordContext(const std::string& aId) {
@@ -38,29 +27,31 @@ std::string TDatabaseOpertion::PasswordContext(const std::string& aId) {
 
 vostra::IListResId TDatabaseOpertion::GetAccountIds(PtrError aError) {
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     auto ids = vostra::MakeListResId(kIdsCapacity);
     for (auto& id : worker->ListIds<TRow>())
       ids->Obj().push_back(vostra::MakeRef<vostra::TResId>(ResType_Account, std::move(id)));
     return ids;
   } catch (const std::exception& e) {
-    return Failed<vostra::IListResId>(nullptr, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult<vostra::IListResId>(nullptr, aError, vostra::ecOtherError,
+                                                      e.what());
   }
 }
 
 vostra::Ref<IAccount> TDatabaseOpertion::GetAccount(const IResPath& aPath, PtrError aError) {
   if (!TResPathUtils::IsAccountPath(aPath))
-    return Failed<vostra::Ref<IAccount>>(nullptr, aError, vostra::ecParamError);
+    return TError::SetErrorResult<vostra::Ref<IAccount>>(nullptr, aError, vostra::ecParamError);
   const std::string id = LastId(aPath);
   TRow row;
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     if (!worker->GetEntity(id, row))
-      return Failed<vostra::Ref<IAccount>>(nullptr, aError, vostra::ecOtherError);
+      return TError::SetErrorResult<vostra::Ref<IAccount>>(nullptr, aError, vostra::ecOtherError);
   } catch (const std::exception& e) {
-    return Failed<vostra::Ref<IAccount>>(nullptr, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult<vostra::Ref<IAccount>>(nullptr, aError, vostra::ecOtherError,
+                                                         e.what());
   }
   auto account = vostra::MakeRef<TAccount>();
   account->Name = std::move(row.Name);
@@ -78,7 +69,8 @@ IResPath TDatabaseOpertion::SaveAccount(const IResPath& aPath,
     saved = aPath;
   else if (TResPathUtils::IsAccountFolderPath(aPath))
     saved = aPath->Append(vostra::MakeRef<vostra::TResId>(ResType_Account));
-  if (!saved || !aAccount) return Failed<IResPath>(nullptr, aError, vostra::ecParamError);
+  if (!saved || !aAccount)
+    return TError::SetErrorResult<IResPath>(nullptr, aError, vostra::ecParamError);
 
   const std::string id = LastId(saved);
   TAccount* account = aAccount->OAccount();
@@ -90,23 +82,25 @@ IResPath TDatabaseOpertion::SaveAccount(const IResPath& aPath,
   if (!vostra::TSecretBox::Protect(account->Password, PasswordContext(id), row.Password))
     row.Password.clear();
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
-    if (!worker->Replace(id, row)) return Failed<IResPath>(nullptr, aError, vostra::ecOtherError);
+    if (!worker->Replace(id, row))
+      return TError::SetErrorResult<IResPath>(nullptr, aError, vostra::ecOtherError);
   } catch (const std::exception& e) {
-    return Failed<IResPath>(nullptr, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult<IResPath>(nullptr, aError, vostra::ecOtherError, e.what());
   }
   return saved;
 }
 
 bool TDatabaseOpertion::DeleteAccount(const IResPath& aPath, PtrError aError) {
-  if (!TResPathUtils::IsAccountPath(aPath)) return Failed(false, aError, vostra::ecParamError);
+  if (!TResPathUtils::IsAccountPath(aPath))
+    return TError::SetErrorResult(false, aError, vostra::ecParamError);
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     return worker->Delete<TRow>(LastId(aPath));
   } catch (const std::exception& e) {
-    return Failed(false, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult(false, aError, vostra::ecOtherError, e.what());
   }
 }
 

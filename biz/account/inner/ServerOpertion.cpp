@@ -12,14 +12,7 @@ using vostra::PtrError;
 using vostra::Ref;
 using vostra::TError;
 
-namespace {
-
-template <class R>
-R Failed(R aResult, PtrError aError, std::uint32_t aCode) {
-  return TError::SetErrorResult(std::move(aResult), aError, TError::Make(aCode));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const std::string& TServerOpertion::PictureField(const Ref<IRealAccount>& aRealAccount,
                                                  bool aIsProfile) {
@@ -35,7 +28,7 @@ int TServerOpertion::VerifyRealAccount(const Ref<IRealAccount>& aAccount, std::s
 Ref<IRealAccount> TServerOpertion::GetRealAccount(const IResPath& aPath,
                                                   const std::string& aPassword, PtrError aError) {
   if (!TResPathUtils::IsRealAccountPath(aPath))
-    return Failed<Ref<IRealAccount>>(nullptr, aError, vostra::ecParamError);
+    return TError::SetErrorResult<Ref<IRealAccount>>(nullptr, aError, vostra::ecParamError);
   return TServerManager::Instance()->AccountSi()->GetAccountById(LastId(aPath), aPassword, aError);
 }
 
@@ -43,7 +36,7 @@ IResPath TServerOpertion::SaveRealAccount(const IResPath& aPath, bool aProfileFl
                                           const Ref<IRealAccount>& aRealAccount, PtrError aError) {
   const bool isUser = TResPathUtils::IsRealAccountPath(aPath);
   if (!isUser && !TResPathUtils::IsRealAccountFolderPath(aPath))
-    return Failed<IResPath>(nullptr, aError, vostra::ecParamError);
+    return TError::SetErrorResult<IResPath>(nullptr, aError, vostra::ecParamError);
   const std::string id = TServerManager::Instance()->AccountSi()->SaveAccount(
       isUser ? LastId(aPath) : std::string(), aProfileFlag, aRealAccount, aError);
   if (id.empty()) return nullptr;
@@ -54,14 +47,15 @@ IResPath TServerOpertion::SaveRealAccount(const IResPath& aPath, bool aProfileFl
 bool TServerOpertion::ChangeRealAccountPassword(const IResPath& aPath,
                                                 const std::string& aOldPassword,
                                                 const std::string& aNewPassword, PtrError aError) {
-  if (!TResPathUtils::IsRealAccountPath(aPath)) return Failed(false, aError, vostra::ecParamError);
+  if (!TResPathUtils::IsRealAccountPath(aPath))
+    return TError::SetErrorResult(false, aError, vostra::ecParamError);
   return TServerManager::Instance()->AccountSi()->ChangeAccountPassword(LastId(aPath), aOldPassword,
                                                                         aNewPassword, aError);
 }
 
 bool TServerOpertion::AccountAddFenxiaoRule(const IResPath& aPath, PtrError aError) {
   if (!TResPathUtils::IsRealAccountPath(aPath) && !TResPathUtils::IsAccountPath(aPath))
-    return Failed(false, aError, vostra::ecParamError);
+    return TError::SetErrorResult(false, aError, vostra::ecParamError);
   return TServerManager::Instance()->AccountSi()->AccountAddFenxiaoRule(RealAccountIdOf(aPath),
                                                                         aError);
 }
@@ -71,7 +65,7 @@ bool TServerOpertion::UpdateRealAccountImage(const IResPath& aPath,
                                              std::string& aUrl, PtrError aError) {
   aUrl.clear();
   if (!TResPathUtils::IsRealAccountPath(aPath) || !aRealAccount)
-    return Failed(false, aError, vostra::ecParamError);
+    return TError::SetErrorResult(false, aError, vostra::ecParamError);
   // The next display of the picture needs no download.
   aUrl = TServerFiles::UploadChosenFile(PictureField(aRealAccount, aIsProfile), true, aError);
   return !aUrl.empty();
@@ -81,7 +75,7 @@ IBitmap TServerOpertion::GetRealAccountImage(const IResPath& aPath,
                                              const Ref<IRealAccount>& aRealAccount, bool aIsProfile,
                                              PtrError aError) {
   if (!TResPathUtils::IsRealAccountPath(aPath) || !aRealAccount)
-    return Failed<IBitmap>(nullptr, aError, vostra::ecParamError);
+    return TError::SetErrorResult<IBitmap>(nullptr, aError, vostra::ecParamError);
   return TServerFiles::FetchPicture(PictureField(aRealAccount, aIsProfile), aError);
 }
 

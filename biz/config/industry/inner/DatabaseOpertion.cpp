@@ -19,17 +19,6 @@ namespace {
 
 constexpr int kIdsCapacity = 32;
 
-IAppDbWorker Worker() {
-  IAppDbWorker worker = TDataManager::Instance()->AppDbWorker();
-  if (!worker) throw vostra::Exception(kTextAppDbNotCreated);
-  return worker;
-}
-
-template <class R>
-R Failed(R aResult, PtrError aError, std::uint32_t aCode, const std::string& aMessage = {}) {
-  return TError::SetErrorResult(std::move(aResult), aError, TError::Make(aCode, aMessage));
-}
-
 }  // namespace
 
 vostra::IListResId TDatabaseOpertion::GetIndustryIds(const IResPath& aPath, PtrError aError) {
@@ -39,30 +28,32 @@ vostra::IListResId TDatabaseOpertion::GetIndustryIds(const IResPath& aPath, PtrE
   else if (TResPathUtils::IsIndustryPath(aPath))
     parentId = LastId(aPath);
   else
-    return Failed<vostra::IListResId>(nullptr, aError, vostra::ecParamError);
+    return TError::SetErrorResult<vostra::IListResId>(nullptr, aError, vostra::ecParamError);
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     auto ids = vostra::MakeListResId(kIdsCapacity);
     for (auto& id : worker->ListIds<TRow>("[ParentId] = ?1", {parentId}))
       ids->Obj().push_back(vostra::MakeRef<vostra::TResId>(ResType_Industry, std::move(id)));
     return ids;
   } catch (const std::exception& e) {
-    return Failed<vostra::IListResId>(nullptr, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult<vostra::IListResId>(nullptr, aError, vostra::ecOtherError,
+                                                      e.what());
   }
 }
 
 vostra::Ref<IIndustry> TDatabaseOpertion::GetIndustry(const IResPath& aPath, PtrError aError) {
   if (!TResPathUtils::IsIndustryPath(aPath))
-    return Failed<vostra::Ref<IIndustry>>(nullptr, aError, vostra::ecParamError);
+    return TError::SetErrorResult<vostra::Ref<IIndustry>>(nullptr, aError, vostra::ecParamError);
   TRow row;
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     if (!worker->GetEntity(LastId(aPath), row))
-      return Failed<vostra::Ref<IIndustry>>(nullptr, aError, vostra::ecOtherError);
+      return TError::SetErrorResult<vostra::Ref<IIndustry>>(nullptr, aError, vostra::ecOtherError);
   } catch (const std::exception& e) {
-    return Failed<vostra::Ref<IIndustry>>(nullptr, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult<vostra::Ref<IIndustry>>(nullptr, aError, vostra::ecOtherError,
+                                                          e.what());
   }
   auto industry = vostra::MakeRef<TIndustry>();
   industry->Name = std::move(row.Name);
@@ -73,33 +64,34 @@ vostra::Ref<IIndustry> TDatabaseOpertion::GetIndustry(const IResPath& aPath, Ptr
 bool TDatabaseOpertion::SaveIndustry(const IResPath& aPath, const vostra::Ref<IIndustry>& aIndustry,
                                      PtrError aError) {
   if (!TResPathUtils::IsIndustryPath(aPath) || !aIndustry)
-    return Failed(false, aError, vostra::ecParamError);
+    return TError::SetErrorResult(false, aError, vostra::ecParamError);
   const IResPath parent = aPath->Parent();
   TRow row;
   row.Name = aIndustry->OIndustry()->Name;
   row.ParentId = TResPathUtils::IsIndustryPath(parent) ? LastId(parent) : kTopParentId;
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
-    if (!worker->Replace(LastId(aPath), row)) return Failed(false, aError, vostra::ecOtherError);
+    if (!worker->Replace(LastId(aPath), row))
+      return TError::SetErrorResult(false, aError, vostra::ecOtherError);
   } catch (const std::exception& e) {
-    return Failed(false, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult(false, aError, vostra::ecOtherError, e.what());
   }
   return true;
 }
 
 bool TDatabaseOpertion::DeleteAllIndustry(PtrError aError) {
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     return worker->DeleteAll<TRow>();
   } catch (const std::exception& e) {
-    return Failed(false, aError, vostra::ecOtherError, e.what());
+    return TError::SetErrorResult(false, aError, vostra::ecOtherError, e.what());
   }
 }
 
 void TDatabaseOpertion::BeginUpdate() {
-  IAppDbWorker worker = Worker();
+  IAppDbWorker worker = TDataManager::OpenAppDbWorker();
   worker->Lock();
   try {
     worker->BeginTransaction();
@@ -110,7 +102,7 @@ void TDatabaseOpertion::BeginUpdate() {
 }
 
 bool TDatabaseOpertion::EndUpdate(const std::string& aMd5, PtrError aError) {
-  IAppDbWorker worker = Worker();
+  IAppDbWorker worker = TDataManager::OpenAppDbWorker();
   bool committed = false;
   try {
     TDictRow version;
@@ -145,7 +137,7 @@ void TDatabaseOpertion::EndUpdate() noexcept {
 
 bool TDatabaseOpertion::CheckIndustryValid(const std::string& aMd5) {
   try {
-    IAppDbWorker worker = Worker();
+    IAppDbWorker worker = TDataManager::OpenAppDbWorker();
     vostra::TDbWorker::TLocker lock(*worker);
     if (worker->CountOfEntity<TRow>() <= 0) return false;
     TDictRow version;
