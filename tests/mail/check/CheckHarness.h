@@ -17,6 +17,7 @@
 #include "inquiry/check/Pop3CheckMail.h"
 #include "inquiry/check/SmtpAccountCheck.h"
 #include "inquiry/check/SmtpCheckMail.h"
+#include "tests/support/FakeLineServer.h"
 
 namespace inquiry {
 
@@ -44,6 +45,50 @@ inline Statuses Joined(Statuses aFirst, const Statuses& aSecond) {
 }
 
 inline constexpr const char* kCancelInfo = "check cancelled";
+
+// The mailbox that the scripted servers of the check's tests serve.
+inline constexpr const char* kCheckUser = "u@example.test";
+inline constexpr const char* kCheckPassword = "s3cret-Pa55";
+
+// POP3 on aPop3Port, SMTP on aSmtpPort, both plain text on 127.0.0.1, with
+// the POP3 login for SMTP.
+inline inquiry::TMailCheckAccount ScriptedAccount(int aPop3Port, int aSmtpPort) {
+  inquiry::TMailCheckAccount a;
+  a.Email = a.Pop3User = kCheckUser;
+  a.Pop3Password = kCheckPassword;
+  a.Pop3Host = a.SmtpHost = "127.0.0.1";
+  a.Pop3Port = aPop3Port;
+  a.SmtpPort = aSmtpPort;
+  a.SmtpUsePop3 = true;
+  return a;
+}
+
+inline std::vector<LineStep> With(std::vector<LineStep> aScript, std::vector<LineStep> aMore) {
+  aScript.insert(aScript.end(), aMore.begin(), aMore.end());
+  return aScript;
+}
+
+// The opening of a POP3 server that offers only USER/PASS.
+inline std::vector<LineStep> Pop3Opening() {
+  return {LineStep::Greeting({"+OK ready"}), LineStep::On("CAPA", {"+OK", "USER", "."})};
+}
+
+inline std::vector<LineStep> Pop3LoggedIn() {
+  return With(Pop3Opening(),
+              {LineStep::On("USER", {"+OK"}), LineStep::On("PASS", {"+OK logged in"})});
+}
+
+// A POP3 server over which the check passes.
+inline std::vector<LineStep> Pop3Good() {
+  return With(Pop3LoggedIn(),
+              {LineStep::On("STAT", {"+OK 2 320"}), LineStep::On("QUIT", {"+OK bye"})});
+}
+
+inline std::vector<LineStep> SmtpLoggedIn() {
+  return {LineStep::Greeting({"220 mail.example.test"}),
+          LineStep::On("EHLO", {"250-mail.example.test", "250 AUTH PLAIN"}),
+          LineStep::On("AUTH PLAIN", {"334 "}), LineStep::AnyLine({"235 ok"})};
+}
 
 // A status holder that records what the check reports, from whatever thread.
 class StatusRecorder {

@@ -27,37 +27,22 @@ namespace {
 using namespace inquiry;
 using namespace std::chrono_literals;
 using orvane::test::FakeLineServer;
+using orvane::test::kCheckUser;
 using orvane::test::kGoodPop3;
 using orvane::test::LineStep;
+using orvane::test::Pop3Good;
+using orvane::test::Pop3LoggedIn;
+using orvane::test::Pop3Opening;
+using orvane::test::ScriptedAccount;
+using orvane::test::SmtpLoggedIn;
 using orvane::test::Statuses;
 using orvane::test::StatusRecorder;
+using orvane::test::With;
 using Then = LineStep::Then;
-
-constexpr const char* kUser = "u@example.test";
-constexpr const char* kPassword = "s3cret-Pa55";
-
-std::vector<LineStep> Pop3Good() {
-  return {LineStep::Greeting({"+OK ready"}),   LineStep::On("CAPA", {"+OK", "USER", "."}),
-          LineStep::On("USER", {"+OK"}),       LineStep::On("PASS", {"+OK logged in"}),
-          LineStep::On("STAT", {"+OK 2 320"}), LineStep::On("QUIT", {"+OK bye"})};
-}
 
 // An SMTP server that takes the login and then does aAtMail with MAIL FROM.
 std::vector<LineStep> SmtpUpToMail(LineStep aAtMail) {
-  return {LineStep::Greeting({"220 mail.example.test"}),
-          LineStep::On("EHLO", {"250-mail.example.test", "250 AUTH PLAIN"}),
-          LineStep::On("AUTH PLAIN", {"334 "}), LineStep::AnyLine({"235 ok"}), std::move(aAtMail)};
-}
-
-TMailCheckAccount Values(int aPop3Port, int aSmtpPort) {
-  TMailCheckAccount a;
-  a.Email = a.Pop3User = kUser;
-  a.Pop3Password = kPassword;
-  a.Pop3Host = a.SmtpHost = "127.0.0.1";
-  a.Pop3Port = aPop3Port;
-  a.SmtpPort = aSmtpPort;
-  a.SmtpUsePop3 = true;
-  return a;
+  return With(SmtpLoggedIn(), {std::move(aAtMail)});
 }
 
 class CheckRunableTest : public ::testing::Test {
@@ -69,7 +54,7 @@ class CheckRunableTest : public ::testing::Test {
 };
 
 TEST_F(CheckRunableTest, CreateRefusesANilAccountOrHolder) {
-  vostra::Ref<TRcAccount> account = orvane::test::NewAccount(Values(1, 1));
+  vostra::Ref<TRcAccount> account = orvane::test::NewAccount(ScriptedAccount(1, 1));
   TEmailTestObservable* holder = FRecorder.Holder();
   struct Row {
     const char* Name;
@@ -102,7 +87,7 @@ TEST_F(CheckRunableTest, CreateRefusesANilAccountOrHolder) {
 TEST_F(CheckRunableTest, SmtpPartFollowsAPassedPop3PartWithItsOwnLogin) {
   FakeLineServer pop3(Pop3Good());
   FakeLineServer smtp(SmtpUpToMail(LineStep::On("MAIL FROM", {"550 not here"})));
-  TMailCheckAccount values = Values(pop3.Port(), smtp.Port());
+  TMailCheckAccount values = ScriptedAccount(pop3.Port(), smtp.Port());
   values.SmtpUsePop3 = false;
   values.SmtpUser = "smtp-user";
   values.SmtpPassword = "smtp-Pa55";
@@ -119,17 +104,17 @@ TEST_F(CheckRunableTest, SmtpPartFollowsAPassedPop3PartWithItsOwnLogin) {
   const std::vector<std::string> sent = smtp.Received();
   ASSERT_GE(sent.size(), 3u);
   EXPECT_EQ(sent[2], vostra::Base64Encode(std::string("\0smtp-user\0smtp-Pa55", 20), 0));
-  EXPECT_EQ(sent.back(), std::string("MAIL FROM:<") + kUser + ">");
+  EXPECT_EQ(sent.back(), std::string("MAIL FROM:<") + kCheckUser + ">");
   EXPECT_FALSE(check->SmtpServer());
   EXPECT_TRUE(FRecorder.Infos().empty());
 }
 
 TEST_F(CheckRunableTest, FailedPop3PartSkipsTheSmtpPart) {
-  FakeLineServer pop3({LineStep::Greeting({"+OK ready"}),
-                       LineStep::On("CAPA", {"+OK", "USER", "."}), LineStep::On("USER", {"+OK"}),
-                       LineStep::On("PASS", {"-ERR authorization failed"})});
+  FakeLineServer pop3(With(Pop3Opening(), {LineStep::On("USER", {"+OK"}),
+                                           LineStep::On("PASS", {"-ERR authorization failed"})}));
   FakeLineServer smtp({LineStep::Greeting({"220 mail.example.test"})});
-  vostra::Ref<TRcAccount> account = orvane::test::NewAccount(Values(pop3.Port(), smtp.Port()));
+  vostra::Ref<TRcAccount> account =
+      orvane::test::NewAccount(ScriptedAccount(pop3.Port(), smtp.Port()));
   TRcReceiveCheckMailRunable::Create(account.get(), FRecorder.Holder())->Run();
   EXPECT_EQ(FRecorder.Reported(),
             (Statuses{{etConnectPop3, es_ConnectPop3}, {etConnectPop3, es_CheckUserError}}));
@@ -138,7 +123,7 @@ TEST_F(CheckRunableTest, FailedPop3PartSkipsTheSmtpPart) {
 
 TEST_F(CheckRunableTest, CancelBeforeRunReportsNothing) {
   FakeLineServer pop3(Pop3Good());
-  vostra::Ref<TRcAccount> account = orvane::test::NewAccount(Values(pop3.Port(), 1));
+  vostra::Ref<TRcAccount> account = orvane::test::NewAccount(ScriptedAccount(pop3.Port(), 1));
   vostra::Ref<TRcReceiveCheckMailRunable> check =
       TRcReceiveCheckMailRunable::Create(account.get(), FRecorder.Holder());
   check->Cancel();
@@ -176,13 +161,10 @@ TEST_F(CheckRunableCancelTest, CancelInThePop3PartEndsTheCheckWithNoFurtherStatu
     std::vector<LineStep> Script;
     Statuses BeforeCancel;
   };
-  std::vector<LineStep> stalledStat = Pop3Good();
-  stalledStat.resize(4);
-  stalledStat.push_back(LineStep::On("STAT", {}, Then::Stall));
   const Row rows[] = {
       {"greeting", {LineStep::Greeting({}, Then::Stall)}, {{etConnectPop3, es_ConnectPop3}}},
       {"STAT",
-       stalledStat,
+       With(Pop3LoggedIn(), {LineStep::On("STAT", {}, Then::Stall)}),
        {{etConnectPop3, es_ConnectPop3},
         {etConnectPop3, eS_ConnectedPop3},
         {etReceive, es_receiveEmail}}},
@@ -191,7 +173,8 @@ TEST_F(CheckRunableCancelTest, CancelInThePop3PartEndsTheCheckWithNoFurtherStatu
     FakeLineServer pop3(r.Script);
     FakeLineServer smtp({LineStep::Greeting({"220 mail.example.test"})});
     StatusRecorder recorder;
-    vostra::Ref<TRcAccount> account = orvane::test::NewAccount(Values(pop3.Port(), smtp.Port()));
+    vostra::Ref<TRcAccount> account =
+        orvane::test::NewAccount(ScriptedAccount(pop3.Port(), smtp.Port()));
     vostra::Ref<TRcReceiveCheckMailRunable> check =
         TRcReceiveCheckMailRunable::Create(account.get(), recorder.Holder());
     auto running = std::async(std::launch::async, [&] { check->Run(); });
@@ -209,7 +192,8 @@ TEST_F(CheckRunableCancelTest, CancelInThePop3PartEndsTheCheckWithNoFurtherStatu
 TEST_F(CheckRunableCancelTest, CancelThatReachesTheSmtpPartGivesTheCancelTextOnce) {
   FakeLineServer pop3(Pop3Good());
   FakeLineServer smtp(SmtpUpToMail(LineStep::On("MAIL", {}, Then::Stall)));
-  vostra::Ref<TRcAccount> account = orvane::test::NewAccount(Values(pop3.Port(), smtp.Port()));
+  vostra::Ref<TRcAccount> account =
+      orvane::test::NewAccount(ScriptedAccount(pop3.Port(), smtp.Port()));
   std::future<void> running = RunOnItsOwnThread(account.get());
   ASSERT_TRUE(smtp.WaitForStall(10s));
   ASSERT_TRUE(FRecorder.WaitForStatuses(kGoodPop3.size() + 2, 10s));

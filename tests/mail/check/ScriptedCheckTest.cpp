@@ -22,52 +22,21 @@ using namespace inquiry;
 using namespace std::chrono_literals;
 using orvane::test::FakeLineServer;
 using orvane::test::kCancelInfo;
+using orvane::test::kCheckPassword;
+using orvane::test::kCheckUser;
 using orvane::test::kGoodPop3;
 using orvane::test::LineStep;
+using orvane::test::Pop3Good;
+using orvane::test::Pop3LoggedIn;
+using orvane::test::Pop3Opening;
+using orvane::test::ScriptedAccount;
+using orvane::test::SmtpLoggedIn;
 using orvane::test::Statuses;
 using orvane::test::StatusRecorder;
+using orvane::test::With;
 using Then = LineStep::Then;
 
-constexpr const char* kUser = "u@example.test";
-constexpr const char* kPassword = "s3cret-Pa55";
-
-// The opening of a POP3 server that offers only USER/PASS.
-std::vector<LineStep> Pop3Opening() {
-  return {LineStep::Greeting({"+OK ready"}), LineStep::On("CAPA", {"+OK", "USER", "."})};
-}
-
-std::vector<LineStep> Pop3LoggedIn() {
-  auto script = Pop3Opening();
-  script.push_back(LineStep::On("USER", {"+OK"}));
-  script.push_back(LineStep::On("PASS", {"+OK logged in"}));
-  return script;
-}
-
-std::vector<LineStep> SmtpLoggedIn() {
-  return {LineStep::Greeting({"220 mail.example.test"}),
-          LineStep::On("EHLO", {"250-mail.example.test", "250 AUTH PLAIN"}),
-          LineStep::On("AUTH PLAIN", {"334 "}), LineStep::AnyLine({"235 ok"})};
-}
-
-std::vector<LineStep> With(std::vector<LineStep> aScript, std::vector<LineStep> aMore) {
-  aScript.insert(aScript.end(), aMore.begin(), aMore.end());
-  return aScript;
-}
-
 TMailCheckSettings Settings() { return {.ConnectTimeOut = 10s, .IdleTimeOut = 10s}; }
-
-// POP3 on aPop3Port, SMTP on aSmtpPort, both plain text on 127.0.0.1.
-TMailCheckAccount Account(int aPop3Port, int aSmtpPort) {
-  TMailCheckAccount a;
-  a.Email = kUser;
-  a.Pop3Host = a.SmtpHost = "127.0.0.1";
-  a.Pop3Port = aPop3Port;
-  a.SmtpPort = aSmtpPort;
-  a.Pop3User = kUser;
-  a.Pop3Password = kPassword;
-  a.SmtpUsePop3 = true;
-  return a;
-}
 
 bool SentLineStartingWith(const FakeLineServer& aServer, const std::string& aPrefix) {
   for (const std::string& line : aServer.Received())
@@ -115,7 +84,7 @@ TEST_F(ScriptedCheckTest, Pop3RefusalTextsDecideWithinTheLoginStage) {
   for (const Row& r : rows) {
     FakeLineServer server(r.Script);
     StatusRecorder recorder;
-    orvane::test::RunCheck(Account(server.Port(), kNobody), recorder);
+    orvane::test::RunCheck(ScriptedAccount(server.Port(), kNobody), recorder);
     // One failure status and no SMTP status.
     EXPECT_EQ(recorder.Reported(),
               (Statuses{{etConnectPop3, es_ConnectPop3}, {etConnectPop3, r.Expected}}))
@@ -126,7 +95,7 @@ TEST_F(ScriptedCheckTest, Pop3RefusalTextsDecideWithinTheLoginStage) {
 
 TEST_F(ScriptedCheckTest, RefusedStatIsAReceiveError) {
   FakeLineServer server(With(Pop3LoggedIn(), {LineStep::On("STAT", {"-ERR mailbox busy"})}));
-  orvane::test::RunCheck(Account(server.Port(), kNobody), FRecorder);
+  orvane::test::RunCheck(ScriptedAccount(server.Port(), kNobody), FRecorder);
   EXPECT_EQ(FRecorder.Reported(), (Statuses{{etConnectPop3, es_ConnectPop3},
                                             {etConnectPop3, eS_ConnectedPop3},
                                             {etReceive, es_receiveEmail},
@@ -134,18 +103,18 @@ TEST_F(ScriptedCheckTest, RefusedStatIsAReceiveError) {
 }
 
 TEST_F(ScriptedCheckTest, GoodPop3OverUserAndPassLogsNoCredential) {
-  FakeLineServer server(With(
-      Pop3LoggedIn(), {LineStep::On("STAT", {"+OK 2 320"}), LineStep::On("QUIT", {"+OK bye"})}));
-  TPop3AccountCheck check(Account(server.Port(), kNobody), FRecorder.Observable(), Settings());
+  FakeLineServer server(Pop3Good());
+  TPop3AccountCheck check(ScriptedAccount(server.Port(), kNobody), FRecorder.Observable(),
+                          Settings());
   EXPECT_TRUE(check.Run());
   EXPECT_EQ(FRecorder.Reported(), kGoodPop3);
   EXPECT_EQ(server.Received(),
-            (std::vector<std::string>{"CAPA", std::string("USER ") + kUser,
-                                      std::string("PASS ") + kPassword, "STAT", "QUIT"}));
+            (std::vector<std::string>{"CAPA", std::string("USER ") + kCheckUser,
+                                      std::string("PASS ") + kCheckPassword, "STAT", "QUIT"}));
   const std::string log = LogText();
   EXPECT_NE(log.find("C: PASS ******"), std::string::npos) << log;
-  EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
-  EXPECT_EQ(log.find(kUser), std::string::npos) << log;
+  EXPECT_EQ(log.find(kCheckPassword), std::string::npos) << log;
+  EXPECT_EQ(log.find(kCheckUser), std::string::npos) << log;
 }
 
 TEST_F(ScriptedCheckTest, SmtpLoginRefusedAsUnknownUserGivesOneFailure) {
@@ -154,8 +123,8 @@ TEST_F(ScriptedCheckTest, SmtpLoginRefusedAsUnknownUserGivesOneFailure) {
                          LineStep::On("AUTH PLAIN", {"334 "}),
                          LineStep::AnyLine({std::string("535 ") + kTextSmtpUnknownUser})});
   TSmtpAccountCheck check(
-      Account(kNobody, server.Port()), FRecorder.Observable(), Settings(),
-      [] { return CheckMailText(kUser); }, kCancelInfo);
+      ScriptedAccount(kNobody, server.Port()), FRecorder.Observable(), Settings(),
+      [] { return CheckMailText(kCheckUser); }, kCancelInfo);
   check.Run();
   EXPECT_EQ(FRecorder.Reported(), (Statuses{{etConnectSmtp, es_ConnectSmtp},
                                             {etConnectSmtp, eS_ConnectedSmtp},
@@ -167,8 +136,8 @@ TEST_F(ScriptedCheckTest, AuthenticationFailedAfterAGoodLoginIsAConnectError) {
   FakeLineServer server(
       With(SmtpLoggedIn(), {LineStep::On("MAIL FROM", {"550 Authentication failed"})}));
   TSmtpAccountCheck check(
-      Account(kNobody, server.Port()), FRecorder.Observable(), Settings(),
-      [] { return CheckMailText(kUser); }, kCancelInfo);
+      ScriptedAccount(kNobody, server.Port()), FRecorder.Observable(), Settings(),
+      [] { return CheckMailText(kCheckUser); }, kCancelInfo);
   check.Run();
   EXPECT_EQ(FRecorder.Reported(), (Statuses{{etConnectSmtp, es_ConnectSmtp},
                                             {etConnectSmtp, eS_ConnectedSmtp},
@@ -178,7 +147,7 @@ TEST_F(ScriptedCheckTest, AuthenticationFailedAfterAGoodLoginIsAConnectError) {
 
 TEST_F(ScriptedCheckTest, SslWithoutStlsOfferedFailsInTheTlsStageWithoutLogin) {
   FakeLineServer server(Pop3Opening());
-  TMailCheckAccount account = Account(server.Port(), kNobody);
+  TMailCheckAccount account = ScriptedAccount(server.Port(), kNobody);
   account.Pop3UseSsl = true;  // not port 995: STLS is required
   TMailCheckTransfer transfer(TMailProtocol::Pop3, account.Pop3Login(), Settings());
   const TMailTransferResult result = transfer.Stat();
@@ -229,12 +198,12 @@ TEST_F(ScriptedCheckTest, BadInputFailsInItsStageWithoutTouchingTheServer) {
   for (const Row& r : rows) {
     // Where the POP3 side is good, it runs against a server that passes it.
     FakeLineServer pop3(With(Pop3LoggedIn(), {LineStep::On("STAT", {"+OK 0 0"})}));
-    TMailCheckAccount account = Account(pop3.Port(), server.Port());
+    TMailCheckAccount account = ScriptedAccount(pop3.Port(), server.Port());
     r.Spoil(account);
     StatusRecorder pop3Recorder, smtpRecorder;
     TPop3AccountCheck(account, pop3Recorder.Observable(), Settings()).Run();
     TSmtpAccountCheck(
-        account, smtpRecorder.Observable(), Settings(), [] { return CheckMailText(kUser); },
+        account, smtpRecorder.Observable(), Settings(), [] { return CheckMailText(kCheckUser); },
         kCancelInfo)
         .Run();
     EXPECT_EQ(pop3Recorder.Reported(), r.Pop3) << r.Name;
@@ -245,7 +214,7 @@ TEST_F(ScriptedCheckTest, BadInputFailsInItsStageWithoutTouchingTheServer) {
 
 TEST_F(ScriptedCheckTest, SilentServerEndsAfterTheIdleTimeOut) {
   FakeLineServer server({LineStep::Greeting({}, Then::Stall)});
-  TPop3AccountCheck check(Account(server.Port(), kNobody), FRecorder.Observable(),
+  TPop3AccountCheck check(ScriptedAccount(server.Port(), kNobody), FRecorder.Observable(),
                           {.ConnectTimeOut = 10s, .IdleTimeOut = 200ms});
   EXPECT_FALSE(check.Run());
   EXPECT_EQ(FRecorder.Reported(),
@@ -275,7 +244,7 @@ TEST_F(ScriptedCancelTest, CancelDuringAStalledGreetingOrStatEndsWithNoFurtherSt
   for (const Row& r : rows) {
     FakeLineServer server(r.Script);
     StatusRecorder recorder;
-    TPop3AccountCheck check(Account(server.Port(), 1), recorder.Observable(), Settings());
+    TPop3AccountCheck check(ScriptedAccount(server.Port(), 1), recorder.Observable(), Settings());
     auto running = std::async(std::launch::async, [&] { return check.Run(); });
     ASSERT_TRUE(server.WaitForStall(10s)) << r.Name;
     ASSERT_TRUE(recorder.WaitForStatuses(r.BeforeCancel.size(), 10s)) << r.Name;
@@ -290,8 +259,8 @@ TEST_F(ScriptedCancelTest, CancelDuringAStalledGreetingOrStatEndsWithNoFurtherSt
 TEST_F(ScriptedCancelTest, CancelInTheSmtpStageGivesTheCancelTextOnce) {
   FakeLineServer server(With(SmtpLoggedIn(), {LineStep::On("MAIL", {}, Then::Stall)}));
   TSmtpAccountCheck check(
-      Account(1, server.Port()), FRecorder.Observable(), Settings(),
-      [] { return CheckMailText(kUser); }, kCancelInfo);
+      ScriptedAccount(1, server.Port()), FRecorder.Observable(), Settings(),
+      [] { return CheckMailText(kCheckUser); }, kCancelInfo);
   auto running = std::async(std::launch::async, [&] { check.Run(); });
   ASSERT_TRUE(server.WaitForStall(10s));
   ASSERT_TRUE(FRecorder.WaitForStatuses(2, 10s));
