@@ -1,5 +1,7 @@
 #include "inquiry/check/MailCheckAccount.h"
 
+#include "framework/core/Exception.h"
+#include "inquiry/Texts.h"
 #include "inquiry/config/ConfigManager.h"
 
 namespace inquiry {
@@ -11,6 +13,11 @@ TMailServerLogin TMailCheckAccount::Pop3Login() const {
 TMailServerLogin TMailCheckAccount::SmtpLogin() const {
   if (SmtpUsePop3) return {SmtpHost, SmtpPort, SmtpUseSsl, Pop3User, Pop3Password};
   return {SmtpHost, SmtpPort, SmtpUseSsl, SmtpUser, SmtpPassword};
+}
+
+void CheckRunableArguments(const TRcAccount* aAccount, const TEmailTestObservable* aObservable) {
+  if (aAccount == nullptr) throw vostra::Exception(kTextAccountNil);
+  if (aObservable == nullptr) throw vostra::Exception(kTextObservableNil);
 }
 
 TMailCheckAccount MailCheckAccountOf(const TRcAccount& aAccount) {

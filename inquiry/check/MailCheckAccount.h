@@ -4,6 +4,7 @@
 
 #include "inquiry/account/Account.h"
 #include "inquiry/check/MailCheckTransfer.h"
+#include "inquiry/check/MailStatus.h"
 
 namespace inquiry {
 
@@ -26,6 +27,10 @@ struct TMailCheckAccount {
   TMailServerLogin Pop3Login() const;
   TMailServerLogin SmtpLogin() const;
 };
+
+// What both check runnables are made of; raises kTextAccountNil or
+// kTextObservableNil for a nil one.
+void CheckRunableArguments(const TRcAccount* aAccount, const TEmailTestObservable* aObservable);
 
 // One consistent copy of what the check reads from a mail account.
 TMailCheckAccount MailCheckAccountOf(const TRcAccount& aAccount);

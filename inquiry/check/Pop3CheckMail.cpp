@@ -3,21 +3,10 @@
 #include <exception>
 #include <utility>
 
-#include "framework/core/Exception.h"
 #include "framework/log/Log.h"
-#include "inquiry/Texts.h"
 #include "inquiry/check/MailCheckAccount.h"
 
 namespace inquiry {
-
-namespace {
-
-void CheckArguments(const TRcAccount* aAccount, const TEmailTestObservable* aObservable) {
-  if (aAccount == nullptr) throw vostra::Exception(kTextAccountNil);
-  if (aObservable == nullptr) throw vostra::Exception(kTextObservableNil);
-}
-
-}  // namespace
 
 TRcReceiveCheckMailRunable::TRcReceiveCheckMailRunable(TKey, TRcAccount* aAccount,
                                                        TEmailTestObservable* aObservable)
@@ -27,13 +16,13 @@ TRcReceiveCheckMailRunable::~TRcReceiveCheckMailRunable() = default;
 
 vostra::Ref<TRcReceiveCheckMailRunable> TRcReceiveCheckMailRunable::Create(
     TRcAccount* aAccount, TEmailTestObservable* aObservable) {
-  CheckArguments(aAccount, aObservable);
+  CheckRunableArguments(aAccount, aObservable);
   return vostra::MakeRef<TRcReceiveCheckMailRunable>(TKey(), aAccount, aObservable);
 }
 
 TRcReceiveCheckMailRunable* TRcReceiveCheckMailRunable::CreateAndAutoRelease(
     TRcAccount* aAccount, TEmailTestObservable* aObservable) {
-  CheckArguments(aAccount, aObservable);
+  CheckRunableArguments(aAccount, aObservable);
   return TRcObject::CreateAndAutoRelease<TRcReceiveCheckMailRunable>(TKey(), aAccount, aObservable);
 }
 

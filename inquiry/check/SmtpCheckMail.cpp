@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "framework/core/Exception.h"
 #include "framework/log/Log.h"
 #include "inquiry/Texts.h"
 #include "inquiry/check/CheckMail.h"
@@ -14,11 +13,6 @@
 namespace inquiry {
 
 namespace {
-
-void CheckArguments(const TRcAccount* aAccount, const TEmailTestObservable* aObservable) {
-  if (aAccount == nullptr) throw vostra::Exception(kTextAccountNil);
-  if (aObservable == nullptr) throw vostra::Exception(kTextObservableNil);
-}
 
 std::string CancellingText() {
   const TLanguageManager* language = LanguageManager();
@@ -35,13 +29,13 @@ TRcSendMessageToSmtpRunable::~TRcSendMessageToSmtpRunable() = default;
 
 vostra::Ref<TRcSendMessageToSmtpRunable> TRcSendMessageToSmtpRunable::Create(
     TRcAccount* aAccount, TEmailTestObservable* aObservable) {
-  CheckArguments(aAccount, aObservable);
+  CheckRunableArguments(aAccount, aObservable);
   return vostra::MakeRef<TRcSendMessageToSmtpRunable>(TKey(), aAccount, aObservable);
 }
 
 TRcSendMessageToSmtpRunable* TRcSendMessageToSmtpRunable::CreateAndAutoRelease(
     TRcAccount* aAccount, TEmailTestObservable* aObservable) {
-  CheckArguments(aAccount, aObservable);
+  CheckRunableArguments(aAccount, aObservable);
   return TRcObject::CreateAndAutoRelease<TRcSendMessageToSmtpRunable>(TKey(), aAccount,
                                                                       aObservable);
 }
