@@ -1,11 +1,10 @@
 #include "biz/inner/InnerOpertion.h"
 
-#include "biz/utils/ResPathUtils.h"
-
 #include <exception>
 
 #include "biz/inner/Hooks.h"
 #include "biz/typ/ResType.h"
+#include "biz/utils/ResPathUtils.h"
 #include "framework/log/Log.h"
 #include "framework/manager/utils/ResPathUtils.h"
 

@@ -12,8 +12,6 @@ using vostra::PtrError;
 using vostra::Ref;
 using vostra::TError;
 
-namespace {}  // namespace
-
 const std::string& TServerOpertion::PictureField(const Ref<IRealAccount>& aRealAccount,
                                                  bool aIsProfile) {
   TRealAccount* user = aRealAccount->ORealAccount();
