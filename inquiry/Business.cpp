@@ -124,9 +124,9 @@ std::string TBusiness::ResourceToString(const TRcResPath* aResPath) {
   TRcResId* last = aResPath ? aResPath->Last() : nullptr;
   if (last == nullptr) return kTextResourceNil;
   if (!last->IsType(rtCloudAccount)) return kTextResourceWrongType;
-  TAccountManager* accounts = TAccountManager::AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  const vostra::Ref<TRcAccount> account = accounts->GetAccount(last);
+  const vostra::Ref<TRcAccount> account =
+      BuiltSingleton(TAccountManager::AccountManager(), kTextAccountManagerNotBuilt)
+          .GetAccount(last);
   return account ? account->ToString() : std::string(kTextResourceMissing);
 }
 

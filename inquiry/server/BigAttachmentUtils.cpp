@@ -57,9 +57,7 @@ constexpr std::string_view kEmptyHtmlDocument = "<html><head></head><body></body
 
 // The file-manager server, as configured.
 std::string FileManagerServer() {
-  TConfigManager* config = ConfigManager();
-  if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
-  return config->QuellinFileManagerServerUrl();
+  return BuiltSingleton(ConfigManager(), kTextConfigNotBuilt).QuellinFileManagerServerUrl();
 }
 
 // The box around the entries; its white space is what readers of sent mails

@@ -110,9 +110,8 @@ void TRcCloudRunableTask::RunActivity(const std::string& aCaption,
 
 TRcAccount* TRcCloudRunableTask::HoldAccount() {
   CheckAccountPrefixedPath(FResPath.get());
-  TAccountManager* accounts = AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  FAccount = accounts->GetAccount(FResPath.get());
+  FAccount =
+      BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt).GetAccount(FResPath.get());
   return FAccount.get();
 }
 

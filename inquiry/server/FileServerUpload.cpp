@@ -10,9 +10,7 @@
 namespace inquiry {
 
 std::string ReplyFormatErrorText() {
-  TLanguageManager* language = LanguageManager();
-  if (language == nullptr) throw vostra::Exception(kTextLanguageNotBuilt);
-  return language->LanguageId(kTextIdReplyFormat);
+  return BuiltSingleton(LanguageManager(), kTextLanguageNotBuilt).LanguageId(kTextIdReplyFormat);
 }
 
 TFileServerReply UploadToFileServer(FileUploader& aUploader, std::string_view aServer,

@@ -94,15 +94,13 @@ void CopyRawMailWithoutBcc(const fs::path& aRawFile, const fs::path& aTarget) {
 TFileServerReply UploadRawMail(FileUploader& aUploader, const std::string& aRawFileName,
                                const FileUploader::TProgress& aProgress,
                                const std::function<void()>& aBeforeFailure) {
-  TConfigManager* config = ConfigManager();
-  if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
-  TTempFileManager* temp = TempFileManager();
-  if (temp == nullptr) throw vostra::Exception(kTextTempFileManagerNotBuilt);
+  TConfigManager& config = BuiltSingleton(ConfigManager(), kTextConfigNotBuilt);
+  TTempFileManager& temp = BuiltSingleton(TempFileManager(), kTextTempFileManagerNotBuilt);
   const fs::path copy =
-      vostra::platform::PathFromUtf8(temp->MakeTempFileName(kTextRawUploadFileName, false));
+      vostra::platform::PathFromUtf8(temp.MakeTempFileName(kTextRawUploadFileName, false));
   TRemoveOnExit removeCopy(copy);
   CopyRawMailWithoutBcc(vostra::platform::PathFromUtf8(aRawFileName), copy);
-  return UploadToFileServer(aUploader, config->QuellinFileManagerServerUrl(), copy, aProgress, {},
+  return UploadToFileServer(aUploader, config.QuellinFileManagerServerUrl(), copy, aProgress, {},
                             aBeforeFailure);
 }
 

@@ -36,12 +36,6 @@ namespace {
 // How much of a reply the debug line shows.
 constexpr std::size_t kLoggedReplyUnits = 1024;
 
-TInquiryManager& Inquiries() {
-  TInquiryManager* inquiries = InquiryManager();
-  if (inquiries == nullptr) throw vostra::Exception(kTextInquiryManagerNotBuilt);
-  return *inquiries;
-}
-
 std::string FormatText(int aTextId, int aNumber) {
   TLanguageManager* language = LanguageManager();
   return language ? language->FormatLanguageText(aTextId, aNumber) : std::string();
@@ -110,9 +104,8 @@ bool TRcReceiveMessageFromCloudRunable::RecvInquiryIdsList() {
   FinquiryIdsList->Clear();
 
   biz::TAccountManager* accounts = biz::BizAccountManager();
-  TConfigManager* config = ConfigManager();
-  if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
-  const auto login = accounts ? accounts->GetAccount(config->AccountPath()) : nullptr;
+  TConfigManager& config = BuiltSingleton(ConfigManager(), kTextConfigNotBuilt);
+  const auto login = accounts ? accounts->GetAccount(config.AccountPath()) : nullptr;
   if (!login) throw vostra::Exception(kTextNoLoggedInAccount);
   FRealId = login->OAccount()->RealId;
 
@@ -146,7 +139,7 @@ bool TRcReceiveMessageFromCloudRunable::RecvInquiryIdsList() {
     return false;
   }
 
-  TInquiryManager& inquiries = Inquiries();
+  TInquiryManager& inquiries = BuiltSingleton(InquiryManager(), kTextInquiryManagerNotBuilt);
   const vostra::Ref<TRcResPath> accountPath = AccountPathOf(ResPath());
   const vostra::TJSONArray* data = TJsonObj::OptArray(json, "data");
   if (data == nullptr) return true;
@@ -231,7 +224,7 @@ void TRcReceiveMessageFromCloudRunable::FillInquiry(TRcInquiry& aInquiry,
 void TRcReceiveMessageFromCloudRunable::RecvComplateInquiryIdsList() {
   const int count = FinquiryIdsList->GetCount();
   UpdateInfo(FormatText(kLangInquiriesToSave, count));
-  TInquiryManager& inquiries = Inquiries();
+  TInquiryManager& inquiries = BuiltSingleton(InquiryManager(), kTextInquiryManagerNotBuilt);
   const vostra::Ref<TRcResPath> accountPath = AccountPathOf(ResPath());
   inquiries.BeginUpdate();
   try {
@@ -261,7 +254,7 @@ void TRcReceiveMessageFromCloudRunable::RecvComplateInquiryIdsList() {
 }
 
 void TRcReceiveMessageFromCloudRunable::RecvOneInquiry() {
-  TInquiryManager& inquiries = Inquiries();
+  TInquiryManager& inquiries = BuiltSingleton(InquiryManager(), kTextInquiryManagerNotBuilt);
   const vostra::Ref<TRcInquiry> inquiry = inquiries.GetInquiry(ResPath());
   if (!inquiry || inquiry->MessageCategory() != 0 || inquiry->MessagesubCategory() != 0) return;
 

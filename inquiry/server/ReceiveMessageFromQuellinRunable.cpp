@@ -39,18 +39,6 @@ using TFields = std::vector<std::pair<std::string, std::string>>;
 constexpr int kSendTypeSent = 1;
 constexpr int kSendTypeReceived = 2;
 
-TInquiryMailManager& Mails() {
-  TInquiryMailManager* mails = InquiryMailManager();
-  if (mails == nullptr) throw vostra::Exception(kTextInquiryMailManagerNotBuilt);
-  return *mails;
-}
-
-TConfigManager& Config() {
-  TConfigManager* config = ConfigManager();
-  if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
-  return *config;
-}
-
 std::string ServerInfoText(const std::string& aInfo) {
   TLanguageManager* language = LanguageManager();
   return language ? language->ServerInfoText(aInfo) : aInfo;
@@ -150,7 +138,8 @@ bool TRcReceiveMessageFromQuellinRunable::RecvMailIdsList() {
   UpdateInfoId(kLangReceiveInquiryList);
   const TAccountValues account = Account()->Values();
   // Raises for a password that the cipher's text form cannot hold: nothing is sent.
-  std::string password = Config().EncryDes(account.Pop3Password);
+  std::string password =
+      BuiltSingleton(ConfigManager(), kTextConfigNotBuilt).EncryDes(account.Pop3Password);
   const TJSONValue reply = PostAction(kActionReceiveMailList,
                                       {{"user_email", account.Email},
                                        {"user_password", std::move(password)},
@@ -179,11 +168,13 @@ void TRcReceiveMessageFromQuellinRunable::FillMailIdsList(const TJSONValue& aRep
 
     Ref<TRcCloudMail> mail;
     try {
+      TInquiryMailManager& mails =
+          BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt);
       if (sendType == kSendTypeSent) {
-        if (!Mails().MailExists(FAccountPath.get(), mailId)) continue;
-        mail = Mails().GetCloudMail(FAccountPath.get(), mailId);
+        if (!mails.MailExists(FAccountPath.get(), mailId)) continue;
+        mail = mails.GetCloudMail(FAccountPath.get(), mailId);
       } else if (sendType == kSendTypeReceived) {
-        if (Mails().QuellinUidExists(FAccountPath.get(), mailId)) continue;
+        if (mails.QuellinUidExists(FAccountPath.get(), mailId)) continue;
         mail = TInquiryMailManager::CreateCloudMail();
       } else {
         continue;
@@ -246,7 +237,8 @@ void TRcReceiveMessageFromQuellinRunable::FillMailIdsList(const TJSONValue& aRep
 void TRcReceiveMessageFromQuellinRunable::RecvComplateMailIdsList() {
   const int count = FMailIdsList->GetCount();
   UpdateInfo(vostra::SafeSprintf(LanguageText(kLangInquiriesToSave), count));
-  TInquiryMailManager& mails = Mails();
+  TInquiryMailManager& mails =
+      BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt);
   mails.BeginUpdate();
   // The observers get the whole list as one batch, however the loop ends.
   struct TEndUpdate {
@@ -283,7 +275,8 @@ void TRcReceiveMessageFromQuellinRunable::PostReceipt(const TRcMailIdsItem& aIte
 }
 
 void TRcReceiveMessageFromQuellinRunable::RecvOneMail() {
-  TInquiryMailManager& mails = Mails();
+  TInquiryMailManager& mails =
+      BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt);
   Ref<TRcCloudMail> mail = mails.GetCloudMail(ResPath());
   if (!mail) return;
   const std::string downloadType = " (" + LanguageText(kLangDownload) + ")";

@@ -214,9 +214,8 @@ void TSchedulingRunable::AddPrioritySendOneInquiry(TRcResPath* aRespath) {
 
 void TSchedulingRunable::UpdateAutoReceiveSendState(TRcResPath* aRespath) {
   CheckAccountPrefixedPath(aRespath);
-  TAccountManager* accounts = AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  const vostra::Ref<TRcAccount> account = accounts->GetAccount(aRespath);
+  const vostra::Ref<TRcAccount> account =
+      BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt).GetAccount(aRespath);
   UpdateAutoReceiveSendState(aRespath, account->AutoReveiveSend(),
                              account->AutoReveiveSendInterval());
 }

@@ -37,12 +37,6 @@ std::optional<long long> ResultOf(const vostra::TJSONValue& aReply) {
   return std::nullopt;
 }
 
-TLanguageManager& Language() {
-  TLanguageManager* language = LanguageManager();
-  if (language == nullptr) throw vostra::Exception(kTextLanguageNotBuilt);
-  return *language;
-}
-
 }  // namespace
 
 std::vector<std::string> BareAddresses(const TMailAddressList& aList) {
@@ -97,7 +91,8 @@ TSendMailInfoRequest::TJudgement TSendMailInfoRequest::Judge(const std::string& 
   const std::optional<long long> result = ResultOf(reply);
   if (result == 1) return {TVerdict::Sent, {}};
   if (result == 0) {
-    std::string text = Language().ServerInfoText(vostra::TJsonObj::OptString(reply, "info"));
+    std::string text = BuiltSingleton(LanguageManager(), kTextLanguageNotBuilt)
+                           .ServerInfoText(vostra::TJsonObj::OptString(reply, "info"));
     // A refusal always says something.
     if (vostra::Trim(text).empty()) text = ReplyFormatErrorText();
     return {TVerdict::Refused, std::move(text)};

@@ -15,16 +15,6 @@
 
 namespace inquiry {
 
-namespace {
-
-TInquiryManager& Inquiries() {
-  TInquiryManager* inquiries = InquiryManager();
-  if (inquiries == nullptr) throw vostra::Exception(kTextInquiryManagerNotBuilt);
-  return *inquiries;
-}
-
-}  // namespace
-
 TRcSendMessageToCloudRunable::TRcSendMessageToCloudRunable(
     TKey, int aId, TRcMailSendReceiveObservable* aObservable, std::uint8_t aSendMode,
     TRcResPath* aResPath)
@@ -84,7 +74,7 @@ void TRcSendMessageToCloudRunable::Run() {
 }
 
 bool TRcSendMessageToCloudRunable::SendOneInquiry(TRcResPath* aInquiryResPath) {
-  TInquiryManager& inquiries = Inquiries();
+  TInquiryManager& inquiries = BuiltSingleton(InquiryManager(), kTextInquiryManagerNotBuilt);
   // Working copies: what changes here does not reach the mail-part store.
   vostra::Ref<TRcInquiry> inquiry = inquiries.GetInquiry(aInquiryResPath);
   vostra::Ref<TRcMailComplex> mail = inquiry ? inquiries.LoadMailComplex(aInquiryResPath) : nullptr;

@@ -17,16 +17,6 @@ namespace inquiry {
 
 using vostra::Ref;
 
-namespace {
-
-TInquiryMailManager& Mails() {
-  TInquiryMailManager* mails = InquiryMailManager();
-  if (mails == nullptr) throw vostra::Exception(kTextInquiryMailManagerNotBuilt);
-  return *mails;
-}
-
-}  // namespace
-
 TRcSendMessageToQuellinRunable::TRcSendMessageToQuellinRunable(
     TKey, int aId, TRcMailSendReceiveObservable* aObservable, int aSendMode, TRcResPath* aResPath)
     : TRcCloudSendTask(aId, aResPath, aObservable), FSendMode(aSendMode) {}
@@ -73,7 +63,8 @@ void TRcSendMessageToQuellinRunable::Run() {
         CheckAccountPrefixedPath(ResPath());
         if (FSendMode == kSendModeSendingFolder)
           FMailResPathList =
-              Mails().GetSendingFolderMails(AccountPathOf(ResPath()).get(), cmsrsSendToQuellin);
+              BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt)
+                  .GetSendingFolderMails(AccountPathOf(ResPath()).get(), cmsrsSendToQuellin);
         if (!FMailResPathList) FMailResPathList = vostra::MakeRef<vostra::TRcList<TRcResPath>>();
         if (FSendMode == kSendModeOneMail) FMailResPathList->Add(ResPath());
         UpdateInfoId(kLangCaptionSend);
@@ -92,7 +83,8 @@ void TRcSendMessageToQuellinRunable::Run() {
 }
 
 bool TRcSendMessageToQuellinRunable::SendOne(TRcResPath* aMailResPath) {
-  TInquiryMailManager& mails = Mails();
+  TInquiryMailManager& mails =
+      BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt);
   const Ref<TRcCloudMail> mail = mails.GetCloudMail(aMailResPath);
   const Ref<TRcMailComplex> complex = mail ? mails.LoadMailComplex(aMailResPath) : nullptr;
   // Deleted since the job was queued.

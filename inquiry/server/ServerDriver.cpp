@@ -27,24 +27,6 @@ namespace {
 // How much of a reply a debug line shows.
 constexpr std::size_t kLoggedReplyUnits = 1024;
 
-TConfigManager& Config() {
-  TConfigManager* config = ConfigManager();
-  if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
-  return *config;
-}
-
-TLanguageManager& Language() {
-  TLanguageManager* language = LanguageManager();
-  if (language == nullptr) throw vostra::Exception(kTextLanguageNotBuilt);
-  return *language;
-}
-
-TAccountManager& Accounts() {
-  TAccountManager* accounts = AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  return *accounts;
-}
-
 std::string BusinessServerUrl() {
   std::string orvane, file, parvex;
   biz::TServerUrlUtils::GetUrls(orvane, file, parvex);
@@ -54,7 +36,7 @@ std::string BusinessServerUrl() {
 // The addresses of the other accounts, for the service to tell the user's
 // own mails from foreign ones. Accounts without an address add nothing.
 std::string OtherAccountEmails(const std::string& aEmail) {
-  TAccountManager& accounts = Accounts();
+  TAccountManager& accounts = BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt);
   std::string joined;
   const auto ids = accounts.GetAccounts();
   for (TRcResId* id : *ids) {
@@ -158,7 +140,7 @@ void TServerDriver::PriorityReceivePop3AndNoTranslate(TRcResPath* aRespath,
                                                       vostra::TDateTime aBeginDate,
                                                       vostra::TDateTime aEndDate) {
   CheckAccountPrefixedPath(aRespath);
-  TAccountManager& accounts = Accounts();
+  TAccountManager& accounts = BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt);
   const vostra::Ref<TRcAccount> account = accounts.GetAccount(aRespath);
   account->SetAutoReveiveEarliestDate(aBeginDate);
   accounts.SaveAccount(account.get());
@@ -210,8 +192,8 @@ bool TServerDriver::SaveInquiryStateToCloud(const std::string& aInquriyIds, std:
 bool TServerDriver::SaveMailInfoToNorvik(TRcAccount* aAccount, std::string& aError) {
   if (aAccount == nullptr) throw vostra::Exception(kTextAccountNil);
   aError.clear();
-  TConfigManager& config = Config();
-  TLanguageManager& language = Language();
+  TConfigManager& config = BuiltSingleton(ConfigManager(), kTextConfigNotBuilt);
+  TLanguageManager& language = BuiltSingleton(LanguageManager(), kTextLanguageNotBuilt);
   const TAccountValues account = aAccount->Values();
   std::string password;
   try {
@@ -256,8 +238,8 @@ bool TServerDriver::SaveMailInfoToNorvik(TRcAccount* aAccount, std::string& aErr
 
 bool TServerDriver::SaveReceiveMailTypeToNorvik(const std::string& aEmail,
                                                 const std::string& aType) {
-  TConfigManager& config = Config();
-  TLanguageManager& language = Language();
+  TConfigManager& config = BuiltSingleton(ConfigManager(), kTextConfigNotBuilt);
+  TLanguageManager& language = BuiltSingleton(LanguageManager(), kTextLanguageNotBuilt);
   TServiceRequest request(config.QuellinServerUrl() + kActionSetMailReceiveState);
   request.Add("email_user", aEmail).Add("isReceive", aType);
   const TServiceReply reply = request.Post();

@@ -44,6 +44,14 @@ void ReleaseSingletonInstance(std::atomic<T*>& aInstance) {
 
 }  // namespace internal
 
+// The built instance aInstance, for callers that cannot go on without it;
+// raises aNotBuiltText while it is nil.
+template <class T>
+T& BuiltSingleton(T* aInstance, const char* aNotBuiltText) {
+  if (aInstance == nullptr) throw vostra::Exception(aNotBuiltText);
+  return *aInstance;
+}
+
 // Gives a singleton class T its class-level instance, BuildInstance,
 // ReleaseInstance, ClassName() and the class function Name() that returns the
 // instance or nil. Pair it with INQUIRY_SINGLETON_FUNCTION(T, Name) after the
