@@ -37,6 +37,16 @@ void UnregisterFactories(std::span<const TFactoryEntry> aEntries) {
     TResVisitorFactoryBase::UnregisterFactory(entry->Type);
 }
 
+// Takes back what RegisterUnits registers before the factories; none of it
+// can fail.
+void UnRegisterTablesAndRunables() {
+  TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
+  TRcSendMessageToCloudRunable::UnRegisterRunable();
+  TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
+  TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
+  TRcSendMessageToQuellinRunable::UnRegisterRunable();
+}
+
 }  // namespace
 
 void RegisterUnits() {
@@ -55,21 +65,13 @@ void RegisterUnits() {
     // Leaves the registries as they were, so that the caller, who will not
     // unregister what failed, can try again.
     UnregisterFactories(std::span(kFactories).first(registered));
-    TRcSendMessageToCloudRunable::UnRegisterRunable();
-    TRcSendMessageToQuellinRunable::UnRegisterRunable();
-    TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
-    TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
-    TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
+    UnRegisterTablesAndRunables();
     throw;
   }
 }
 
 void UnRegisterUnits() {
-  TAccountDb::UnRegisterCreateTableProc(&CreateMailComplexTables);
-  TRcSendMessageToCloudRunable::UnRegisterRunable();
-  TRcReceiveMessageFromCloudRunable::UnRegisterRunable();
-  TRcReceiveMessageFromQuellinRunable::UnRegisterRunable();
-  TRcSendMessageToQuellinRunable::UnRegisterRunable();
+  UnRegisterTablesAndRunables();
   // Every unit takes back its own even when another one fails; then a
   // factory that something else left behind is reported.
   std::exception_ptr failure;
