@@ -71,12 +71,30 @@ vostra::Ref<vostra::TRcList<TRcResPath>> TSqliteDbCloudMail::GetSendingFolderMai
   return Table().GetSendingFolder(aResPath, aStateSet);
 }
 
+namespace {
+
+// A contact's mails, their texts filtered as the caller says.
+internal::TIdListQuery ContactQuery(const std::string& aEmail) {
+  return {.MatchColumn = "ContactEmail",
+          .MatchText = aEmail,
+          .FilterColumns = {"Subject", "From", "To"}};
+}
+
+}  // namespace
+
 vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbCloudMail::GetInquiryIdlist(
     const TRcResPath* aResPath, const std::string& aEmail, const std::string& ASearch) {
-  return Table().GetIdList(aResPath, {.MatchColumn = "ContactEmail",
-                                      .MatchText = aEmail,
-                                      .FilterColumns = {"Subject", "From", "To"},
-                                      .Search = ASearch});
+  internal::TIdListQuery query = ContactQuery(aEmail);
+  query.Search = ASearch;
+  return Table().GetIdList(aResPath, query);
+}
+
+vostra::Ref<vostra::TRcList<TRcResId>> TSqliteDbCloudMail::GetInquiryIdlist(
+    const TRcResPath* aResPath, const std::string& aEmail,
+    const std::function<bool(std::size_t aColumn, std::string_view aText)>& aKeep) {
+  internal::TIdListQuery query = ContactQuery(aEmail);
+  query.Keep = aKeep;
+  return Table().GetIdList(aResPath, query);
 }
 
 bool TSqliteDbCloudMail::SaveSendReceiveState(const TRcResPath* aResPath,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +61,12 @@ class TSqliteDbCloudMail {
   static vostra::Ref<vostra::TRcList<TRcResId>> GetInquiryIdlist(const TRcResPath* aResPath,
                                                                  const std::string& aEmail,
                                                                  const std::string& ASearch);
+  // The same list where a row counts when aKeep holds for one of those three
+  // texts, given its 0-based place among Subject, From and To (the
+  // inquiry-mail manager's filters).
+  static vostra::Ref<vostra::TRcList<TRcResId>> GetInquiryIdlist(
+      const TRcResPath* aResPath, const std::string& aEmail,
+      const std::function<bool(std::size_t aColumn, std::string_view aText)>& aKeep);
   // The SendReciveState of the mail of the path's last id, in one transaction.
   static bool SaveSendReceiveState(const TRcResPath* aResPath, TCloudMailSendReceiveState AState);
   // ASearch is empty or one of the three texts holds it without regard to

@@ -1,6 +1,9 @@
 #include "inquiry/inquiry/InquiryMailManager.h"
 
+#include <cstddef>
 #include <exception>
+#include <functional>
+#include <string_view>
 
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
@@ -289,17 +292,17 @@ Ref<TIdList> TInquiryMailManager::GetInquiryContactIds(const TRcResPath* aRespat
 Ref<TIdList> TInquiryMailManager::GetInquiryIds(const TRcResPath* aRespath,
                                                 const std::string& aEmail,
                                                 const TGetMailsOpertion* aOpertion) {
-  const std::string& platform = PlatformOf(aRespath);
-  TAccountDbScope scope(aRespath);
-  if (scope.Db() == nullptr) return nullptr;
-  auto rows = scope.Db()->GetUniTable(
-      std::string("select [id], [Subject], [From], [To] from [CloudMail] where [DeleteFlag] = 0 "
-                  "and ") +
-          kOnPlatform + " and " + kOfContact + " order by [Date]",
-      [&](TSQLiteUniTable& aTable) {
-        BindContact(aTable, aEmail, BindPlatform(aTable, platform));
-      });
-  return FilteredIds(*rows, rtCloudMail, aOpertion);
+  std::function<bool(std::size_t, std::string_view)> keep;
+  if (aOpertion != nullptr &&
+      (!aOpertion->SubjectContainText().empty() || !aOpertion->FromContainText().empty() ||
+       !aOpertion->ToContainText().empty()))
+    // Each text is tried alone, in its own place among Subject, From and To.
+    keep = [aOpertion](std::size_t aColumn, std::string_view aText) {
+      std::string_view texts[3];
+      texts[aColumn] = aText;
+      return TGetMailsOpertion::CheckFilter(aOpertion, texts[0], texts[1], texts[2]);
+    };
+  return TSqliteDbCloudMail::GetInquiryIdlist(aRespath, aEmail, keep);
 }
 
 Ref<TIdList> TInquiryMailManager::GetMails(const TRcResPath* aRespath,

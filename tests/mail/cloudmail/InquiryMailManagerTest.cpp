@@ -135,6 +135,13 @@ TEST_F(CloudMailTest, MailListsFollowTheSortModeAndFilters) {
   opertion->SetToContainText("bob@");
   EXPECT_EQ(Ids(Mails().GetMails(platform.get(), opertion.get())),
             (std::vector<std::string>{"new", "old"}));
+  EXPECT_EQ(Ids(Mails().GetInquiryIds(platform.get(), "", opertion.get())),
+            (std::vector<std::string>{"old", "new"}));
+  opertion->SetToContainText("");
+  opertion->SetFromContainText("alpha");
+  EXPECT_EQ(Ids(Mails().GetInquiryIds(platform.get(), "", opertion.get())),
+            std::vector<std::string>{})
+      << "each text is looked for only in its own column";
   opertion->SetFromContainText("");
   opertion->SetToContainText("");
   opertion->SetSubjectContainText("ALPHA");
