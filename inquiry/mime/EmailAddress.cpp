@@ -18,22 +18,6 @@ struct TUnref {
   void operator()(gpointer aObject) const { g_object_unref(aObject); }
 };
 
-// The first mailbox of a list, looking one level into groups.
-std::string FirstMailbox(InternetAddressList* aList, int aDepth) {
-  for (int i = 0; i < internet_address_list_length(aList); ++i) {
-    InternetAddress* address = internet_address_list_get_address(aList, i);
-    if (INTERNET_ADDRESS_IS_MAILBOX(address)) {
-      const char* addr = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
-      if (addr && *addr) return addr;
-    } else if (INTERNET_ADDRESS_IS_GROUP(address) && aDepth == 0) {
-      std::string found =
-          FirstMailbox(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(address)), 1);
-      if (!found.empty()) return found;
-    }
-  }
-  return {};
-}
-
 std::string Str(const char* aText) { return aText ? std::string(aText) : std::string(); }
 
 std::unique_ptr<InternetAddressList, TUnref> ParseList(std::string_view aText) {
@@ -72,8 +56,9 @@ TMailAddressList ParseEmailAddressList(std::string_view aText) {
 }
 
 std::string FirstEmailAddress(std::string_view aText) {
-  auto list = ParseList(aText);
-  return list ? FirstMailbox(list.get(), 0) : std::string();
+  for (TMailAddress& entry : ParseEmailAddressList(aText))
+    if (!entry.Address.empty()) return std::move(entry.Address);
+  return {};
 }
 
 bool SplitEmailAddress(std::string_view aText, std::string& aUserName, std::string& aAddress) {
