@@ -5,9 +5,21 @@
 #include "framework/core/Exception.h"
 #include "inquiry/Texts.h"
 #include "inquiry/account/AccountManager.h"
+#include "inquiry/inquiry/MailSqliteDb.h"
+#include "inquiry/mail/MailComplex.h"
 #include "inquiry/res/ResPath.h"
 
 namespace inquiry {
+
+namespace {
+
+const std::string& LastIdOf(const TRcResPath* aResPath) {
+  TRcResId* last = aResPath ? aResPath->Last() : nullptr;
+  if (last == nullptr) throw vostra::Exception(kTextPathLastIdNil);
+  return last->Id();
+}
+
+}  // namespace
 
 TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder) {
   CheckAccountPrefixedPath(aResPath);
@@ -25,6 +37,26 @@ TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder) {
     if (error) throw vostra::EInOutError(error.message());
   }
   return mails;
+}
+
+vostra::Ref<TRcMailComplex> LoadAccountMailComplex(const TRcResPath* aResPath) {
+  const std::string& id = LastIdOf(aResPath);
+  const TAccountMails mails = AccountMailsOf(aResPath, false);
+  if (!mails.FetchDb) return nullptr;
+  return TSqliteDbMail::LoadMailComplex(mails.FetchDb.get(), mails.MailsPath, id);
+}
+
+void SaveAccountMailComplex(const TRcResPath* aResPath, TRcMailComplex* aMailComplex) {
+  const std::string& id = LastIdOf(aResPath);
+  const TAccountMails mails = AccountMailsOf(aResPath, true);
+  // Without a database the store raises: the mail must not vanish unnoticed.
+  TSqliteDbMail::SaveMailComplex(mails.FetchDb.get(), mails.MailsPath, id, aMailComplex);
+}
+
+void SweepAccountMailParts(const TRcResPath* aResPath) {
+  const TAccountMails mails = AccountMailsOf(aResPath, true);
+  if (!mails.FetchDb) return;
+  TSqliteDbMail::DeleteMailComplex(mails.FetchDb.get(), mails.MailsPath);
 }
 
 }  // namespace inquiry

@@ -16,7 +16,6 @@
 #include "inquiry/inquiry/AccountDbScope.h"
 #include "inquiry/inquiry/AccountMails.h"
 #include "inquiry/inquiry/CloudMailSqliteDb.h"
-#include "inquiry/inquiry/MailSqliteDb.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mime/EmailAddress.h"
 
@@ -174,25 +173,17 @@ bool TInquiryMailManager::SaveSendReceiveState(TRcResPath* aMailResPath,
 // ---- Mail parts ----
 
 Ref<TRcMailComplex> TInquiryMailManager::LoadMailComplex(const TRcResPath* aMailResPath) {
-  const TAccountMails mails = AccountMailsOf(aMailResPath, false);
-  if (!mails.FetchDb) return nullptr;
-  return TSqliteDbMail::LoadMailComplex(mails.FetchDb.get(), mails.MailsPath,
-                                        LastIdOf(aMailResPath));
+  return LoadAccountMailComplex(aMailResPath);
 }
 
 void TInquiryMailManager::SaveMailComplex(const TRcResPath* aMailResPath,
                                           TRcMailComplex* aMailComplex) {
   if (aMailComplex == nullptr) throw vostra::EArgumentNil("aMailComplex");
-  const TAccountMails mails = AccountMailsOf(aMailResPath, true);
-  if (!mails.FetchDb) return;
-  TSqliteDbMail::SaveMailComplex(mails.FetchDb.get(), mails.MailsPath, LastIdOf(aMailResPath),
-                                 aMailComplex);
+  SaveAccountMailComplex(aMailResPath, aMailComplex);
 }
 
 void TInquiryMailManager::DeleteMailComplex(const TRcResPath* aMailResPath) {
-  const TAccountMails mails = AccountMailsOf(aMailResPath, true);
-  if (!mails.FetchDb) return;
-  TSqliteDbMail::DeleteMailComplex(mails.FetchDb.get(), mails.MailsPath);
+  SweepAccountMailParts(aMailResPath);
 }
 
 void TInquiryMailManager::UpdateMailByMailComplex(TRcCloudMail* aMail,

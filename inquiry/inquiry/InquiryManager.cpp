@@ -21,7 +21,6 @@
 #include "inquiry/inquiry/AccountMails.h"
 #include "inquiry/inquiry/CloudMailSqliteDb.h"
 #include "inquiry/inquiry/InquirySqliteDb.h"
-#include "inquiry/inquiry/MailSqliteDb.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mime/EmailAddress.h"
 #include "inquiry/server/ServerDriver.h"
@@ -202,23 +201,17 @@ bool TInquiryManager::SaveSendReceiveState(TRcResPath* aInquiryResPath, int aSta
 // ---- Mail parts ----
 
 Ref<TRcMailComplex> TInquiryManager::LoadMailComplex(const TRcResPath* aInquiryResPath) {
-  const std::string& id = LastIdOf(aInquiryResPath);
-  TAccountMails mails = AccountMailsOf(aInquiryResPath, false);
-  if (!mails.FetchDb) return nullptr;
-  return TSqliteDbMail::LoadMailComplex(mails.FetchDb.get(), mails.MailsPath, id);
+  return LoadAccountMailComplex(aInquiryResPath);
 }
 
 void TInquiryManager::SaveMailComplex(const TRcResPath* aInquiryResPath,
                                       TRcMailComplex* aInquiryComplex) {
   if (aInquiryComplex == nullptr) throw vostra::EArgumentNil("aInquiryComplex");
-  const std::string& id = LastIdOf(aInquiryResPath);
-  TAccountMails mails = AccountMailsOf(aInquiryResPath, true);
-  TSqliteDbMail::SaveMailComplex(mails.FetchDb.get(), mails.MailsPath, id, aInquiryComplex);
+  SaveAccountMailComplex(aInquiryResPath, aInquiryComplex);
 }
 
 void TInquiryManager::DeleteMailComplex(const TRcResPath* aInquiryResPath) {
-  TAccountMails mails = AccountMailsOf(aInquiryResPath, true);
-  TSqliteDbMail::DeleteMailComplex(mails.FetchDb.get(), mails.MailsPath);
+  SweepAccountMailParts(aInquiryResPath);
 }
 
 void TInquiryManager::UpdateMailByMailComplex(TRcInquiry* aInquiry,

@@ -257,5 +257,8 @@ TEST_F(CloudMailTest, AMailsPartsAreKeptInTheAccountsMailsFolderUnderTheMailsId)
 
   const Ref<TRcResPath> noDb = MailPath(Accounts().GetAccountResPath("nodb01").get(), "m1");
   EXPECT_FALSE(Mails().LoadMailComplex(noDb.get()));
+  EXPECT_EQ(RaisedText([&] { Mails().SaveMailComplex(noDb.get(), mail.get()); }),
+            kTextMailDbNotOpen)
+      << "a mail without a database to keep it is not dropped unnoticed";
   EXPECT_FALSE(fs::exists(FRoot.AccountsFolder() / "nodb01"));
 }
