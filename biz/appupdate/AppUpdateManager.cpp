@@ -15,6 +15,7 @@
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
+#include "framework/server/FormEncoder.h"
 #include "framework/server/HttpClient.h"
 #include "framework/server/ServerAccess.h"
 #include "framework/util/AtomicFile.h"
@@ -50,30 +51,6 @@ bool NeedsKindNumber(TAppUpdateManager::TVersionType aType) {
   return aType == M::vtDebug || aType == M::vtRc || aType == M::vtProductRc;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "%" and two hexadecimal digits as the byte they name; everything else as
-// it stands.
-std::string PercentDecoded(std::string_view aText) {
-  std::string out;
-  out.reserve(aText.size());
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    if (aText[i] == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 &&
-        HexValue(aText[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(aText[i + 1]) * 16 + HexValue(aText[i + 2]));
-      i += 2;
-    } else {
-      out += aText[i];
-    }
-  }
-  return out;
-}
-
 bool HasDotDotSegment(std::string_view aPath) {
   std::size_t start = 0;
   while (true) {
@@ -88,7 +65,7 @@ bool HasDotDotSegment(std::string_view aPath) {
 // stays below it: no other scheme or host, no absolute path, no way up,
 // and none of these hidden behind percent escapes, which the server decodes.
 bool StaysUnderInstall(std::string_view aSetupUrl) {
-  for (const std::string& form : {std::string(aSetupUrl), PercentDecoded(aSetupUrl)}) {
+  for (const std::string& form : {std::string(aSetupUrl), vostra::PercentDecode(aSetupUrl)}) {
     if (form.find("://") != std::string::npos || form.find('\\') != std::string::npos ||
         form.starts_with('/') || HasDotDotSegment(form))
       return false;

@@ -30,12 +30,13 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string FormDecodeText(std::string_view aText) {
+// Percent-decoding; in the names and values of a form "+" is a space too.
+std::string FormDecodeText(std::string_view aText, bool aPlusIsSpace) {
   std::string out;
   out.reserve(aText.size());
   for (size_t i = 0; i < aText.size(); ++i) {
     char c = aText[i];
-    if (c == '+') {
+    if (c == '+' && aPlusIsSpace) {
       out += ' ';
     } else if (c == '%' && i + 2 < aText.size() && HexValue(aText[i + 1]) >= 0 &&
                HexValue(aText[i + 2]) >= 0) {
@@ -80,6 +81,8 @@ std::string PercentEncode(std::string_view aValue) {
   return out;
 }
 
+std::string PercentDecode(std::string_view aText) { return FormDecodeText(aText, false); }
+
 std::string FormBody(const TFormParams& aParams) {
   std::string body;
   for (size_t i = 0; i + 1 < aParams.size(); i += 2) {
@@ -102,9 +105,10 @@ TFormFields FormDecode(std::string_view aBody) {
     if (pair.empty()) continue;
     size_t eq = pair.find('=');
     if (eq == std::string_view::npos)
-      fields.emplace_back(FormDecodeText(pair), std::string());
+      fields.emplace_back(FormDecodeText(pair, true), std::string());
     else
-      fields.emplace_back(FormDecodeText(pair.substr(0, eq)), FormDecodeText(pair.substr(eq + 1)));
+      fields.emplace_back(FormDecodeText(pair.substr(0, eq), true),
+                          FormDecodeText(pair.substr(eq + 1), true));
   }
   return fields;
 }

@@ -23,6 +23,9 @@ std::string FormEncodeValue(std::string_view aValue);
 // "_", "~") kept and every other byte "%" and two upper-case hexadecimal
 // digits. The result is plain ASCII.
 std::string PercentEncode(std::string_view aValue);
+// The reverse: "%" with two hexadecimal digits is a byte; anything else, a
+// "+" and a "%" without two digits included, stays as it is.
+std::string PercentDecode(std::string_view aText);
 
 // The body of a form POST: "name=encoded value" pairs joined by "&", names as
 // they stand; empty without pairs. A last name without a value is left out.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/Text.h"
+#include "framework/server/FormEncoder.h"
 #include "framework/server/HttpClient.h"
 #include "tests/standin/StandinTestSupport.h"
 #include "tools/standin/RouteSupport.h"
@@ -54,7 +55,7 @@ TJSONValue Upload(const StandinServer& aStandin, const std::string& aName,
 std::string DownloadLink(const StandinServer& aStandin, const std::string& aId,
                          const std::string& aName) {
   return "http://" + aStandin.FileManagerHost() + "?do=d&id=" + aId +
-         "&realName=" + standin::PercentEncode(aName) + "&extr=0&forcePartDownload=1";
+         "&realName=" + vostra::PercentEncode(aName) + "&extr=0&forcePartDownload=1";
 }
 
 // The fields of a send, percent-encoded as the engine sends them.
@@ -72,7 +73,7 @@ Fields SendFields(const std::string& aSender, const std::string& aMailInfo) {
                   {"message_id", "7E0D1C2B-0000-4000-8000-000000000001"},
                   {"mail_info", aMailInfo}};
   Fields encoded;
-  for (const auto& [name, value] : plain) encoded.emplace_back(name, standin::PercentEncode(value));
+  for (const auto& [name, value] : plain) encoded.emplace_back(name, vostra::PercentEncode(value));
   return encoded;
 }
 

@@ -1,4 +1,5 @@
 #include "tools/standin/MailFiles.h"
+#include "framework/server/FormEncoder.h"
 
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
@@ -8,7 +9,7 @@ namespace standin {
 std::string MailFileLink(const TServerUrls& aUrls, std::string_view aMount,
                          std::string_view aName) {
   return aUrls.Root + std::string(aMount.substr(1)) + std::string(kMailFilesFolder) +
-         PercentEncode(aName);
+         vostra::PercentEncode(aName);
 }
 
 void AddMailFileRoute(TRouter& aRouter, std::string_view aMount) {

@@ -68,44 +68,6 @@ std::string CleanFileName(std::string_view aName) {
   return name;
 }
 
-std::string PercentEncode(std::string_view aText) {
-  std::string out;
-  for (char c : aText) {
-    bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved)
-      out += c;
-    else
-      vostra::AppendPercentHex(out, static_cast<unsigned char>(c));
-  }
-  return out;
-}
-
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
-
-std::string PercentDecode(std::string_view aText) {
-  std::string out;
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    if (aText[i] == '%' && i + 2 < aText.size() && HexDigit(aText[i + 1]) >= 0 &&
-        HexDigit(aText[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(aText[i + 1]) * 16 + HexDigit(aText[i + 2]));
-      i += 2;
-    } else {
-      out += aText[i];
-    }
-  }
-  return out;
-}
-
 bool IsPlainFileName(std::string_view aName) {
   if (aName.empty() || aName == "." || aName.find_first_of("/\\") != std::string_view::npos ||
       aName.find("..") != std::string_view::npos)

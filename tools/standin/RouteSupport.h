@@ -35,13 +35,6 @@ std::optional<TPage> PageOf(std::size_t aCount, std::int64_t aPage, std::int64_t
 // characters); "file" when nothing is left.
 std::string CleanFileName(std::string_view aName);
 
-// RFC 3986 percent-encoding of UTF-8 bytes: letters, digits and "-._~" stay,
-// every other byte is "%" and two upper-case hexadecimal digits.
-std::string PercentEncode(std::string_view aText);
-// The reverse: "%" with two hexadecimal digits is a byte; anything else,
-// a "+" and a "%" without two digits included, stays as it is.
-std::string PercentDecode(std::string_view aText);
-
 // Whether aName names a file directly inside a folder: not empty, no
 // separators, no "..", no control characters.
 bool IsPlainFileName(std::string_view aName);

@@ -74,6 +74,23 @@ TEST(FormEncoder, PercentEncodeKeepsOnlyUnreservedCharacters) {
   EXPECT_EQ(PercentEncode(std::string("a\0b", 3)), "a%00b");
 }
 
+TEST(FormEncoder, PercentDecodeTakesOnlyWholeEscapes) {
+  struct Case {
+    std::string Encoded;
+    std::string Value;
+  };
+  const Case cases[] = {{"%e4%BD%A0", "\xe4\xbd\xa0"},
+                        {"a+b", "a+b"},
+                        {"100%", "100%"},
+                        {"%4", "%4"},
+                        {"%zz%41", "%zzA"},
+                        {"%25", "%"},
+                        {"%00", std::string("\0", 1)}};
+  for (const Case& c : cases) EXPECT_EQ(PercentDecode(c.Encoded), c.Value) << c.Encoded;
+  const std::string all = "a b/ä~\r\n%+";
+  EXPECT_EQ(PercentDecode(PercentEncode(all)), all);
+}
+
 TEST(FormEncoder, DecodesInOrderWithRepeatedNames) {
   struct Case {
     const char* Body;

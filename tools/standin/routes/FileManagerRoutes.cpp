@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/core/Text.h"
+#include "framework/server/FormEncoder.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
 #include "tools/standin/routes/Modules.h"
@@ -46,7 +47,7 @@ TReply Download(TRouteCall& aCall) {
   const std::string name = realName.empty() ? upload->Name : CleanFileName(realName);
   TReply reply = TReply::Bytes(std::move(*content), ContentTypeOf(name));
   reply.Headers.emplace_back("Content-Disposition",
-                             "attachment; filename*=UTF-8''" + PercentEncode(name));
+                             "attachment; filename*=UTF-8''" + vostra::PercentEncode(name));
   return reply;
 }
 

@@ -1,5 +1,6 @@
 // The file server: uploads, and downloads at the address an upload answers.
 
+#include "framework/server/FormEncoder.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
 #include "tools/standin/routes/Modules.h"
@@ -18,7 +19,7 @@ TReply UploadFile(TRouteCall& aCall) {
   aCall.Model.Uploads.push_back(upload);
   // Clients show uploaded pictures from this address.
   return TReply::Ok({{"fileID", aCall.Urls.Root + std::string(kMountFiles.substr(1)) + upload.Id +
-                                    "/" + PercentEncode(upload.Name)}});
+                                    "/" + vostra::PercentEncode(upload.Name)}});
 }
 
 // GET /files/<id>/<name>: only the exact address an upload answered.

@@ -2,6 +2,7 @@
 // and the cloud mails of a bound account with their receipts.
 
 #include "framework/core/Text.h"
+#include "framework/server/FormEncoder.h"
 #include "framework/server/JsonObj.h"
 #include "tools/standin/MailFiles.h"
 #include "tools/standin/Passwords.h"
@@ -26,7 +27,7 @@ TReply Refused(TJSONValue aResult, TJSONValue aInfo) {
 TReply SendMailInfo(TRouteCall& aCall) {
   TSentMail mail;
   for (const auto& [name, value] : aCall.Request.Fields)
-    mail.Fields.emplace_back(name, PercentDecode(value));
+    mail.Fields.emplace_back(name, vostra::PercentDecode(value));
   const TJSONValue info = vostra::TryParseJson(mail.Field("mail_info"));
   const std::string guId = info.is_object() ? vostra::TJsonObj::OptString(info, "guId") : "";
   if (guId.empty() || !aCall.Model.FindUpload(guId)) return Refused(0, kInfoMailRefused);
