@@ -172,17 +172,6 @@ TCloudMail ReadCloudMail(const TSeedNode& aNode, const std::filesystem::path* aM
   return mail;
 }
 
-TJSONValue CloudMailJson(const TCloudMail& aMail) {
-  return {{"mail_id", aMail.MailId},           {"send_type", aMail.SendType},
-          {"platformId", aMail.PlatformId},    {"title", aMail.Title},
-          {"target_title", aMail.TargetTitle}, {"send_date", aMail.SendDate},
-          {"send_email", aMail.SendEmail},     {"to_email", aMail.ToEmail},
-          {"mail_uid", aMail.MailUid},         {"source_language", aMail.SourceLanguage},
-          {"mail_headMd5", aMail.MailHeadMd5}, {"sourceMail", aMail.SourceMail},
-          {"targetMail", aMail.TargetMail},    {"isRead", aMail.IsRead},
-          {"received", aMail.Received}};
-}
-
 // Form fields kept as [name, value] pairs: names may repeat.
 vostra::TFormFields ReadFormFields(const TSeedNode& aNode, std::string_view aKey) {
   vostra::TFormFields fields;
@@ -434,6 +423,17 @@ void ReadVersions(TModel& aModel, const TSeedNode& aRoot,
 }
 
 }  // namespace
+
+TJSONValue CloudMailJson(const TCloudMail& aMail) {
+  return {{"mail_id", aMail.MailId},           {"send_type", aMail.SendType},
+          {"platformId", aMail.PlatformId},    {"title", aMail.Title},
+          {"target_title", aMail.TargetTitle}, {"send_date", aMail.SendDate},
+          {"send_email", aMail.SendEmail},     {"to_email", aMail.ToEmail},
+          {"mail_uid", aMail.MailUid},         {"source_language", aMail.SourceLanguage},
+          {"mail_headMd5", aMail.MailHeadMd5}, {"sourceMail", aMail.SourceMail},
+          {"targetMail", aMail.TargetMail},    {"isRead", aMail.IsRead},
+          {"received", aMail.Received}};
+}
 
 TJSONValue InquiryJson(const TInquiry& aInquiry) {
   return {{"inqueryId", aInquiry.InqueryId},

@@ -27,5 +27,7 @@ void ApplyState(TModel& aModel, const TJSONValue& aState, const std::string& aSt
 
 // An inquiry as the seed and the state write it (its mails named by file).
 TJSONValue InquiryJson(const TInquiry& aInquiry);
+// A cloud mail as the seed and the state write it (its mails named by file).
+TJSONValue CloudMailJson(const TCloudMail& aMail);
 
 }  // namespace standin

@@ -5,6 +5,7 @@
 #include "framework/server/FormEncoder.h"
 #include "framework/server/JsonObj.h"
 #include "tools/standin/MailFiles.h"
+#include "tools/standin/ModelJson.h"
 #include "tools/standin/Passwords.h"
 #include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
@@ -70,17 +71,16 @@ TReply SetMailReceiveState(TRouteCall& aCall) {
 }
 
 TJSONValue CloudMailItem(const TCloudMail& aMail, const TServerUrls& aUrls) {
-  TJSONValue item = {{"mail_id", aMail.MailId},           {"send_type", aMail.SendType},
-                     {"platformId", aMail.PlatformId},    {"title", aMail.Title},
-                     {"target_title", aMail.TargetTitle}, {"send_date", aMail.SendDate},
-                     {"send_email", aMail.SendEmail},     {"to_email", aMail.ToEmail},
-                     {"mail_uid", aMail.MailUid},         {"source_language", aMail.SourceLanguage},
-                     {"mail_headMd5", aMail.MailHeadMd5}};
+  // The record names its mails by file and keeps the receipt; the client
+  // gets links to the mails and nothing of the receipt.
+  TJSONValue item = CloudMailJson(aMail);
+  item.erase("sourceMail");
+  item.erase("targetMail");
+  item.erase("received");
   // Without a source of its own the client takes the mail's link for both.
   if (!aMail.SourceMail.empty())
     item["sourceurl"] = MailFileLink(aUrls, kMountMailService, aMail.SourceMail);
   item["mailurl"] = MailFileLink(aUrls, kMountMailService, aMail.TargetMail);
-  item["isRead"] = aMail.IsRead;
   return item;
 }
 
