@@ -10,16 +10,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "biz/BusinessManager.h"
 #include "biz/account/AccountManager.h"
-#include "framework/arc/ArcObject.h"
 #include "framework/core/Json.h"
 #include "framework/platform/Paths.h"
 #include "framework/server/HttpClient.h"
@@ -31,12 +28,12 @@
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mail/MailComplexFile.h"
-#include "inquiry/observer/MailSendReciveObserver.h"
 #include "inquiry/server/ServerDriver.h"
 #include "tests/standin/ChildProcess.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/biz/LoginAccount.h"
 #include "tests/support/mail/MailRoot.h"
+#include "tests/support/mail/SendReceiveRecorder.h"
 #include "tests/support/standin/StandinServer.h"
 
 namespace orvane::test {
@@ -90,58 +87,6 @@ std::string RawMail(const std::string& aFrom, const std::string& aSubject,
          "Content-Transfer-Encoding: 8bit\r\n\r\n<html><body>" +
          aHtml + "</body></html>\r\n";
 }
-
-// What the mail thread told the observers, for the test to wait on.
-class JobRecorder : public vostra::TArcObject, public virtual inquiry::IMailSendReciveObserver {
- public:
-  // The number of jobs that ended so far.
-  int Ended() const {
-    std::lock_guard lock(FLock);
-    return FEnded;
-  }
-  // Waits until more than aBefore jobs ended; the errors since aBefore.
-  std::vector<std::string> WaitEnd(int aBefore) {
-    std::unique_lock lock(FLock);
-    const bool ended = FChanged.wait_for(lock, kJobTime, [&] { return FEnded > aBefore; });
-    EXPECT_TRUE(ended) << "no job ended within " << kJobTime.count() << " s";
-    std::vector<std::string> errors(FErrors.begin() + FErrorsAt[aBefore], FErrors.end());
-    return errors;
-  }
-
-  void OnProcessBegin() override {}
-  void OnProcessEnd() override {}
-  void OnTaskBegin(int, const std::string&) override {}
-  void OnTaskEnd(int) override {
-    std::lock_guard lock(FLock);
-    ++FEnded;
-    FErrorsAt.push_back(FErrors.size());
-    FChanged.notify_all();
-  }
-  void OnActivityBegin(int, const std::string&, inquiry::TRcResId*) override {}
-  void OnActivityEnd(int) override {}
-  void OnMailSwitch(int, int, int, std::uint8_t) override {}
-  void OnMailUpdateDesc(int, const std::string&) override {}
-  void OnMailProgress(int, const std::string&, std::int64_t, std::int64_t) override {}
-  void OnTaskUpdateInfo(int, const std::string&) override {}
-  void OnTaskUpdateSubject(int, const std::string&, const std::string&) override {}
-  void OnTaskOccurError(int, const std::string& aMessage) override { Error(aMessage); }
-  void OnOccurError(const std::string& aMessage) override { Error(aMessage); }
-  void OnError(vostra::TRcObject*, const std::string& aMessage) override { Error(aMessage); }
-  void OnSuccess(vostra::TRcObject*) override {}
-
- private:
-  void Error(const std::string& aMessage) {
-    std::lock_guard lock(FLock);
-    FErrors.push_back(aMessage);
-  }
-
-  mutable std::mutex FLock;
-  std::condition_variable FChanged;
-  int FEnded = 0;
-  std::vector<std::string> FErrors;
-  // Where the errors stood when each job ended; [0] before any.
-  std::vector<std::size_t> FErrorsAt{0};
-};
 
 class EngineEndToEnd : public ::testing::Test {
  protected:
@@ -208,9 +153,18 @@ class EngineEndToEnd : public ::testing::Test {
   // Runs one queued job to its end; the errors it reported.
   template <class F>
   std::vector<std::string> RunJob(F aQueue) {
-    const int before = FJobs->Ended();
+    FJobs->Clear();
     aQueue();
-    return FJobs->WaitEnd(before);
+    EXPECT_TRUE(FJobs->WaitForLine("TaskEnd ", kJobTime))
+        << "no job ended within " << kJobTime.count() << " s";
+    std::vector<std::string> errors;
+    for (const std::string& line : FJobs->Lines()) {
+      if (line.starts_with("TaskEnd ")) break;
+      if (line.starts_with("TaskError ") || line.starts_with("Error ") ||
+          line.starts_with("OnError "))
+        errors.push_back(line);
+    }
+    return errors;
   }
 
   Ref<TRcResPath> InquiryPath(const std::string& aCloudMessageId) {
@@ -436,7 +390,7 @@ class EngineEndToEnd : public ::testing::Test {
   MailRoot FRoot{{.StartEngine = false}};
   std::unique_ptr<ChildProcess> FStandin;
   std::string FRootUrl;
-  Ref<JobRecorder> FJobs = vostra::MakeRef<JobRecorder>();
+  Ref<SendReceiveRecorder> FJobs = vostra::MakeRef<SendReceiveRecorder>();
   Ref<TRcResPath> FAccount;
 };
 
