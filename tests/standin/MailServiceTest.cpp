@@ -8,7 +8,6 @@
 #include "framework/server/FormEncoder.h"
 #include "framework/server/HttpClient.h"
 #include "tests/standin/StandinTestSupport.h"
-#include "tools/standin/RouteSupport.h"
 #include "tools/standin/StandinTexts.h"
 
 namespace orvane::test {
@@ -239,12 +238,11 @@ TEST(MailService, ABindingStoresTheSettingsAndItsPasswordListsTheMailsFromThenOn
 
   // What the service received survives a restart; the password only as a digest.
   standin.Restart();
-  const standin::TModel restarted = standin.Server().Snapshot();
+  standin::TModel restarted = standin.Server().Snapshot();
   ASSERT_TRUE(restarted.Receipts.empty());
-  EXPECT_EQ(const_cast<standin::TModel&>(restarted)
-                .FindMailAccount(StandinServer::DemoMailAddress)
-                ->ReceiveType,
-            "1");
+  const standin::TMailAccount* bound = restarted.FindMailAccount(StandinServer::DemoMailAddress);
+  ASSERT_TRUE(bound);
+  EXPECT_EQ(bound->ReceiveType, "1");
   const std::string state = ReadFile(standin.StateFolder() / "state.json");
   EXPECT_EQ(state.find(token), std::string::npos);
   EXPECT_EQ(state.find("new-mail-secret"), std::string::npos);
