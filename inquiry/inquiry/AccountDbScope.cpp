@@ -9,9 +9,8 @@ namespace inquiry {
 
 TAccountDbScope::TAccountDbScope(const TRcResPath* aResPath) {
   CheckAccountPrefixedPath(aResPath);
-  TAccountManager* accounts = AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  vostra::Ref<TRcAccount> account = accounts->GetAccount(aResPath);
+  vostra::Ref<TRcAccount> account =
+      BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt).GetAccount(aResPath);
   FAccount = vostra::Ref<TRcAccountForSqlite>(dynamic_cast<TRcAccountForSqlite*>(account.get()));
   if (!FAccount) return;
   FLock = std::unique_lock(FAccount->Lock());

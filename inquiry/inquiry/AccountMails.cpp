@@ -23,9 +23,8 @@ const std::string& LastIdOf(const TRcResPath* aResPath) {
 
 TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder) {
   CheckAccountPrefixedPath(aResPath);
-  TAccountManager* accounts = AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  const vostra::Ref<TRcAccount> account = accounts->GetAccount(aResPath);
+  const vostra::Ref<TRcAccount> account =
+      BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt).GetAccount(aResPath);
   const auto* stored = dynamic_cast<const TRcAccountForSqlite*>(account.get());
   TAccountMails mails;
   if (stored == nullptr || !stored->HasDb()) return mails;

@@ -228,9 +228,8 @@ void TInquiryMailManager::DeleteCloudMail(TRcResPath* aRespath) {
     throw vostra::Exception(kTextDeleteMailFailed);
   }
   if (deleted != 0) {
-    TLanguageManager* language = LanguageManager();
-    if (language == nullptr) throw vostra::Exception(kTextLanguageNotBuilt);
-    throw vostra::Exception(language->LanguageId(kLangRecordNotExists));
+    throw vostra::Exception(
+        BuiltSingleton(LanguageManager(), kTextLanguageNotBuilt).LanguageId(kLangRecordNotExists));
   }
   FObservable->NotifyChanged(aRespath->ParentPath().get());
 }

@@ -113,9 +113,7 @@ int CountNewInquiryBuyersOfKind(const std::string& aRealPlatformId) {
   int count = 0;
   vostra::TRetainCountObjectAutoReleasePool pool;
   {
-    TConfigManager* config = ConfigManager();
-    if (config == nullptr) throw vostra::Exception(kTextConfigNotBuilt);
-    Ref<TRcResPath> account = config->AccountResPath();
+    Ref<TRcResPath> account = BuiltSingleton(ConfigManager(), kTextConfigNotBuilt).AccountResPath();
     Ref<TRcResPath> platform =
         TRcResPath::CreateByPath(account.get(), {TRcResId::Create(rtPlatform, aRealPlatformId)});
     count = CountNewInquiryBuyers(platform.get());
@@ -242,9 +240,8 @@ void TInquiryManager::DeleteInquiry(TRcResPath* aRespath) {
     throw vostra::Exception(kTextDeleteInquiryFailed);
   }
   if (result != 0) {
-    TLanguageManager* language = LanguageManager();
-    if (language == nullptr) throw vostra::Exception(kTextLanguageNotBuilt);
-    throw vostra::Exception(language->LanguageId(kLangRecordNotExists));
+    throw vostra::Exception(
+        BuiltSingleton(LanguageManager(), kTextLanguageNotBuilt).LanguageId(kLangRecordNotExists));
   }
   Ref<TRcResPath> parent = aRespath->ParentPath();
   FObservable->NotifyChanged(parent.get());

@@ -1,6 +1,5 @@
 #include "inquiry/listing/AccountResVisitorFactory.h"
 
-#include "framework/core/Exception.h"
 #include "inquiry/Texts.h"
 #include "inquiry/account/AccountManager.h"
 
@@ -9,9 +8,8 @@ namespace inquiry {
 vostra::Ref<IResVisitor> TAccountResVisitorFactory::CreateVisitor(
     const TRcResPath* aPath, IListOpertion* /*aOpertion*/) const {
   if (aPath != nullptr && aPath->Count() > 0) return nullptr;
-  TAccountManager* accounts = AccountManager();
-  if (accounts == nullptr) throw vostra::Exception(kTextAccountManagerNotBuilt);
-  return vostra::MakeRef<TAccountResVisitor>(accounts->GetAccounts());
+  return vostra::MakeRef<TAccountResVisitor>(
+      BuiltSingleton(AccountManager(), kTextAccountManagerNotBuilt).GetAccounts());
 }
 
 }  // namespace inquiry

@@ -1,6 +1,7 @@
 #include "inquiry/listing/CloudMailContactsResVisitorFactory.h"
 
-#include "inquiry/listing/CloudMailLists.h"
+#include "inquiry/Texts.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 
 namespace inquiry {
 
@@ -8,7 +9,8 @@ vostra::Ref<IResVisitor> TCloudMailContactsResVisitorFactory::CreateVisitor(
     const TRcResPath* aPath, IListOpertion* /*aOpertion*/) const {
   if (aPath == nullptr) return nullptr;
   return vostra::MakeRef<TCloudMailContactsResVisitor>(
-      internal::BuiltInquiryMailManager().GetInquiryContactIds(aPath));
+      BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt)
+          .GetInquiryContactIds(aPath));
 }
 
 }  // namespace inquiry

@@ -1,6 +1,7 @@
 #include "inquiry/listing/CloudMailPlatFormResVisitorFactory.h"
 
-#include "inquiry/listing/CloudMailLists.h"
+#include "inquiry/Texts.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 
 namespace inquiry {
 
@@ -8,7 +9,7 @@ vostra::Ref<IResVisitor> TCloudMailPlatFormResVisitorFactory::CreateVisitor(
     const TRcResPath* aPath, IListOpertion* /*aOpertion*/) const {
   if (aPath == nullptr) return nullptr;
   return vostra::MakeRef<TCloudMailPlatFormResVisitor>(
-      internal::BuiltInquiryMailManager().GetPlatformIds(aPath));
+      BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt).GetPlatformIds(aPath));
 }
 
 }  // namespace inquiry

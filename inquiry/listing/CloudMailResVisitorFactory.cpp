@@ -1,13 +1,15 @@
 #include "inquiry/listing/CloudMailResVisitorFactory.h"
 
-#include "inquiry/listing/CloudMailLists.h"
+#include "inquiry/Texts.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 
 namespace inquiry {
 
 vostra::Ref<IResVisitor> TCloudMailResVisitorFactory::CreateVisitor(
     const TRcResPath* aPath, IListOpertion* aOpertion) const {
   if (aPath == nullptr) return nullptr;
-  TInquiryMailManager& mails = internal::BuiltInquiryMailManager();
+  TInquiryMailManager& mails =
+      BuiltSingleton(InquiryMailManager(), kTextInquiryMailManagerNotBuilt);
   auto* option = dynamic_cast<IMailListOpertion*>(aOpertion);
   if (option == nullptr)
     return vostra::MakeRef<TCloudMailResVisitor>(mails.GetInquiryIds(aPath, {}));
