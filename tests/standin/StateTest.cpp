@@ -129,6 +129,11 @@ TEST(Seed, FaultsNameTheirJsonPath) {
        "{\"users\": [{" + user +
            R"(, "inquiries": [{"inqueryId": "I1", "sourceMail": "missing.eml"}]}]})",
        "/users/0/inquiries/0/sourceMail"},
+      {"one inquiry id for two users",
+       "{\"users\": [{" + user + R"(, "inquiries": [{"inqueryId": "I1"}]},
+                     {"userId": "2", "password": "pw", "user": {"account": "b"},
+                      "inquiries": [{"inqueryId": "I1"}]}]})",
+       "/users/1/inquiries/0/inqueryId"},
       {"a cloud mail outside the mail folder",
        R"({"mailAccounts": [{"email": "m@x", "cloudMails": [{"mail_id": "M1", "targetMail": "../seed.json"}]}]})",
        "/mailAccounts/0/cloudMails/0/targetMail"},

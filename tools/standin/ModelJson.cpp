@@ -244,8 +244,10 @@ std::vector<TMailAccount> ReadMailAccounts(const TSeedNode& aRoot, bool aFromSta
 }
 
 // A user of the seed (with "password") or of a state (with "passwordHash").
+// Inquiry ids are unique across users: read reports name an inquiry by its
+// id alone.
 TUser ReadUser(const TSeedNode& aNode, bool aFromState, int aPasswordIterations,
-               const std::filesystem::path* aMailFolder) {
+               const std::filesystem::path* aMailFolder, std::set<std::string>& aInquiryIds) {
   aNode.ExpectObject();
   TUser user;
   user.UserId = aNode.Id("userId");
@@ -326,10 +328,9 @@ TUser ReadUser(const TSeedNode& aNode, bool aFromState, int aPasswordIterations,
     ExpectUnique(messageIds, message.MsgId, m.Member("msgId"), "message");
     user.Messages.push_back(std::move(message));
   }
-  std::set<std::string> inquiryIds;
   for (const TSeedNode& i : aNode.Elements("inquiries")) {
     TInquiry inquiry = ReadInquiry(i, aMailFolder);
-    ExpectUnique(inquiryIds, inquiry.InqueryId, i.Member("inqueryId"), "inquiry");
+    ExpectUnique(aInquiryIds, inquiry.InqueryId, i.Member("inqueryId"), "inquiry");
     user.Inquiries.push_back(std::move(inquiry));
   }
   return user;
@@ -386,14 +387,11 @@ std::vector<TUser> ReadUsers(const TSeedNode& aRoot, bool aFromState, int aPassw
   std::set<std::string> logins;
   std::set<std::string> inquiryIds;
   for (const TSeedNode& u : aRoot.Elements("users")) {
-    TUser user = ReadUser(u, aFromState, aPasswordIterations, aMailFolder);
+    TUser user = ReadUser(u, aFromState, aPasswordIterations, aMailFolder, inquiryIds);
     ExpectUnique(ids, user.UserId, u.Member("userId"), "user");
     for (const std::string* name : {&user.Account, &user.Email, &user.Mobile})
       if (!name->empty())
         ExpectUnique(logins, vostra::LowerCase(*name), u.Member("user"), "login name");
-    // Read reports name an inquiry by its id alone.
-    for (const TInquiry& inquiry : user.Inquiries)
-      ExpectUnique(inquiryIds, inquiry.InqueryId, u.Member("inquiries"), "inquiry");
     users.push_back(std::move(user));
   }
   return users;
