@@ -23,10 +23,6 @@ std::vector<std::string> SplitIds(std::string_view aText) {
   return ids;
 }
 
-bool ContainsText(std::string_view aText, std::string_view aPart) {
-  return vostra::LowerCase(aText).find(vostra::LowerCase(aPart)) != std::string::npos;
-}
-
 std::string NewId() { return vostra::TResId::CreateGuid(); }
 
 std::optional<TPage> PageOf(std::size_t aCount, std::int64_t aPage, std::int64_t aPageSize) {

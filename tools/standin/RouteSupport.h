@@ -15,9 +15,6 @@ namespace standin {
 // The ids of a list field: split at ",", each trimmed, empty ones dropped.
 std::vector<std::string> SplitIds(std::string_view aText);
 
-// Whether aText holds aPart, ignoring ASCII case; an empty part is in every text.
-bool ContainsText(std::string_view aText, std::string_view aPart);
-
 // A new id: an upper-case GUID without braces, as the program makes them.
 std::string NewId();
 

@@ -97,8 +97,9 @@ TReply GetContactList(TRouteCall& aCall) {
   TJSONValue data = TJSONValue::array();
   for (const TContact& contact : user->Contacts) {
     bool inGroup = all || (none ? contact.GroupId.empty() : contact.GroupId == groupId);
-    bool matches = ContainsText(contact.Name, search) || ContainsText(contact.Email, search) ||
-                   ContainsText(contact.Company, search);
+    bool matches = vostra::ContainsText(contact.Name, search) ||
+                   vostra::ContainsText(contact.Email, search) ||
+                   vostra::ContainsText(contact.Company, search);
     if (inGroup && matches) data.push_back(ContactJson(contact));
   }
   return TReply::Ok({{"data", std::move(data)}});

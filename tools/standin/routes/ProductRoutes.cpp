@@ -6,6 +6,7 @@
 
 #include "framework/core/Json.h"
 #include "framework/core/ParseNumber.h"
+#include "framework/core/Text.h"
 #include "framework/core/Types.h"
 #include "framework/server/JsonObj.h"
 #include "tools/standin/RouteSupport.h"
@@ -63,7 +64,7 @@ TReply GetProductList(TRouteCall& aCall) {
   const std::string search = request.Field("search");
   std::vector<const TProduct*> found;
   for (const TProduct& product : *goods)
-    if (inView(product) && ContainsText(product.Name(), search)) found.push_back(&product);
+    if (inView(product) && vostra::ContainsText(product.Name(), search)) found.push_back(&product);
 
   auto page = PageOf(found.size(), *pageNumber, *pageSize);
   if (!page) return TReply::Refuse(kErrBadParameters);
