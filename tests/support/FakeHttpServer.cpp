@@ -80,6 +80,12 @@ bool FakeRequest::HasHeader(std::string_view aName) const {
                      [&](const auto& h) { return SameAscii(h.first, aName); });
 }
 
+FakeHeaders FakeRequest::PartFields() const {
+  FakeHeaders fields;
+  for (const auto& part : Parts) fields.emplace_back(part.Name, part.Content);
+  return fields;
+}
+
 struct FakeHttpServer::Impl {
   httplib::Server Server;
   std::thread Thread;

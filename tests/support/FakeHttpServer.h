@@ -88,6 +88,8 @@ struct FakeRequest {
   // The first header of that name (case-insensitive); empty when absent.
   std::string Header(std::string_view aName) const;
   bool HasHeader(std::string_view aName) const;
+  // Name and content of each multipart part, in order.
+  FakeHeaders PartFields() const;
 };
 
 // How the fake server treats a connection after a reply.

@@ -24,12 +24,6 @@ using TFields = std::vector<std::pair<std::string, std::string>>;
 constexpr const char* kList = "/mailOprAction!receiveMailList.action";
 constexpr const char* kReceipt = "/mailOprAction!receiveMailReceipt.action";
 
-TFields FieldsOf(const FakeRequest& aRequest) {
-  TFields fields;
-  for (const auto& part : aRequest.Parts) fields.emplace_back(part.Name, part.Content);
-  return fields;
-}
-
 class ReceiveListTest : public CloudJobTest {
  protected:
   void RunList() {
@@ -42,7 +36,7 @@ class ReceiveListTest : public CloudJobTest {
     std::vector<std::string> receipts;
     for (const FakeRequest& request : FFake.Requests(kReceipt)) {
       std::string line;
-      for (const auto& [name, value] : FieldsOf(request)) line += name + "=" + value + " ";
+      for (const auto& [name, value] : request.PartFields()) line += name + "=" + value + " ";
       receipts.push_back(line);
     }
     return receipts;
@@ -88,7 +82,7 @@ TEST_F(ReceiveListTest, StoresWhatTheSendTypesAllowAndPostsAReceiptAfterEachSave
   std::vector<bool> storedAtReceipt;
   std::mutex lock;
   FFake.OnCall(kReceipt, [&](const FakeRequest& aRequest) {
-    const std::string id = FieldsOf(aRequest).at(0).second;
+    const std::string id = aRequest.PartFields().at(0).second;
     const bool stored = Mails().QuellinUidExists(AccountPath().get(), id);
     std::lock_guard guard(lock);
     storedAtReceipt.push_back(stored);
@@ -192,7 +186,7 @@ TEST_F(ReceiveListTest, SendsTheFieldsInOrderAndLogsNoPassword) {
   ASSERT_EQ(requests.size(), 1u);
   const std::string token = ConfigManager()->EncryDes(kPop3Password);
   EXPECT_EQ(
-      FieldsOf(requests[0]),
+      requests[0].PartFields(),
       (TFields{
           {"user_email", kEmail}, {"user_password", token}, {"start_time", ""}, {"end_time", ""}}));
   for (const auto& part : requests[0].Parts) EXPECT_TRUE(part.FileName.empty()) << part.Name;

@@ -39,12 +39,6 @@ constexpr const char* kSetMailReceiveState = "/mailOprAction!setMailReceiveState
 constexpr const char* kSetReadState = "/desktopMessage!setReadState.action";
 constexpr const char* kPassword = "Pop3-Pass-19";
 
-TFields FieldsOf(const FakeRequest& aRequest) {
-  TFields fields;
-  for (const auto& part : aRequest.Parts) fields.emplace_back(part.Name, part.Content);
-  return fields;
-}
-
 std::string Text(int aId) { return LanguageManager()->LanguageId(aId); }
 
 using orvane::test::CapturedLog;
@@ -125,7 +119,7 @@ TEST_F(DirectRequestTest, SaveMailInfoSendsTheAccountsSettingsFieldByField) {
   EXPECT_EQ(requests[0].Method, "POST");
   EXPECT_EQ(requests[0].Target, std::string(kSaveUserMailInfo) + "?");
   const std::string token = ConfigManager()->EncryDes(kPassword);
-  EXPECT_EQ(FieldsOf(requests[0]),
+  EXPECT_EQ(requests[0].PartFields(),
             (TFields{
                 {"smtp_host", "smtp.example.com"},
                 {"smtp_username", "li"},
@@ -141,7 +135,7 @@ TEST_F(DirectRequestTest, SaveMailInfoSendsTheAccountsSettingsFieldByField) {
                 {"clientUserEmails", "a@example.com,b@example.com,c@example.com"},
                 {"setLang", "1"},
             }));
-  EXPECT_EQ(FieldsOf(requests[1]).back(), (std::pair<std::string, std::string>{"setLang", "2"}));
+  EXPECT_EQ(requests[1].PartFields().back(), (std::pair<std::string, std::string>{"setLang", "2"}));
 
   const std::string text = log.Text();
   EXPECT_NE(text.find(kLogSaveUserMailInfo), std::string::npos) << text;
@@ -197,14 +191,15 @@ TEST_F(DirectRequestTest, TheReceiveTypeIsReportedAndEveryFailureRaises) {
   auto requests = FFake.Requests(kSetMailReceiveState);
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].Target, std::string(kSetMailReceiveState) + "?");
-  EXPECT_EQ(FieldsOf(requests[1]), (TFields{{"email_user", "li@example.com"}, {"isReceive", "1"}}));
+  EXPECT_EQ(requests[1].PartFields(),
+            (TFields{{"email_user", "li@example.com"}, {"isReceive", "1"}}));
 
   // The account's setter reports through the driver.
   FFake.Then(kSetMailReceiveState, FakeReply::Json(R"({"result":true})"));
   auto account = BoundAccount();
   account->SetReceiveMailType(rmmForeign);
   EXPECT_EQ(account->ReceiveMailType(), rmmForeign);
-  EXPECT_EQ(FieldsOf(FFake.Requests(kSetMailReceiveState).back()),
+  EXPECT_EQ(FFake.Requests(kSetMailReceiveState).back().PartFields(),
             (TFields{{"email_user", "li@example.com"}, {"isReceive", "1"}}));
 
   FFake.Then(kSetMailReceiveState, FakeReply::Html("<html>maintenance</html>"));
@@ -240,7 +235,7 @@ TEST_F(DirectRequestTest, TheReadStateGoesToTheBusinessServer) {
   auto requests = FFake.Requests(kSetReadState);
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].Target, kSetReadState);
-  EXPECT_EQ(FieldsOf(requests[0]), (TFields{{"id", "4711"}}));
+  EXPECT_EQ(requests[0].PartFields(), (TFields{{"id", "4711"}}));
   EXPECT_NE(log.Text().find(FFake.BaseUrl() + kSetReadState + "?id=4711"), std::string::npos);
 
   Start(RefusingUrl());
@@ -269,7 +264,7 @@ TEST_F(DirectRequestTest, ReadReportsGoOutInOrderWithoutKeepingTheCallerWaiting)
   ASSERT_TRUE(firstWaitedForTheTest);
   std::vector<std::string> ids;
   for (const auto& request : FFake.Requests(kSetReadState))
-    ids.push_back(FieldsOf(request)[0].second);
+    ids.push_back(request.PartFields()[0].second);
   EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3"}));
 
   // The failed report is only logged; the reporter is done once the driver stops.

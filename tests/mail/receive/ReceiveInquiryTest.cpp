@@ -168,10 +168,9 @@ TEST_F(ReceiveInquiryTest, TheListIsStoredInOneBatchWithEveryFieldOfItsElements)
   auto requests = FFake.Requests(kList);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Method, "POST");
-  std::vector<std::pair<std::string, std::string>> fields;
-  for (const auto& part : requests[0].Parts) fields.emplace_back(part.Name, part.Content);
-  EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
-                        {"userId", kRealId}, {"platformType", ""}, {"pwd", kToken}}));
+  EXPECT_EQ(requests[0].PartFields(),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"userId", kRealId}, {"platformType", ""}, {"pwd", kToken}}));
 
   EXPECT_EQ(FRecorder->Lines("Switch"), (Strings{"Switch 7 1/2 2", "Switch 7 2/2 2"}));
   EXPECT_EQ(FRecorder->Lines("TaskError"), Strings{});
