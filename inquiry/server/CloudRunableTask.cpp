@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "framework/core/Exception.h"
+#include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
+#include "framework/server/ServerAccess.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
 #include "inquiry/account/Account.h"
@@ -27,6 +29,8 @@ using vostra::TLog;
 namespace {
 
 constexpr std::chrono::milliseconds kReadTimeOut{120'000};
+// How much of a reply a debug line shows.
+constexpr std::size_t kLoggedReplyUnits = 1024;
 
 // Removes the files a download made when it did not complete, so that no
 // empty or partial raw mail is left for anything to pick up.
@@ -160,6 +164,21 @@ vostra::THttpResponse TRcCloudRunableTask::Perform(
   if (response.Status > 0) FLastReply = TClientReply::OfHttp(response);
   RaiseForHttpResponse(response);
   return response;
+}
+
+vostra::TJSONValue TRcCloudRunableTask::PostForJson(const std::string& aUrl,
+                                                    std::vector<vostra::THttpFormPart> aParts,
+                                                    const std::string& aLoggedTarget) {
+  const vostra::THttpResponse response =
+      Perform(TTransfer::Receive, [&](vostra::THttpClient& aHttp) {
+        vostra::THttpResponse reply = aHttp.PostMultipart(aUrl, std::move(aParts));
+        if (reply.BodyTooLarge) throw vostra::Exception(LanguageText(kTextIdReplyFormat));
+        return reply;
+      });
+  TLog::O(vostra::lolDebug, aLoggedTarget, vostra::Utf16Left(response.Body, kLoggedReplyUnits));
+  auto json = vostra::TServerAccess::JsonReplyOf(response.Body);
+  if (!json) throw vostra::Exception(LanguageText(kTextIdReplyFormat));
+  return std::move(json->Obj());
 }
 
 bool TRcCloudRunableTask::TransferProgress(std::int64_t aTotal, std::int64_t aDone) {

@@ -5,7 +5,9 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "framework/core/Json.h"
 #include "framework/core/Ref.h"
 #include "framework/rc/RcObject.h"
 #include "framework/server/HttpClient.h"
@@ -89,6 +91,13 @@ class TRcCloudRunableTask : public vostra::TRcObject,
   vostra::THttpResponse Perform(
       TTransfer aTransfer,
       const std::function<vostra::THttpResponse(vostra::THttpClient&)>& aRequest);
+  // A multipart POST of aParts to aUrl as a receive through Perform; the
+  // reply as JSON. A reply past the client's size limit or not JSON raises
+  // the language table's reply-format text. The debug line shows
+  // aLoggedTarget in place of the URL, so that the caller leaves out what
+  // must not be logged, and the start of the reply.
+  vostra::TJSONValue PostForJson(const std::string& aUrl, std::vector<vostra::THttpFormPart> aParts,
+                                 const std::string& aLoggedTarget);
   vostra::THttpClient& Http() { return FHttp; }
   const TClientReply& LastReply() const { return FLastReply; }
 

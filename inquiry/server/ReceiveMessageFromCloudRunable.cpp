@@ -26,15 +26,11 @@
 
 namespace inquiry {
 
-using vostra::lolDebug;
 using vostra::lolWorn;
 using vostra::TJsonObj;
 using vostra::TLog;
 
 namespace {
-
-// How much of a reply the debug line shows.
-constexpr std::size_t kLoggedReplyUnits = 1024;
 
 std::string FormatText(int aTextId, int aNumber) {
   TLanguageManager* language = LanguageManager();
@@ -120,20 +116,10 @@ bool TRcReceiveMessageFromCloudRunable::RecvInquiryIdsList() {
   parts[2].Data = login->OAccount()->Password;
 
   Http().SetMaxBodySize(vostra::TServerAccess::MaxReplySize);
-  const vostra::THttpResponse response =
-      Perform(TTransfer::Receive, [&](vostra::THttpClient& aHttp) {
-        vostra::THttpResponse reply = aHttp.PostMultipart(url, std::move(parts));
-        if (reply.BodyTooLarge) throw vostra::Exception(LanguageText(kTextIdReplyFormat));
-        return reply;
-      });
   // The password token stays out of the log: only the URL with the user and
   // the platform type, and the reply.
-  TLog::O(lolDebug, url + "?userId=" + FRealId + "&platformType=",
-          vostra::Utf16Left(response.Body, kLoggedReplyUnits));
-
-  const auto reply = vostra::TServerAccess::JsonReplyOf(response.Body);
-  if (!reply) throw vostra::Exception(LanguageText(kTextIdReplyFormat));
-  const vostra::TJSONValue& json = reply->Obj();
+  const vostra::TJSONValue json =
+      PostForJson(url, std::move(parts), url + "?userId=" + FRealId + "&platformType=");
   if (!TJsonObj::OptBoolean(json, "result")) {
     UpdateInfo(TJsonObj::OptString(json, "errCode") + ":" + TJsonObj::OptString(json, "errInfo"));
     return false;

@@ -44,9 +44,6 @@ std::string ServerInfoText(const std::string& aInfo) {
   return language ? language->ServerInfoText(aInfo) : aInfo;
 }
 
-// How much of a reply the debug line shows.
-constexpr std::size_t kLoggedReplyUnits = 1024;
-
 }  // namespace
 
 TRcReceiveMessageFromQuellinRunable::TRcReceiveMessageFromQuellinRunable(
@@ -121,17 +118,8 @@ TJSONValue TRcReceiveMessageFromQuellinRunable::PostAction(const char* aAction, 
     part.Data = std::move(value);
     parts.push_back(std::move(part));
   }
-  const vostra::THttpResponse response =
-      Perform(TTransfer::Receive, [&](vostra::THttpClient& aHttp) {
-        vostra::THttpResponse reply = aHttp.PostMultipart(url, std::move(parts));
-        if (reply.BodyTooLarge) throw vostra::Exception(LanguageText(kTextIdReplyFormat));
-        return reply;
-      });
   // The form may carry the password: only the named fields are written.
-  TLog::O(vostra::lolDebug, url + aLogFields, vostra::Utf16Left(response.Body, kLoggedReplyUnits));
-  auto json = vostra::TServerAccess::JsonReplyOf(response.Body);
-  if (!json) throw vostra::Exception(LanguageText(kTextIdReplyFormat));
-  return std::move(json->Obj());
+  return PostForJson(url, std::move(parts), url + aLogFields);
 }
 
 bool TRcReceiveMessageFromQuellinRunable::RecvMailIdsList() {
