@@ -5,6 +5,7 @@
 
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
+#include "framework/server/FormEncoder.h"
 #include "framework/typ/ResId.h"
 #include "framework/util/FileNames.h"
 #include "framework/util/UserFiles.h"
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int HexValue(char aChar) {
-  if (aChar >= '0' && aChar <= '9') return aChar - '0';
-  char lower = static_cast<char>(aChar | 0x20);
-  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
-  return -1;
-}
-
 bool IsSeparator(char aChar) {
 #ifdef _WIN32
   return aChar == '/' || aChar == '\\';
@@ -35,7 +29,7 @@ bool IsSeparator(char aChar) {
 
 // The local file a reference names, or empty.
 std::string LocalPath(const std::string& aReference, const std::string& aTemplatePath) {
-  std::string reference = UrlDecode(aReference);
+  std::string reference = vostra::PercentDecode(aReference);
   std::size_t prefix = std::string_view(kTextFileUrlPrefix).size();
   if (vostra::StartsText(kTextFileUrlPrefix, reference)) {
 #ifdef _WIN32
@@ -73,24 +67,6 @@ std::string NewContentId() {
 }
 
 }  // namespace
-
-std::string UrlDecode(std::string_view aText) {
-  std::string result;
-  result.reserve(aText.size());
-  for (std::size_t i = 0; i < aText.size(); ++i) {
-    if (aText[i] == '%' && i + 2 < aText.size()) {
-      int high = HexValue(aText[i + 1]);
-      int low = HexValue(aText[i + 2]);
-      if (high >= 0 && low >= 0) {
-        result += static_cast<char>(high * 16 + low);
-        i += 2;
-        continue;
-      }
-    }
-    result += aText[i];
-  }
-  return result;
-}
 
 std::string ContentIdWithoutBrackets(std::string_view aContentId) {
   std::string id = vostra::Trim(aContentId);

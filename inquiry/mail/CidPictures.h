@@ -39,7 +39,4 @@ std::string LocalFileReference(std::string_view aFileName);
 // A content id without its angle brackets and surrounding blanks.
 std::string ContentIdWithoutBrackets(std::string_view aContentId);
 
-// "%XX" sequences decoded; "+" and broken sequences stay as they are.
-std::string UrlDecode(std::string_view aText);
-
 }  // namespace inquiry

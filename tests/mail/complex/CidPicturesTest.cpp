@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/platform/Paths.h"
+#include "framework/server/FormEncoder.h"
 #include "inquiry/mail/CidPictures.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mail/MailFileIo.h"
@@ -183,8 +184,9 @@ TEST(CidReferences, NoCidStringPutsPathsInDoubleQuotes) {
 
 TEST(CidReferences, PathsThatAUrlWouldReadOtherwiseAreEncoded) {
   EXPECT_EQ(LocalFileReference("/tmp/a b/100%#1?.png\""), "/tmp/a b/100%25%231%3F.png%22");
-  EXPECT_EQ(UrlDecode(LocalFileReference("/tmp/a b/100%#1?.png\"")), "/tmp/a b/100%#1?.png\"");
-  EXPECT_EQ(UrlDecode("%e4%BD%A0+%zz%4"), "你+%zz%4");
+  EXPECT_EQ(vostra::PercentDecode(LocalFileReference("/tmp/a b/100%#1?.png\"")),
+            "/tmp/a b/100%#1?.png\"");
+  EXPECT_EQ(vostra::PercentDecode("%e4%BD%A0+%zz%4"), "你+%zz%4");
 }
 
 TEST_F(CidBody, TheIndexFileBecomesTheBuildersHtml) {
