@@ -2,6 +2,7 @@
 #   cmake -DROOT=<source folder> -P cmake/CheckLayers.cmake
 # Every include of a project file must point down or sideways:
 #   framework <- biz <- inquiry <- ui;  updater <- framework;
+#   inside ui: core <- kit and the shell <- the area folders <- app;
 #   tools/standin <- framework and biz;  tests and bench may include anything.
 # Inside the framework, core/ stands on nothing and arc/ stands on neither
 # rc/ nor typ/. Below the screens, no Qt header appears outside the source
@@ -12,6 +13,17 @@ if(NOT ROOT)
   message(FATAL_ERROR "ROOT is not set")
 endif()
 
+# The screens: ui/core is Qt-free and stands on the framework alone; the
+# shared kit (ui/kit) and the program shell (the files of ui/ itself) stand on
+# the layers below, the core and the kit; an area folder also on its own
+# files and on the mail area (editors and viewer); ui/app on anything.
+set(ui_shared "^(framework/|biz/|inquiry/|ui/(core|kit)/|ui/[^/]+$)")
+set(ui_area_rules "")
+foreach(area home goods store inquiry mail customer setting assistant develop update)
+  list(APPEND ui_area_rules
+       "ui/${area} ^(framework/|biz/|inquiry/|ui/(core|kit|mail|${area})/|ui/[^/]+$)")
+endforeach()
+
 # Folder, then what its project includes must match. The first rule whose
 # folder holds a file decides for it, so narrower folders come first.
 set(rules
@@ -20,11 +32,15 @@ set(rules
     "framework ^framework/"
     "biz ^(framework|biz)/"
     "inquiry ^(framework|biz|inquiry)/"
-    "ui ^(framework|biz|inquiry|ui)/"
+    "ui/core ^(framework|ui/core)/"
+    "ui/kit ${ui_shared}"
+    "ui/app ^(framework|biz|inquiry|ui)/"
+    ${ui_area_rules}
+    "ui ${ui_shared}"
     "updater ^(framework|updater)/"
     "tools/standin ^(framework|biz|tools/standin)/")
 set(project_include "^(framework|biz|inquiry|ui|updater|tools|tests|bench)/")
-set(no_qt_folders framework biz inquiry tools/standin updater/core)
+set(no_qt_folders framework biz inquiry tools/standin updater/core ui/core)
 set(qt_allowed_files biz/image/Bitmap.cpp)
 
 set(violations "")

@@ -4,7 +4,7 @@
 
 #include "ui/OrvaneApplication.h"
 #include "ui/UiTexts.h"
-#include "ui/utils/UiUtils.h"
+#include "ui/kit/UiUtils.h"
 
 namespace ui {
 

@@ -17,7 +17,7 @@
 #include "ui/OrvaneApplication.h"
 #include "ui/UiManager.h"
 #include "ui/UiTexts.h"
-#include "ui/utils/UiUtils.h"
+#include "ui/kit/UiUtils.h"
 
 namespace ui {
 

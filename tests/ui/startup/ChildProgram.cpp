@@ -20,7 +20,7 @@
 #include "ui/InquiryAllManager.h"
 #include "ui/Program.h"
 #include "ui/UiManager.h"
-#include "ui/utils/MessageBoxPresenter.h"
+#include "ui/kit/MessageBoxPresenter.h"
 
 namespace orvane::test {
 

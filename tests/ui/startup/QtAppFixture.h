@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/OrvaneApplication.h"
-#include "ui/utils/MessageBoxPresenter.h"
+#include "ui/kit/MessageBoxPresenter.h"
 
 namespace orvane::test {
 

@@ -1,4 +1,4 @@
-#include "ui/utils/MessageBoxPresenter.h"
+#include "ui/kit/MessageBoxPresenter.h"
 
 #include <QMessageBox>
 #include <QPushButton>

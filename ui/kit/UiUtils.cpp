@@ -1,4 +1,4 @@
-#include "ui/utils/UiUtils.h"
+#include "ui/kit/UiUtils.h"
 
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/utils/MessageBoxPresenter.h"
+#include "ui/kit/MessageBoxPresenter.h"
 
 namespace ui {
 

@@ -1,0 +1,7 @@
+#include "ui/app/Screens.h"
+
+namespace ui {
+
+void RegisterScreens() {}
+
+}  // namespace ui
