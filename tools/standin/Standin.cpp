@@ -13,6 +13,7 @@
 #include "framework/platform/Paths.h"
 #include "tools/standin/FileStore.h"
 #include "tools/standin/ModelJson.h"
+#include "tools/standin/Pacing.h"
 #include "tools/standin/Router.h"
 #include "tools/standin/SeedJson.h"
 #include "tools/standin/StandinError.h"
@@ -60,12 +61,18 @@ struct TStandin::TImpl {
   TModel Model;
   TFaults Faults;
   TServerUrls Urls;
+  // Each with a lock of its own: a request waits or is recorded outside the
+  // model's lock.
+  TPacing Pacing;
+  TRequestRecord Record;
 
   httplib::Server Server;
   std::thread Thread;
   int Port = 0;
 
   TReply Handle(const TRequest& aRequest);
+  // The answer of the route found for the request (none: not routed).
+  TReply Answer(const TRoute* aRoute, const TRequest& aRequest, std::string_view aTail);
   TReply Run(const TRoute& aRoute, const TRequest& aRequest, std::string_view aTail);
   // Puts the model back as it was before a change that is not kept; the
   // bytes of uploads that the change made go with it, so that no file is
@@ -83,8 +90,12 @@ struct TStandin::TImpl {
 
 TReply TStandin::TImpl::Handle(const TRequest& aRequest) {
   std::string tail;
-  if (const TRoute* route = Router.Find(aRequest.Method, aRequest.Path, tail))
-    return Run(*route, aRequest, tail);
+  return Answer(Router.Find(aRequest.Method, aRequest.Path, tail), aRequest, tail);
+}
+
+TReply TStandin::TImpl::Answer(const TRoute* aRoute, const TRequest& aRequest,
+                               std::string_view aTail) {
+  if (aRoute) return Run(*aRoute, aRequest, aTail);
   // Every other page belongs to the product web site; the servers' own
   // folders know only their routes.
   if (aRequest.Method == "GET" && !Router.IsMounted(aRequest.Path))
@@ -177,12 +188,30 @@ void TStandin::TImpl::Serve(const httplib::Request& aIn, httplib::Response& aOut
   request.Method = aIn.method;
   request.Path = aIn.path;
   for (const auto& [name, value] : aIn.params) request.Query.emplace_back(name, value);
+  std::string tail;
+  const TRoute* route = Router.Find(request.Method, request.Path, tail);
+  const std::string routeName = route ? route->Key() : std::string();
   TReply reply;
-  if (!aReader || ReadBody(aIn, aOut, *aReader, request, reply)) reply = Handle(request);
+  bool drop = false;
+  if (!aReader || ReadBody(aIn, aOut, *aReader, request, reply)) {
+    drop = Pacing.Apply(routeName);
+    reply = Answer(route, request, tail);
+  }
+  Record.Add({routeName, std::move(request.Method), std::move(request.Path),
+              std::move(request.Query), std::move(request.Fields), std::move(request.Files),
+              drop ? 0 : reply.Status});
+
   aOut.status = reply.Status;
   for (const auto& [name, value] : reply.Headers) aOut.set_header(name, value);
-  aOut.set_content(std::move(reply.Body), reply.ContentType);
-  LogLine(aIn.method, aIn.path, reply.Status, std::chrono::steady_clock::now() - start);
+  if (drop) {
+    // The head goes out announcing the body, then the provider gives up and
+    // the connection is closed with nothing of it sent.
+    aOut.set_content_provider(reply.Body.size() + 1, reply.ContentType,
+                              [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+  } else {
+    aOut.set_content(std::move(reply.Body), reply.ContentType);
+  }
+  LogLine(aIn.method, aIn.path, drop ? 0 : reply.Status, std::chrono::steady_clock::now() - start);
 }
 
 void TStandin::TImpl::LogLine(std::string_view aMethod, std::string_view aPath, int aStatus,
@@ -251,6 +280,7 @@ TStandin::~TStandin() { Stop(); }
 void TStandin::Start() {
   TImpl& s = *FImpl;
   if (s.Thread.joinable()) return;
+  s.Pacing.Start();
   const std::string host(kHost);
   if (s.Options.Port == 0) {
     s.Port = s.Server.bind_to_any_port(host);
@@ -275,6 +305,8 @@ void TStandin::Start() {
 void TStandin::Stop() {
   TImpl& s = *FImpl;
   if (!s.Thread.joinable()) return;
+  // The server waits for every request under way: none may wait any longer.
+  s.Pacing.Stop();
   s.Server.stop();
   s.Thread.join();
 }
@@ -302,9 +334,49 @@ std::string TStandin::FileManagerHost() const {
 TReply TStandin::Handle(const TRequest& aRequest) { return FImpl->Handle(aRequest); }
 
 void TStandin::FailNext(std::string_view aRoute, std::size_t aCount, const TFault& aFault) {
-  if (!FImpl->Router.HasName(aRoute)) throw EStandinError("no route " + std::string(aRoute));
+  std::string route = RouteName(aRoute);
   std::lock_guard lock(FImpl->Lock);
-  FImpl->Faults.FailNext(std::string(aRoute), aCount, aFault);
+  FImpl->Faults.FailNext(route, aCount, aFault);
+}
+
+std::string TStandin::RouteName(std::string_view aRoute) const {
+  if (!FImpl->Router.HasName(aRoute)) throw EStandinError("no route " + std::string(aRoute));
+  return std::string(aRoute);
+}
+
+void TStandin::DelayNext(std::string_view aRoute, std::size_t aCount,
+                         std::chrono::milliseconds aDelay) {
+  FImpl->Pacing.DelayNext(RouteName(aRoute), aCount, aDelay);
+}
+
+void TStandin::HoldNext(std::string_view aRoute, std::size_t aCount) {
+  FImpl->Pacing.HoldNext(RouteName(aRoute), aCount);
+}
+
+bool TStandin::WaitHeld(std::string_view aRoute, std::size_t aCount,
+                        std::chrono::milliseconds aTimeOut) {
+  return FImpl->Pacing.WaitHeld(RouteName(aRoute), aCount, aTimeOut);
+}
+
+void TStandin::Release(std::string_view aRoute) { FImpl->Pacing.Release(RouteName(aRoute)); }
+
+void TStandin::ReleaseAll() { FImpl->Pacing.ReleaseAll(); }
+
+void TStandin::DropNext(std::string_view aRoute, std::size_t aCount) {
+  FImpl->Pacing.DropNext(RouteName(aRoute), aCount);
+}
+
+std::vector<TRecordedRequest> TStandin::Requests() const { return FImpl->Record.Requests(); }
+
+std::vector<TRecordedRequest> TStandin::RequestsOf(std::string_view aRoute) const {
+  return FImpl->Record.RequestsOf(RouteName(aRoute));
+}
+
+void TStandin::ClearRequests() { FImpl->Record.Clear(); }
+
+bool TStandin::WaitForRequests(std::string_view aRoute, std::size_t aCount,
+                               std::chrono::milliseconds aTimeOut) {
+  return FImpl->Record.WaitFor(RouteName(aRoute), aCount, aTimeOut);
 }
 
 void TStandin::FailProductDetails(const std::string& aProductId, std::string aCode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/des/Des.h"
 #include "tools/standin/Faults.h"
@@ -14,6 +16,7 @@
 #include "tools/standin/Passwords.h"
 #include "tools/standin/Reply.h"
 #include "tools/standin/Request.h"
+#include "tools/standin/RequestRecord.h"
 
 namespace standin {
 
@@ -57,7 +60,8 @@ class TStandin {
 
   // Listens once it returns; raises EStandinError when it cannot bind.
   void Start();
-  // Stops serving; requests under way are answered first.
+  // Stops serving; requests under way are answered first, held and delayed
+  // ones at once.
   void Stop();
 
   int Port() const;
@@ -84,6 +88,34 @@ class TStandin {
   void FailProductDetails(const std::string& aProductId, std::string aCode);
   void ClearFaults();
 
+  // Pacing, for tests; routes are named as FailNext takes them, and an
+  // unknown one raises EStandinError. A waiting request holds no lock: the
+  // others are answered meanwhile.
+  // The next aCount requests of the route are answered aDelay late.
+  void DelayNext(std::string_view aRoute, std::size_t aCount, std::chrono::milliseconds aDelay);
+  // The next aCount requests of the route wait until Release, ReleaseAll or Stop.
+  void HoldNext(std::string_view aRoute, std::size_t aCount = 1);
+  // Waits until at least aCount requests of the route are held; false when
+  // aTimeOut passed first.
+  bool WaitHeld(std::string_view aRoute, std::size_t aCount, std::chrono::milliseconds aTimeOut);
+  // The route is held no longer: its held requests are answered, and holds
+  // not yet used are dropped.
+  void Release(std::string_view aRoute);
+  void ReleaseAll();
+  // The next aCount requests of the route get their connection closed before
+  // a whole reply went out: the client sees a transport failure, not a status.
+  void DropNext(std::string_view aRoute, std::size_t aCount);
+
+  // The last requests received (at most TRequestRecord::kMaxRequests), in the
+  // order they were answered. In memory only: they hold tokens.
+  std::vector<TRecordedRequest> Requests() const;
+  std::vector<TRecordedRequest> RequestsOf(std::string_view aRoute) const;
+  void ClearRequests();
+  // Waits until at least aCount requests of the route were answered; false
+  // when aTimeOut passed first.
+  bool WaitForRequests(std::string_view aRoute, std::size_t aCount,
+                       std::chrono::milliseconds aTimeOut);
+
   // A copy of the model as it stands.
   TModel Snapshot() const;
   // The bytes of an upload (of either file server); nothing for an unknown id.
@@ -93,6 +125,9 @@ class TStandin {
   static std::filesystem::path DefaultSeedFile();
 
  private:
+  // aRoute when the stand-in has such a route; raises EStandinError otherwise.
+  std::string RouteName(std::string_view aRoute) const;
+
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
