@@ -27,4 +27,28 @@ inline constexpr const char* kTextButtonOk = "确定";
 inline constexpr const char* kTextButtonCancel = "取消";
 inline constexpr const char* kTextDialogTypeError = "对话框类型错误";
 
+// List adapters.
+inline constexpr const char* kTextMoreRow = "……";
+inline constexpr const char* kTextUnsupportedControl = "不支持的控件";
+inline constexpr const char* kTextNoListItem = "无法获取列表项";
+inline constexpr const char* kTextOwnerIsNil = "属主不能是 nil！";
+inline constexpr const char* kTextItemClassIsNil = "列表项类类型不能是 nil！";
+inline constexpr const char* kTextTagTargetIsNil = "不能是 nil ！";
+inline constexpr const char* kTextTagObjectInUse = "TagObject 已被使用 ！";
+inline constexpr const char* kTextTagObjectOwnerIsOther =
+    "TTagInterfaceObject(TagObject) 的 Owner 不是是其它值 ！";
+// Refused when the program is compiled: a row's class is a typed maker of a
+// widget class, and the queue and the helper classes cannot be made directly.
+inline constexpr const char* kTextListBoxItemClassOnly = "列表项只能是 TListBoxItem 子类！";
+inline constexpr const char* kTextControlClassOnly = "列表项只能是 TControl 子类！";
+inline constexpr const char* kTextUiObjectOnly = "必须是 TFmxObject 子类 ！";
+inline constexpr const char* kTextUseCreateQueue = "使用 CreateQueue";
+inline constexpr const char* kTextHelperClassNotCreatable = "方法类，不允许创建";
+
+// Waiting overlays.
+inline constexpr const char* kTextHudOverScrollBox = "HUD 不能是 TCustomScrollBox 的子类";
+inline constexpr const char* kTextNoHud = "没有 HUD";
+inline constexpr const char* kTextHudNotEnded = "ProgressHud 没有结束";
+inline constexpr const char* kTextHudDialogNotEnded = "ProgressHud 对话框，没有结束";
+
 }  // namespace ui

@@ -54,8 +54,9 @@ bool TRequestRecord::WaitFor(std::string_view aRoute, std::size_t aCount,
 }
 
 std::size_t TRequestRecord::CountOf(std::string_view aRoute) const {
-  return static_cast<std::size_t>(std::count_if(
-      FRequests.begin(), FRequests.end(), [&](const TRecordedRequest& r) { return r.Route == aRoute; }));
+  return static_cast<std::size_t>(
+      std::count_if(FRequests.begin(), FRequests.end(),
+                    [&](const TRecordedRequest& r) { return r.Route == aRoute; }));
 }
 
 }  // namespace standin

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "QtAppFixture.h"
 #include "framework/rc/RcObject.h"
+#include "tests/support/ui/QtAppFixture.h"
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "QtAppFixture.h"
 #include "inquiry/res/ResPath.h"
+#include "tests/support/ui/QtAppFixture.h"
 #include "ui/MessageDispatcher.h"
 
 using orvane::test::QtAppTest;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "ui/OrvaneApplication.h"
@@ -14,13 +13,8 @@ namespace orvane::test {
 // Remembers every box it is asked to show and answers from a list (then mrCancel).
 class RecordingPresenter : public ui::IMessageBoxPresenter {
  public:
-  int Show(const ui::TMessageBoxRequest& aRequest) override {
-    Requests.push_back(aRequest);
-    if (Answers.empty()) return ui::mrCancel;
-    int answer = Answers.front();
-    Answers.erase(Answers.begin());
-    return answer;
-  }
+  int Show(const ui::TMessageBoxRequest& aRequest) override;
+
   std::vector<ui::TMessageBoxRequest> Requests;
   std::vector<int> Answers;
 };
@@ -29,18 +23,11 @@ class RecordingPresenter : public ui::IMessageBoxPresenter {
 // place of the real message boxes.
 class QtAppTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FApp = std::make_unique<ui::TOrvaneApplication>(FArgc, FArgv);
-    FPresenter = std::make_shared<RecordingPresenter>();
-    ui::SetMessageBoxPresenter(FPresenter);
-  }
-  void TearDown() override {
-    ui::SetMessageBoxPresenter(nullptr);
-    FApp.reset();
-  }
+  void SetUp() override;
+  void TearDown() override;
 
   int FArgc = 1;
-  char FArg0[16] = "test_ui_startup";
+  char FArg0[16] = "orvane_test";
   char* FArgv[2] = {FArg0, nullptr};
   std::unique_ptr<ui::TOrvaneApplication> FApp;
   std::shared_ptr<RecordingPresenter> FPresenter;

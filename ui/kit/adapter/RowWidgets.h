@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+// Makes the widget of a row of a custom style. Its children that show a
+// row's texts are named by the element they show: "text", "detail".
+using TRowWidgetMaker = std::function<QWidget*()>;
+
+// The row widgets of the custom styles, by style name; the screens register
+// theirs when the program starts. Main thread only.
+class TAdapterRowWidgets {
+ public:
+  TAdapterRowWidgets() = delete;
+
+  // Registers (or replaces) the maker of a style.
+  static void Register(const QString& aStyleName, TRowWidgetMaker aMaker);
+  static void Unregister(const QString& aStyleName);
+  // A new row widget of the style, without parent; nil when no maker is
+  // registered for it.
+  static QWidget* Make(const QString& aStyleName);
+};
+
+}  // namespace ui
