@@ -233,7 +233,7 @@ std::string MessageHeaderBlock(const TMyIdMessage& aMsg, const std::string& aDat
   addresses("Bcc", aMsg.Bcc);
   text("Subject", aMsg.Subject);
   if (!aDate.empty()) text("Date", aDate);
-  if (!vostra::Trim(aMsg.MsgId).empty()) text("Message-ID", vostra::Trim(aMsg.MsgId));
+  if (const std::string id = MessageIdField(aMsg.MsgId); !id.empty()) text("Message-ID", id);
   for (const auto& line : aMsg.ExtraHeaders)
     if (IsValidHeaderName(line.Name) && !IsMessageFieldHeader(line.Name) &&
         !IsContentHeader(line.Name))
@@ -873,6 +873,33 @@ bool TMyIdMessage::ParseHeaders(std::string_view aRaw) {
   // GMime takes a block that does not end in an empty line for a body.
   block += "\r\n\r\n";
   return TMessageReader(*this).Read(block, true);
+}
+
+namespace {
+
+std::string_view TrimmedView(std::string_view aText) {
+  while (!aText.empty() && static_cast<unsigned char>(aText.front()) <= 32) aText.remove_prefix(1);
+  while (!aText.empty() && static_cast<unsigned char>(aText.back()) <= 32) aText.remove_suffix(1);
+  return aText;
+}
+
+}  // namespace
+
+std::string MessageIdField(std::string_view aId) {
+  const std::string_view id = TrimmedView(aId);
+  if (id.empty() || id.front() == '<') return std::string(id);
+  return "<" + std::string(id) + ">";
+}
+
+std::string_view BareMessageId(std::string_view aId) {
+  std::string_view id = TrimmedView(aId);
+  if (id.size() >= 2 && id.front() == '<' && id.back() == '>')
+    id = TrimmedView(id.substr(1, id.size() - 2));
+  return id;
+}
+
+bool SameMessageId(std::string_view aLeft, std::string_view aRight) {
+  return BareMessageId(aLeft) == BareMessageId(aRight);
 }
 
 }  // namespace inquiry

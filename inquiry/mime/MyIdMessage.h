@@ -86,7 +86,8 @@ class TMyIdMessage {
   TMailAddressList Bcc;
   TMailAddressList ReplyTo;
   std::optional<vostra::TDateTime> Date;
-  // As in the header, with its angle brackets.
+  // As in the header, with its angle brackets, or as the editor made it
+  // (32 hexadecimal digits): Write puts brackets around an id without them.
   std::string MsgId;
   // Every other header line of the message, in order (not the Content-*
   // lines and MIME-Version, which the fields below and Write own).
@@ -124,5 +125,16 @@ class TMyIdMessage {
   // Reads a header block (what WriteHeaders writes, or any mail's headers).
   bool ParseHeaders(std::string_view aRaw);
 };
+
+// A message id as the Message-ID field carries it: without surrounding
+// blanks, and in angle brackets when it does not start with one; "" for a
+// blank id.
+std::string MessageIdField(std::string_view aId);
+// A message id without surrounding blanks and angle brackets: ids stored
+// with and without them, and those read from reports (whose field keeps the
+// blank after its colon), compare alike.
+std::string_view BareMessageId(std::string_view aId);
+// Both name the same message (compared as BareMessageId, case kept).
+bool SameMessageId(std::string_view aLeft, std::string_view aRight);
 
 }  // namespace inquiry

@@ -235,6 +235,69 @@ TEST(MessageHeaders, RoundTripThroughTheWireAndTheHeaderFile) {
   }
 }
 
+TEST(MessageHeaders, TheMessageIdGoesOutInAngleBracketsAndStaysAsItWasStored) {
+  struct TRow {
+    const char* Stored;
+    const char* Field;  // nullptr: no Message-ID field
+  };
+  for (const TRow& row :
+       {TRow{"ABC", "<ABC>"}, TRow{"<ABC>", "<ABC>"}, TRow{"  <ABC> ", "<ABC>"},
+        TRow{"0123456789ABCDEF0123456789ABCDEF", "<0123456789ABCDEF0123456789ABCDEF>"},
+        TRow{"", nullptr}, TRow{"  ", nullptr}}) {
+    TMyIdMessage msg;
+    msg.Subject = "s";
+    msg.MsgId = row.Stored;
+    msg.Body = "body";
+    std::ostringstream headers;
+    msg.WriteHeaders(headers);
+    for (const std::string& text : {headers.str(), Written(msg)}) {
+      const std::size_t at = text.find("Message-ID:");
+      if (row.Field == nullptr) {
+        EXPECT_EQ(at, std::string::npos) << text;
+        continue;
+      }
+      ASSERT_NE(at, std::string::npos) << text;
+      EXPECT_EQ(text.substr(at, text.find("\r\n", at) - at),
+                std::string("Message-ID: ") + row.Field);
+      TMyIdMessage back;
+      ASSERT_TRUE(back.Parse(text));
+      EXPECT_EQ(BareMessageId(back.MsgId), BareMessageId(row.Stored)) << row.Stored;
+      EXPECT_TRUE(SameMessageId(back.MsgId, row.Stored)) << row.Stored;
+    }
+    EXPECT_EQ(msg.MsgId, row.Stored);
+  }
+}
+
+TEST(ReadReceipt, AReceiptForAMailWithTheEditorsIdMatchesThatMail) {
+  TMyIdMessage sent;
+  sent.Subject = "quotation";
+  sent.From = {{"", "trader@example.cn"}};
+  sent.To = {{"", "buyer@example.com"}};
+  sent.MsgId = "0123456789ABCDEF0123456789ABCDEF";
+  sent.Body = "body";
+  // The buyer's client reads the id as it came on the wire and acknowledges it.
+  TMyIdMessage received;
+  ASSERT_TRUE(received.Parse(Written(sent)));
+  TIdMessageBuilderHtmlEx builder;
+  builder.FPlainText = kTextHtmlViewerNeeded;
+  builder.FHtml = kTextMailReportHtml;
+  builder.SetReportMessageId(received.MsgId);
+  auto& report = builder.FAttachments.Add(
+      std::make_shared<const std::string>("Original-Message-ID: " + received.MsgId + "\r\n"),
+      "message/disposition-notification");
+  SetNeedTranslate(report.FExtraHeaders, false);
+  TMyIdMessage receipt;
+  builder.FillMessage(&receipt);
+
+  TMyIdMessage back;
+  ASSERT_TRUE(back.Parse(Written(receipt)));
+  TIdMessageBuilderHtmlEx reader;
+  reader.InitByIdMessage(back);
+  EXPECT_EQ(reader.ReportMessageId(), " <0123456789ABCDEF0123456789ABCDEF>");
+  EXPECT_TRUE(SameMessageId(reader.ReportMessageId(), sent.MsgId));
+  EXPECT_FALSE(SameMessageId(reader.ReportMessageId(), "0123456789ABCDEF0123456789ABCDEE"));
+}
+
 TEST(MessageHeaders, LineBreaksInValuesCannotAddHeaderLines) {
   TMyIdMessage msg;
   msg.Subject = "Hello\r\nBcc: victim@example.com";
