@@ -90,8 +90,8 @@ inline constexpr const char* kTextGoodPathSeparator = " -> ";
 inline constexpr const char* kTextDeleteMailFailed = "删除邮件不成功";
 inline constexpr const char* kTextInquiryMailManagerNotBuilt = "询盘邮件管理还没有创建";
 // Formatted with the exception's class and message.
-inline constexpr const char* kLogDeleteMailFailed = "cloud mail not deleted: %s: %s";
-inline constexpr const char* kLogMailReadedFlagNotSaved = "cloud mail read flag not saved: %s: %s";
+inline constexpr const char* kLogDeleteMailFailed = "cloud mail not deleted";
+inline constexpr const char* kLogMailReadedFlagNotSaved = "cloud mail read flag not saved";
 
 // The mail thread, its jobs and the server driver.
 inline constexpr const char* kLogSchedulerThreadName = "收发邮件调度执行器";

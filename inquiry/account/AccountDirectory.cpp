@@ -11,6 +11,7 @@
 #include "inquiry/data/SQLiteDatabase.h"
 #include "inquiry/data/SQLiteQueryEx.h"
 #include "inquiry/data/SQLiteUniTable.h"
+#include "inquiry/util/LogCaught.h"
 
 namespace inquiry {
 
@@ -24,10 +25,6 @@ constexpr int kDirectoryUserVersion = 1;
 // Reading first and writing after inside one transaction: take the write
 // lock at once, so that two connections never wait for each other's upgrade.
 constexpr const char* kBeginImmediate = "begin immediate transaction";
-
-void LogFailure(const char* aWhat, const std::exception& aException) {
-  vostra::TLog::O(vostra::lolWorn, aWhat, aException.what());
-}
 
 // The existing directory with its table; nil when the file or the table is missing.
 std::unique_ptr<TSQLiteDatabase> OpenExisting(const fs::path& aAccountsFolder) {
@@ -72,8 +69,8 @@ bool TAccountDirectory::IsPresent(const fs::path& aAccountsFolder, const std::st
   try {
     auto db = OpenExisting(aAccountsFolder);
     return db && DeleteValueOf(*db, aId) == 0;
-  } catch (const std::exception& e) {
-    LogFailure("account directory not read", e);
+  } catch (const std::exception&) {
+    LogCaught(vostra::lolWorn, "account directory not read");
     return false;
   }
 }
@@ -85,8 +82,8 @@ std::vector<std::string> TAccountDirectory::PresentIds(const fs::path& aAccounts
     if (!db) return ids;
     auto rows = db->GetUniTable(std::string(sql::kSelectAccountIdsInOrder));
     for (; !rows->Eof(); rows->Next()) ids.push_back(rows->FieldAsString(0));
-  } catch (const std::exception& e) {
-    LogFailure("account directory not read to its end", e);
+  } catch (const std::exception&) {
+    LogCaught(vostra::lolWorn, "account directory not read to its end");
   }
   return ids;
 }
@@ -104,9 +101,9 @@ bool TAccountDirectory::Add(const fs::path& aAccountsFolder, const std::string& 
     }
     db->Commit();
     return added;
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     if (db) db->RollbackQuietly();
-    LogFailure("account not added to the directory", e);
+    LogCaught(vostra::lolWorn, "account not added to the directory");
     return false;
   }
 }
@@ -131,9 +128,9 @@ TAccountDirectory::TRemoved TAccountDirectory::Remove(const fs::path& aAccountsF
     }
     db->Commit();
     return result;
-  } catch (const std::exception& e) {
+  } catch (const std::exception&) {
     if (db) db->RollbackQuietly();
-    LogFailure("account not removed from the directory", e);
+    LogCaught(vostra::lolWorn, "account not removed from the directory");
     return TRemoved::Failed;
   }
 }

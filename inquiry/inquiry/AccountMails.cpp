@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "framework/core/Exception.h"
+#include "framework/rc/ContainerErrors.h"
 #include "inquiry/Texts.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/inquiry/MailSqliteDb.h"
@@ -10,16 +11,6 @@
 #include "inquiry/res/ResPath.h"
 
 namespace inquiry {
-
-namespace {
-
-const std::string& LastIdOf(const TRcResPath* aResPath) {
-  TRcResId* last = aResPath ? aResPath->Last() : nullptr;
-  if (last == nullptr) throw vostra::Exception(kTextPathLastIdNil);
-  return last->Id();
-}
-
-}  // namespace
 
 TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder) {
   CheckAccountPrefixedPath(aResPath);
@@ -39,14 +30,15 @@ TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder) {
 }
 
 vostra::Ref<TRcMailComplex> LoadAccountMailComplex(const TRcResPath* aResPath) {
-  const std::string& id = LastIdOf(aResPath);
+  const std::string& id = RequiredLastIdOf(aResPath);
   const TAccountMails mails = AccountMailsOf(aResPath, false);
   if (!mails.FetchDb) return nullptr;
   return TSqliteDbMail::LoadMailComplex(mails.FetchDb.get(), mails.MailsPath, id);
 }
 
 void SaveAccountMailComplex(const TRcResPath* aResPath, TRcMailComplex* aMailComplex) {
-  const std::string& id = LastIdOf(aResPath);
+  if (aMailComplex == nullptr) throw vostra::EArgumentNil("aMailComplex");
+  const std::string& id = RequiredLastIdOf(aResPath);
   const TAccountMails mails = AccountMailsOf(aResPath, true);
   // Without a database the store raises: the mail must not vanish unnoticed.
   TSqliteDbMail::SaveMailComplex(mails.FetchDb.get(), mails.MailsPath, id, aMailComplex);
@@ -56,6 +48,12 @@ void SweepAccountMailParts(const TRcResPath* aResPath) {
   const TAccountMails mails = AccountMailsOf(aResPath, true);
   if (!mails.FetchDb) return;
   TSqliteDbMail::DeleteMailComplex(mails.FetchDb.get(), mails.MailsPath);
+}
+
+std::string ContactOfMail(const TMyIdMessage& aHeader, int aDirection) {
+  if (aDirection == 1) return aHeader.To.size() == 1 ? aHeader.To.front().Address : std::string();
+  if (aDirection == 2 && !aHeader.From.empty()) return aHeader.From.front().Address;
+  return {};
 }
 
 }  // namespace inquiry

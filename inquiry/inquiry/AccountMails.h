@@ -1,12 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "framework/core/Ref.h"
 #include "inquiry/data/FetchDb.h"
 
 namespace inquiry {
 
+class TMyIdMessage;
 class TRcMailComplex;
 class TRcResPath;
 
@@ -27,10 +29,16 @@ TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder);
 // temporary files; nil when none is stored or the account has no Account.db.
 vostra::Ref<TRcMailComplex> LoadAccountMailComplex(const TRcResPath* aResPath);
 // Stores aMailComplex under the path's last id, making the Mails folder when
-// missing; without an Account.db it raises kTextMailDbNotOpen.
+// missing; without an Account.db it raises kTextMailDbNotOpen, a nil mail
+// vostra::EArgumentNil.
 void SaveAccountMailComplex(const TRcResPath* aResPath, TRcMailComplex* aMailComplex);
 // Sweeps the superseded parts of the path's account, making the Mails folder
 // when missing; nothing without an Account.db.
 void SweepAccountMailParts(const TRcResPath* aResPath);
+
+// The other party of a record's mail (its header) by the record's direction: the only
+// recipient of a mail written here (1; empty unless there is exactly one),
+// the sender of a received one (2), else empty.
+std::string ContactOfMail(const TMyIdMessage& aHeader, int aDirection);
 
 }  // namespace inquiry

@@ -18,6 +18,7 @@
 #include "inquiry/inquiry/CloudMailSqliteDb.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mime/EmailAddress.h"
+#include "inquiry/util/LogCaught.h"
 
 namespace inquiry {
 
@@ -25,19 +26,6 @@ using vostra::Ref;
 using TIdList = vostra::TRcList<TRcResId>;
 
 namespace {
-
-// The platform a list or a bulk change works on: the path's second id.
-const std::string& PlatformOf(const TRcResPath* aRespath) {
-  TRcResId* platform = aRespath ? aRespath->At(1) : nullptr;
-  if (platform == nullptr) throw vostra::EArgumentNil("the platform id of aRespath");
-  return platform->Id();
-}
-
-const std::string& LastIdOf(const TRcResPath* aRespath) {
-  TRcResId* last = aRespath ? aRespath->Last() : nullptr;
-  if (last == nullptr) throw vostra::Exception(kTextPathLastIdNil);
-  return last->Id();
-}
 
 // The rows of one platform ("所有平台": every platform). Its three parameters
 // come first; BindPlatform binds them.
@@ -87,11 +75,6 @@ const char* MailOrder(TInquiryMailManager::TGetMailsOpertionSortMode aSortMode) 
   return nullptr;
 }
 
-void LogFailure(const char* aFormat, const std::exception& aException) {
-  vostra::TLog::OFmt(vostra::lolError, aFormat, vostra::ExceptionClassName(aException),
-                     aException.what());
-}
-
 }  // namespace
 
 // ---- TGetMailsOpertion ----
@@ -125,7 +108,7 @@ Ref<TRcCloudMail> TInquiryMailManager::CreateCloudMail() {
 }
 
 Ref<TRcCloudMail> TInquiryMailManager::GetCloudMail(const TRcResPath* aRespath) {
-  return TSqliteDbCloudMail::Load(aRespath, LastIdOf(aRespath));
+  return TSqliteDbCloudMail::Load(aRespath, RequiredLastIdOf(aRespath));
 }
 
 Ref<TRcCloudMail> TInquiryMailManager::GetCloudMail(const TRcResPath* aRespath,
@@ -178,7 +161,6 @@ Ref<TRcMailComplex> TInquiryMailManager::LoadMailComplex(const TRcResPath* aMail
 
 void TInquiryMailManager::SaveMailComplex(const TRcResPath* aMailResPath,
                                           TRcMailComplex* aMailComplex) {
-  if (aMailComplex == nullptr) throw vostra::EArgumentNil("aMailComplex");
   SaveAccountMailComplex(aMailResPath, aMailComplex);
 }
 
@@ -199,13 +181,7 @@ void TInquiryMailManager::UpdateMailByMailComplex(TRcCloudMail* aMail,
   if (header.Date) aMail->SetDate(*header.Date);
   aMail->SetHasAttachmentFlag(aMailComplex->AttachmentFileList()->GetCount() > 0);
   aMail->SetSize(aMailComplex->Raw()->Size());
-  std::string contact;
-  if (aMail->MailType() == 1) {
-    if (header.To.size() == 1) contact = header.To.front().Address;
-  } else if (aMail->MailType() == 2) {
-    if (!header.From.empty()) contact = header.From.front().Address;
-  }
-  aMail->SetContactEmail(std::move(contact));
+  aMail->SetContactEmail(ContactOfMail(header, aMail->MailType()));
 }
 
 void TInquiryMailManager::GetMailContactList(const TRcResPath* aRespath,
@@ -219,12 +195,12 @@ void TInquiryMailManager::GetMailContactList(const TRcResPath* aRespath,
 // ---- Deleting ----
 
 void TInquiryMailManager::DeleteCloudMail(TRcResPath* aRespath) {
-  const std::string& id = LastIdOf(aRespath);
+  const std::string& id = RequiredLastIdOf(aRespath);
   int deleted;
   try {
     deleted = TSqliteDbCloudMail::Delete(aRespath, id);
-  } catch (const std::exception& e) {
-    LogFailure(kLogDeleteMailFailed, e);
+  } catch (...) {
+    LogCaught(vostra::lolError, kLogDeleteMailFailed);
     throw vostra::Exception(kTextDeleteMailFailed);
   }
   if (deleted != 0) {
@@ -235,7 +211,7 @@ void TInquiryMailManager::DeleteCloudMail(TRcResPath* aRespath) {
 }
 
 void TInquiryMailManager::DeleteCloudMail(TRcResPath* aRespath, const std::string& aEmail) {
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   {
     TAccountDbScope scope(aRespath);
     if (scope.Db() == nullptr) return;
@@ -300,7 +276,7 @@ Ref<TIdList> TInquiryMailManager::GetMails(const TRcResPath* aRespath,
   if (aOpertion == nullptr) aOpertion = FDefaultOpertion.get();
   const char* order = MailOrder(aOpertion->SortMode());
   if (order == nullptr) return nullptr;
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return nullptr;
   auto rows = scope.Db()->GetUniTable(
@@ -311,7 +287,7 @@ Ref<TIdList> TInquiryMailManager::GetMails(const TRcResPath* aRespath,
 }
 
 int TInquiryMailManager::GetNewMailContacts(const TRcResPath* aRespath) {
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return 0;
   return static_cast<int>(scope.Db()->GetTableValue(
@@ -322,7 +298,7 @@ int TInquiryMailManager::GetNewMailContacts(const TRcResPath* aRespath) {
 }
 
 bool TInquiryMailManager::HasNoSeenMail(const TRcResPath* aRespath, const std::string& aEmail) {
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return false;
   return scope.Db()->GetTableValue(
@@ -338,7 +314,7 @@ bool TInquiryMailManager::HasNoSeenMail(const TRcResPath* aRespath, const std::s
 
 void TInquiryMailManager::SaveMailReadedFlag(const TRcResPath* aMailResPath, bool aReadedFlag) {
   try {
-    const std::string& id = LastIdOf(aMailResPath);
+    const std::string& id = RequiredLastIdOf(aMailResPath);
     TAccountDbScope scope(aMailResPath);
     if (scope.Db() == nullptr) return;
     scope.InTransaction([&](TSQLiteDatabase& aDb) {
@@ -352,15 +328,15 @@ void TInquiryMailManager::SaveMailReadedFlag(const TRcResPath* aMailResPath, boo
                     aQuery.BindStr(2, id);
                   });
     });
-  } catch (const std::exception& e) {
-    LogFailure(kLogMailReadedFlagNotSaved, e);
+  } catch (...) {
+    LogCaught(vostra::lolError, kLogMailReadedFlagNotSaved);
   }
 }
 
 void TInquiryMailManager::SaveMailReadedFlag(TRcResPath* aRespath, const std::string& aEmail,
                                              bool aReadedFlag) {
   try {
-    const std::string& platform = PlatformOf(aRespath);
+    const std::string& platform = RequiredPlatformOf(aRespath);
     {
       TAccountDbScope scope(aRespath);
       if (scope.Db() == nullptr) return;
@@ -373,8 +349,8 @@ void TInquiryMailManager::SaveMailReadedFlag(TRcResPath* aRespath, const std::st
                     });
       });
     }
-  } catch (const std::exception& e) {
-    LogFailure(kLogMailReadedFlagNotSaved, e);
+  } catch (...) {
+    LogCaught(vostra::lolError, kLogMailReadedFlagNotSaved);
     return;
   }
   FObservable->NotifyReadedFlagChanged(aRespath);

@@ -24,6 +24,7 @@
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mime/EmailAddress.h"
 #include "inquiry/server/ServerDriver.h"
+#include "inquiry/util/LogCaught.h"
 
 namespace inquiry {
 
@@ -32,23 +33,6 @@ using vostra::Ref;
 using TIdList = vostra::TRcList<TRcResId>;
 
 namespace {
-
-// The id at aIndex of a path that must have it.
-// (A missing one raises EArgumentOutOfRange, a nil one EArgumentNil.)
-const std::string& IdAt(const TRcResPath* aResPath, int aIndex) {
-  if (aResPath == nullptr) throw vostra::Exception(kTextPathNil);
-  TRcResId* id = aResPath->At(aIndex);
-  if (id == nullptr) throw vostra::EArgumentNil("an id of aRespath");
-  return id->Id();
-}
-
-const std::string& LastIdOf(const TRcResPath* aResPath) {
-  if (aResPath == nullptr) throw vostra::Exception(kTextPathNil);
-  return IdAt(aResPath, aResPath->Count() - 1);
-}
-
-// The platform of a path below a platform path: its second id.
-const std::string& PlatformOf(const TRcResPath* aResPath) { return IdAt(aResPath, 1); }
 
 // Binds the platform twice: it selects its own rows, and "所有平台" every row.
 void BindPlatform(TSQLiteStatement& aStatement, int aFirst, const std::string& aPlatform) {
@@ -78,22 +62,10 @@ std::string BuyerGroupKey(const std::string& aPlatformType, const std::string& a
   return key;
 }
 
-void LogCaught(const char* aWhat) {
-  try {
-    throw;
-  } catch (const vostra::Exception& e) {
-    vostra::TLog::O(vostra::lolWorn, aWhat, e.ClassName() + ": " + e.what());
-  } catch (const std::exception& e) {
-    vostra::TLog::O(vostra::lolWorn, aWhat, e.what());
-  } catch (...) {
-    vostra::TLog::O(vostra::lolWorn, aWhat, "unknown exception");
-  }
-}
-
 // GetNewInquiryBuyers without an instance: the business layer's hook calls
 // it, and the hook must not reach a manager that is being released.
 int CountNewInquiryBuyers(const TRcResPath* aRespath) {
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return 0;
   // Counting the groups, not the rows: each group is one buyer.
@@ -154,7 +126,7 @@ TInquiryManager::~TInquiryManager() {
 Ref<TRcInquiry> TInquiryManager::CreateInquiry() { return TSqliteDbInquiry::CreateEmptyInquiry(); }
 
 Ref<TRcInquiry> TInquiryManager::GetInquiry(const TRcResPath* aRespath) {
-  return TSqliteDbInquiry::Load(aRespath, LastIdOf(aRespath));
+  return TSqliteDbInquiry::Load(aRespath, RequiredLastIdOf(aRespath));
 }
 
 Ref<TRcInquiry> TInquiryManager::GetInquiry(const TRcResPath* aRespath,
@@ -204,7 +176,6 @@ Ref<TRcMailComplex> TInquiryManager::LoadMailComplex(const TRcResPath* aInquiryR
 
 void TInquiryManager::SaveMailComplex(const TRcResPath* aInquiryResPath,
                                       TRcMailComplex* aInquiryComplex) {
-  if (aInquiryComplex == nullptr) throw vostra::EArgumentNil("aInquiryComplex");
   SaveAccountMailComplex(aInquiryResPath, aInquiryComplex);
 }
 
@@ -219,24 +190,18 @@ void TInquiryManager::UpdateMailByMailComplex(TRcInquiry* aInquiry,
   const TMyIdMessage& header = aInquiryComplex->MessageHeader();
   aInquiry->SetMessageTitle(header.Subject);
   if (header.Date) aInquiry->SetDate(*header.Date);
-  std::string buyer;
-  if (aInquiry->MessageType() == 1) {
-    if (header.To.size() == 1) buyer = header.To.front().Address;
-  } else if (aInquiry->MessageType() == 2) {
-    if (!header.From.empty()) buyer = header.From.front().Address;
-  }
-  aInquiry->SetBuyer(std::move(buyer));
+  aInquiry->SetBuyer(ContactOfMail(header, aInquiry->MessageType()));
 }
 
 // ---- Deleting ----
 
 void TInquiryManager::DeleteInquiry(TRcResPath* aRespath) {
-  const std::string& id = LastIdOf(aRespath);
+  const std::string& id = RequiredLastIdOf(aRespath);
   int result = 0;
   try {
     result = TSqliteDbInquiry::Delete(aRespath, id);
   } catch (...) {
-    LogCaught(kTextDeleteInquiryFailed);
+    LogCaught(vostra::lolWorn, kTextDeleteInquiryFailed);
     throw vostra::Exception(kTextDeleteInquiryFailed);
   }
   if (result != 0) {
@@ -248,7 +213,7 @@ void TInquiryManager::DeleteInquiry(TRcResPath* aRespath) {
 }
 
 void TInquiryManager::DeleteInquiry(TRcResPath* aRespath, const std::string& aBuyer) {
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   {
     TAccountDbScope scope(aRespath);
     if (scope.Db() == nullptr) return;
@@ -280,7 +245,7 @@ Ref<TIdList> TInquiryManager::GetPlatformIds(const TRcResPath* aRespath) {
 
 Ref<TIdList> TInquiryManager::GetInquiryBuyerIds(const TRcResPath* aRespath,
                                                  const TGetInquirysOpertion* aOpertion) {
-  const std::string& platform = LastIdOf(aRespath);
+  const std::string& platform = RequiredLastIdOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return nullptr;
   TSQLiteDatabase& db = *scope.Db();
@@ -336,8 +301,8 @@ Ref<TIdList> TInquiryManager::GetInquiryIds(const TRcResPath* aRespath, const st
 }
 
 Ref<TRcResPath> TInquiryManager::GetNewMaxInquiryBuyerResPath(const TRcResPath* aRespath) {
-  const std::string& platform = PlatformOf(aRespath);
-  const std::string& inquiryId = LastIdOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
+  const std::string& inquiryId = RequiredLastIdOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return nullptr;
   auto rows = scope.Db()->GetUniTable(
@@ -354,8 +319,8 @@ Ref<TRcResPath> TInquiryManager::GetNewMaxInquiryBuyerResPath(const TRcResPath* 
 }
 
 int TInquiryManager::GetBuyerNewInquirys(const TRcResPath* aRespath) {
-  const std::string& platform = PlatformOf(aRespath);
-  const std::string& inquiryId = IdAt(aRespath, 2);
+  const std::string& platform = RequiredPlatformOf(aRespath);
+  const std::string& inquiryId = RequiredIdOf(aRespath, 2);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return 0;
   return static_cast<int>(scope.Db()->GetTableValue(
@@ -370,7 +335,7 @@ int TInquiryManager::GetBuyerNewInquirys(const TRcResPath* aRespath) {
 }
 
 bool TInquiryManager::HasNoSeenInquiry(const TRcResPath* aRespath, const std::string& aBuyer) {
-  const std::string& platform = PlatformOf(aRespath);
+  const std::string& platform = RequiredPlatformOf(aRespath);
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return false;
   return scope.Db()->GetTableValue(
@@ -420,7 +385,7 @@ void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aInquiryResPath, bool aR
   bool changed = false;
   std::string cloudMessageId;
   try {
-    const std::string& id = LastIdOf(aInquiryResPath);
+    const std::string& id = RequiredLastIdOf(aInquiryResPath);
     TAccountDbScope scope(aInquiryResPath);
     if (scope.Db() == nullptr) return;
     changed = scope.InTransaction([&](TSQLiteDatabase& aDb) {
@@ -439,7 +404,7 @@ void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aInquiryResPath, bool aR
       return true;
     });
   } catch (...) {
-    LogCaught(kLogReadedFlagNotSaved);
+    LogCaught(vostra::lolWorn, kLogReadedFlagNotSaved);
     return;
   }
   if (!changed) return;
@@ -450,7 +415,7 @@ void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aInquiryResPath, bool aR
     RemoveNotReadedFlagNewInquiry(aInquiryResPath);
     FObservable->NotifyReadedFlagChanged(aInquiryResPath);
   } catch (...) {
-    LogCaught(kLogReadedFlagNotSaved);
+    LogCaught(vostra::lolWorn, kLogReadedFlagNotSaved);
   }
   if (TServerDriver* driver = ServerDriver())
     driver->PostInquiryReadState(cloudMessageId);
@@ -461,7 +426,7 @@ void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aInquiryResPath, bool aR
 void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aRespath, const std::string& aBuyer,
                                             bool aReadedFlag) {
   try {
-    const std::string& platform = PlatformOf(aRespath);
+    const std::string& platform = RequiredPlatformOf(aRespath);
     TAccountDbScope scope(aRespath);
     if (scope.Db() == nullptr) return;
     scope.InTransaction([&](TSQLiteDatabase& aDb) {
@@ -474,13 +439,13 @@ void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aRespath, const std::str
                   });
     });
   } catch (...) {
-    LogCaught(kLogReadedFlagNotSaved);
+    LogCaught(vostra::lolWorn, kLogReadedFlagNotSaved);
     return;
   }
   try {
     FObservable->NotifyReadedFlagChanged(aRespath);
   } catch (...) {
-    LogCaught(kLogReadedFlagNotSaved);
+    LogCaught(vostra::lolWorn, kLogReadedFlagNotSaved);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "inquiry/data/SQLiteUniTable.h"
 #include "inquiry/inquiry/MailPartFiles.h"
 #include "inquiry/mime/IdMessageBuilder.h"
+#include "inquiry/util/LogCaught.h"
 #include "inquiry/util/MailUtils.h"
 
 namespace inquiry {
@@ -63,21 +64,12 @@ bool Sweep(TSQLiteDatabase& aDb, const fs::path& aMailsPath) {
   }
 }
 
-void LogFailure(const char* aWhat, const std::exception_ptr& aFailure) {
-  try {
-    std::rethrow_exception(aFailure);
-  } catch (const std::exception& e) {
-    vostra::TLog::O(vostra::lolError, aWhat,
-                    vostra::ExceptionClassName(e) + ": " + std::string(e.what()));
-  }
-}
-
 // For error paths: what stays is logged.
 void RemovePartFilesQuietly(const fs::path& aMailsPath, const std::string& aPartId) {
   try {
     RemovePartFiles(aMailsPath, aPartId);
   } catch (...) {
-    LogFailure(kLogMailPartNotRemoved, std::current_exception());
+    LogCaught(vostra::lolError, kLogMailPartNotRemoved);
   }
 }
 
@@ -175,7 +167,7 @@ bool TSqliteDbMail::SaveMailComplex(IFetchDb* aFetchDb, const fs::path& aMailsPa
   try {
     Sweep(db, aMailsPath);
   } catch (...) {
-    LogFailure(kLogMailPartSweepFailed, std::current_exception());
+    LogCaught(vostra::lolError, kLogMailPartSweepFailed);
   }
   return existed;
 }
@@ -245,7 +237,7 @@ int TSqliteDbMail::DeleteMailComplex(IFetchDb* aFetchDb, const fs::path& aMailsP
   try {
     return Sweep(*db, aMailsPath) ? 0 : 1;
   } catch (...) {
-    LogFailure(kLogMailPartSweepFailed, std::current_exception());
+    LogCaught(vostra::lolError, kLogMailPartSweepFailed);
     return -1;
   }
 }

@@ -169,4 +169,19 @@ Ref<TRcResPath> AccountPathOf(const TRcResPath* aPath) {
   return aPath->LeftPath(1);
 }
 
+const std::string& RequiredIdOf(const TRcResPath* aPath, int aIndex) {
+  if (aPath == nullptr) throw vostra::Exception(kTextPathNil);
+  TRcResId* id = aPath->At(aIndex);
+  if (id != nullptr) return id->Id();
+  if (aIndex == aPath->Count() - 1) throw vostra::Exception(kTextPathLastIdNil);
+  throw vostra::EArgumentNil("an id of the path");
+}
+
+const std::string& RequiredLastIdOf(const TRcResPath* aPath) {
+  if (aPath == nullptr) throw vostra::Exception(kTextPathNil);
+  return RequiredIdOf(aPath, aPath->Count() - 1);
+}
+
+const std::string& RequiredPlatformOf(const TRcResPath* aPath) { return RequiredIdOf(aPath, 1); }
+
 }  // namespace inquiry

@@ -78,4 +78,13 @@ void CheckAccountPrefixedPath(const TRcResPath* aPath);
 // has one id, else a new one-id path.
 vostra::Ref<TRcResPath> AccountPathOf(const TRcResPath* aPath);
 
+// The text of an id a path must have: a nil path raises kTextPathNil, a
+// missing one vostra::EArgumentOutOfRange, a nil one kTextPathLastIdNil
+// (the last) or vostra::EArgumentNil.
+const std::string& RequiredIdOf(const TRcResPath* aPath, int aIndex);
+// The last id: the record that a path names.
+const std::string& RequiredLastIdOf(const TRcResPath* aPath);
+// The second id: the platform of a path below a platform path.
+const std::string& RequiredPlatformOf(const TRcResPath* aPath);
+
 }  // namespace inquiry
