@@ -315,6 +315,11 @@ inline constexpr const char* kLogMailPartNotRemoved =
     "mail-part store: file of a part that was not saved stays";
 inline constexpr const char* kLogMailPartUnknownType =
     "mail-part store: part of unknown type skipped";
+inline constexpr const char* kTextPartIdRefused =
+    "mail-part store: a part id that the store does not write names no file";
+inline constexpr const char* kLogPartIdRefused =
+    "mail-part store: row skipped, its part id is not of the store's form (no file is read or "
+    "removed for it)";
 
 // Picture references in HTML.
 inline constexpr const char* kTextCidScheme = "cid:";

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "framework/core/Exception.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/AtomicFile.h"
 #include "framework/util/SafeSprintf.h"
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunkBytes = 256 * 1024;
+// A part id: a GUID's 32 hexadecimal digits.
+constexpr std::size_t kPartIdDigits = 32;
 // Kinds of file that are compressed already.
 constexpr std::array<std::string_view, 7> kCompressedExtensions = {".rar", ".zip", ".7z",  ".jpg",
                                                                    ".png", ".gif", ".jpeg"};
@@ -174,6 +177,16 @@ std::string_view ExtensionOf(std::string_view aFileName) {
   return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
+// The one place where a part id becomes a path: only an id of the store's
+// form, and only as one name right inside the folder.
+fs::path PartFile(const fs::path& aMailsPath, std::string_view aPartId, const char* aExtension) {
+  if (!IsPartId(aPartId)) throw vostra::Exception(kTextPartIdRefused);
+  const fs::path name = vostra::platform::PathFromUtf8(std::string(aPartId) + aExtension);
+  if (name.has_root_path() || name.has_parent_path() || name == "." || name == "..")
+    throw vostra::Exception(kTextPartIdRefused);
+  return aMailsPath / name;
+}
+
 [[noreturn]] void RaiseTooLarge(const fs::path& aArchive, std::uint64_t aMaxBytes) {
   throw EZipException(
       vostra::SafeSprintf(kTextZipPartTooLarge, Utf8(aArchive), std::to_string(aMaxBytes)));
@@ -188,12 +201,20 @@ bool IsCompressedPart(bool aValid, std::int64_t aSize, std::string_view aSourceF
          kCompressedExtensions.end();
 }
 
+bool IsPartId(std::string_view aPartId) {
+  auto isHexDigit = [](char aChar) {
+    const char lower = static_cast<char>(aChar | 0x20);
+    return (aChar >= '0' && aChar <= '9') || (lower >= 'a' && lower <= 'f');
+  };
+  return aPartId.size() == kPartIdDigits && std::all_of(aPartId.begin(), aPartId.end(), isHexDigit);
+}
+
 fs::path PlainPartFile(const fs::path& aMailsPath, const std::string& aPartId) {
-  return aMailsPath / vostra::platform::PathFromUtf8(aPartId + kTextPlainPartExtension);
+  return PartFile(aMailsPath, aPartId, kTextPlainPartExtension);
 }
 
 fs::path ZipPartFile(const fs::path& aMailsPath, const std::string& aPartId) {
-  return aMailsPath / vostra::platform::PathFromUtf8(aPartId + kTextZipPartExtension);
+  return PartFile(aMailsPath, aPartId, kTextZipPartExtension);
 }
 
 void StorePartFile(const fs::path& aSource, const fs::path& aMailsPath, const std::string& aPartId,

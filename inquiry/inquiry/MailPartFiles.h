@@ -38,6 +38,14 @@ inline constexpr std::uint64_t kMaxExtractedPartBytes = 256ull * 1024 * 1024;
 // the last dot, compared exactly) none of .rar .zip .7z .jpg .png .gif .jpeg.
 bool IsCompressedPart(bool aValid, std::int64_t aSize, std::string_view aSourceFileName);
 
+// Whether a part id has the form the store gives its parts: 32 hexadecimal
+// digits. Ids come from a database file that anything may have written; only
+// one of this form becomes a file name.
+bool IsPartId(std::string_view aPartId);
+
+// The part's files: <part id>.mcf and <part id>.mcfz right inside aMailsPath.
+// An id that IsPartId refuses raises kTextPartIdRefused, as do all the
+// operations below, which build their paths here.
 std::filesystem::path PlainPartFile(const std::filesystem::path& aMailsPath,
                                     const std::string& aPartId);
 std::filesystem::path ZipPartFile(const std::filesystem::path& aMailsPath,

@@ -36,6 +36,24 @@ bool LiveRowExists(TSQLiteDatabase& aDb, const std::string& aId) {
 
 fs::path PathOf(const std::string& aUtf8) { return vostra::platform::PathFromUtf8(aUtf8); }
 
+// A row's part id names a file only when it has the store's own form; any
+// other row (a database that something else wrote) is passed over with a
+// warning, its file neither read nor removed.
+bool UsablePartId(const std::string& aPartId) {
+  if (IsPartId(aPartId)) return true;
+  std::string shown;
+  for (unsigned char c : aPartId.substr(0, 64)) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      shown += "\\x";
+      vostra::AppendHexByte(shown, c);
+    }
+  }
+  vostra::TLog::O(vostra::lolWorn, kLogPartIdRefused, shown);
+  return false;
+}
+
 // The part into a new temporary file named after the row's name (which
 // came with a received mail and is cleaned on the way); the file is not
 // made when the part is stored in neither form.
@@ -54,7 +72,8 @@ bool Sweep(TSQLiteDatabase& aDb, const fs::path& aMailsPath) {
     auto rows = aDb.GetUniTable(std::string(sql::kSelectSupersededMailComplexFiles));
     for (; !rows->Eof(); rows->Next()) partIds.push_back(rows->FieldAsString(0));
     rows.reset();
-    for (const std::string& partId : partIds) RemovePartFiles(aMailsPath, partId);
+    for (const std::string& partId : partIds)
+      if (UsablePartId(partId)) RemovePartFiles(aMailsPath, partId);
     if (!partIds.empty()) aDb.ExecSQL(std::string(sql::kDeleteSupersededMailComplexFiles));
     aDb.Commit();
     return !partIds.empty();
@@ -184,6 +203,7 @@ vostra::Ref<TRcMailComplex> TSqliteDbMail::LoadMailComplex(IFetchDb* aFetchDb,
                               [&](TSQLiteUniTable& aTable) { aTable.BindStr(1, aId); });
   for (; !rows->Eof(); rows->Next()) {
     std::string partId = rows->FieldAsString(0);
+    if (!UsablePartId(partId)) continue;
     auto type = rows->FieldAsInteger(1);
     bool valid = rows->FieldAsBoolean(2);
     std::string contentId = rows->FieldAsString(3);

@@ -3,7 +3,10 @@
 #include <system_error>
 
 #include "framework/core/Exception.h"
+#include "inquiry/Texts.h"
+#include "inquiry/data/SQLiteQueryEx.h"
 #include "tests/mail/partstore/PartStoreFixture.h"
+#include "tests/support/CapturedLog.h"
 
 using namespace partstore_test;
 using namespace inquiry;
@@ -148,4 +151,77 @@ TEST_F(PartStoreTest, AnEntryThatExpandsPastTheCapIsRefused) {
   // Up to the cap an entry comes out whole.
   ASSERT_TRUE(UnzipFirstEntry(honest, target, content.size()));
   EXPECT_EQ(orvane::test::ReadFile(target), content);
+}
+
+// Part ids come from a database file that anything may have written. A row
+// whose id is not of the store's form names no file: the sweep passes it
+// over and a load leaves its part out, each with a warning.
+TEST_F(PartStoreTest, RowsWithIdsOfAnotherFormAreSkippedNeverReadOrRemoved) {
+  orvane::test::CapturedLog log;
+  orvane::test::TempDir elsewhere;
+  const fs::path account = FMails.parent_path();
+  for (const fs::path& victim : {account / "victim", account / "victim.mcf",
+                                 account / "victim.mcfz", elsewhere / "victim.mcf"})
+    orvane::test::WriteFile(victim, "victim");
+  orvane::test::WriteFile(elsewhere / "secret", "secret");
+
+  auto mail = NewMail("Hostile rows", "<p>x</p>");
+  AddAttachment(*mail, "kept.doc", "kept");
+  Save("Inquiry01", mail.get());
+  auto insert = [&](const std::string& aPartId, int aDeleted) {
+    FFetchDb->Db()->ExecSQL(
+        "insert into [MailComplexFile]([Id], [ComplexId], [Deleted], [Type], [SortNumber], "
+        "[Valid], [ContentId], [FileName], [NeedTranslate]) values(?, 'Inquiry01', ?, 4, 5, 1, "
+        "'', 'stolen.txt', 0)",
+        [&](inquiry::TSQLiteQueryEx& aQuery) {
+          aQuery.BindStr(1, aPartId);
+          aQuery.BindInteger(2, aDeleted);
+        });
+  };
+  using namespace std::string_literals;
+  const std::vector<std::string> hostile = {
+      "../victim\0"s,
+      "../victim",
+      vostra::platform::PathToUtf8(elsewhere / "victim"),
+      "..\\victim",
+      "0123456789ABCDEF0123456789ABCDEF/../../victim",
+      "0123456789ABCDEF0123456789ABCDEF0",
+      std::string(300, 'A'),
+      "0123456789ABCDEF0123456789ABCDEG",
+  };
+  for (const std::string& id : hostile) insert(id, 1);
+  // A live row that would copy a file of its choice into the mail.
+  insert(vostra::platform::PathToUtf8(elsewhere / "secret") + "\0"s, 0);
+
+  auto loaded = Load("Inquiry01");
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->AttachmentFileList()->GetCount(), 1);
+  EXPECT_EQ(Read(loaded->AttachmentFileList()->GetItem(0)->FileName()), "kept");
+
+  EXPECT_EQ(TSqliteDbMail::DeleteMailComplex(FFetchDb.get(), FMails), 0);
+  for (const fs::path& victim :
+       {account / "victim", account / "victim.mcf", account / "victim.mcfz",
+        elsewhere / "victim.mcf", elsewhere / "secret"})
+    EXPECT_TRUE(fs::exists(victim)) << victim;
+  // The rows the sweep passed over are gone with the other superseded ones.
+  EXPECT_EQ(Count("select count(*) from [MailComplexFile] where [Deleted] <> 0"), 0);
+  EXPECT_TRUE(Load("Inquiry01"));
+
+  const std::string text = log.Text();
+  std::size_t warnings = 0;
+  for (std::size_t at = text.find(kLogPartIdRefused); at != std::string::npos;
+       at = text.find(kLogPartIdRefused, at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, hostile.size() + 2);  // the live row is met by both loads
+  // The id is shown, its control bytes escaped.
+  EXPECT_NE(text.find("../victim"), std::string::npos);
+  EXPECT_EQ(text.find("../victim\0"s), std::string::npos);
+
+  // The store's own paths refuse such ids too.
+  for (const std::string& id : hostile) {
+    EXPECT_THROW(PlainPartFile(FMails, id), vostra::Exception) << id;
+    EXPECT_THROW(RemovePartFiles(FMails, id), vostra::Exception) << id;
+  }
+  EXPECT_EQ(PlainPartFile(FMails, "0123456789abcdef0123456789ABCDEF"),
+            FMails / "0123456789abcdef0123456789ABCDEF.mcf");
 }
