@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+
+namespace ui {
+
+// The durations the screens wait, in one table for the whole process. Code
+// reads the table in force with TTimings::Current() from any thread; tests
+// change entries through a TTimingsScope (often to 0) and get the old table
+// back when it ends.
+struct TTimings {
+  using TDuration = std::chrono::milliseconds;
+
+  // How long the background update check waits after the rule library
+  // arrived before it asks for the version list.
+  TDuration UpdateCheckDelay{5000};
+
+  // The table in force (a copy).
+  static TTimings Current();
+  // Puts aTimings in force and returns the table it replaces.
+  static TTimings Exchange(const TTimings& aTimings);
+};
+
+// Changes entries of the table for its lifetime and puts the table it found
+// back when it ends. Scopes end in the reverse order of their making.
+//
+//   ui::TTimingsScope timings(&ui::TTimings::UpdateCheckDelay, 0ms);
+class TTimingsScope {
+ public:
+  using TEntry = TTimings::TDuration TTimings::*;
+
+  TTimingsScope();
+  TTimingsScope(TEntry aEntry, TTimings::TDuration aValue);
+  ~TTimingsScope();
+  TTimingsScope(const TTimingsScope&) = delete;
+  TTimingsScope& operator=(const TTimingsScope&) = delete;
+
+  // Sets one more entry while the scope lasts.
+  TTimingsScope& Set(TEntry aEntry, TTimings::TDuration aValue);
+
+ private:
+  TTimings FPrevious;
+};
+
+}  // namespace ui
