@@ -1,6 +1,8 @@
 #include "ui/Ui.h"
 
+#include "framework/core/Exception.h"
 #include "framework/log/Log.h"
+#include "inquiry/data/AccountDb.h"
 #include "ui/UiTexts.h"
 
 namespace ui {
@@ -11,6 +13,18 @@ void TUi::Init() {
 
 void TUi::UnInit() {
   auto guard = vostra::TLog::MEnterExit(vostra::lolInfo, vostra::lolDebug, kTextUiUninit);
+}
+
+bool TUi::DataBaseUpdata() {
+  try {
+    return inquiry::UpgradeAccountDatabasesOnce();
+  } catch (const std::exception& e) {
+    vostra::TLog::OFmt(vostra::lolError, "account database upgrade failed: %s: %s",
+                       vostra::ExceptionClassName(e), e.what());
+  } catch (...) {
+    vostra::TLog::O(vostra::lolError, "account database upgrade failed: unknown exception");
+  }
+  return false;
 }
 
 }  // namespace ui

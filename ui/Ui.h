@@ -9,6 +9,11 @@ class TUi {
 
   static void Init();
   static void UnInit();
+
+  // The one-time upgrade of the mail side's account databases after login:
+  // creates and upgrades the tables of every present account's Account.db.
+  // False, with the reason in the log, when it failed.
+  static bool DataBaseUpdata();
 };
 
 }  // namespace ui
