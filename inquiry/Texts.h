@@ -375,6 +375,8 @@ inline constexpr const char* kTextMailTooLarge = "邮件超过 %d MB，下载已
 inline constexpr const char* kActionReceiveMailList = "mailOprAction!receiveMailList.action";
 inline constexpr const char* kActionReceiveMailReceipt = "mailOprAction!receiveMailReceipt.action";
 inline constexpr const char* kLogRecvComplateMailIdsList = "收邮件异常 RecvComplateMailIdsList";
+inline constexpr const char* kLogOwedReceiptFailed =
+    "cloud mail receipt not posted again; the next list tries once more";
 inline constexpr const char* kLogQuellinRecvMailGet =
     "TRcReceiveMessageFromQuellinRunable.RecvMail Get";
 inline constexpr const char* kLogCloudMailDateUnreadable =

@@ -162,7 +162,10 @@ void TRcReceiveMessageFromQuellinRunable::FillMailIdsList(const TJSONValue& aRep
         if (!mails.MailExists(FAccountPath.get(), mailId)) continue;
         mail = mails.GetCloudMail(FAccountPath.get(), mailId);
       } else if (sendType == kSendTypeReceived) {
-        if (mails.QuellinUidExists(FAccountPath.get(), mailId)) continue;
+        if (mails.QuellinUidExists(FAccountPath.get(), mailId)) {
+          FOwedReceipts.push_back(TRcMailIdsItem::Create(std::move(mailId), sendType, nullptr));
+          continue;
+        }
         mail = TInquiryMailManager::CreateCloudMail();
       } else {
         continue;
@@ -250,14 +253,26 @@ void TRcReceiveMessageFromQuellinRunable::RecvComplateMailIdsList() {
     }
     if (NeedCancel()) break;
   }
+  PostOwedReceipts();
   UpdateInfoId(NeedCancel() ? kLangReceiveCancelled : kLangReceiveDone);
 }
 
+void TRcReceiveMessageFromQuellinRunable::PostOwedReceipts() {
+  for (const Ref<TRcMailIdsItem>& item : FOwedReceipts) {
+    if (NeedCancel()) return;
+    try {
+      PostReceipt(*item);
+    } catch (const std::exception& e) {
+      TLog::O(vostra::lolWorn, kLogOwedReceiptFailed, item->mail_id + ": " + e.what());
+    }
+  }
+}
+
 void TRcReceiveMessageFromQuellinRunable::PostReceipt(const TRcMailIdsItem& aItem) {
-  const TJSONValue reply = PostAction(
-      kActionReceiveMailReceipt,
-      {{"mail_id", aItem.mail_id}, {"send_type", std::to_string(aItem.cloudMail->MailType())}},
-      "?mail_id=" + aItem.mail_id);
+  const TJSONValue reply =
+      PostAction(kActionReceiveMailReceipt,
+                 {{"mail_id", aItem.mail_id}, {"send_type", std::to_string(aItem.mailtype)}},
+                 "?mail_id=" + aItem.mail_id);
   if (TJsonObj::OptString(reply, "result") == "0")
     throw vostra::Exception(ServerInfoText(TJsonObj::OptString(reply, "info")));
 }

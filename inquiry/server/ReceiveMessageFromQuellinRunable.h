@@ -16,7 +16,9 @@ class TRcMailComplex;
 
 // Cloud mails from the mail service, on the mail thread. In list mode it
 // asks the service for the account's new cloud mails, stores them and posts
-// a receipt for each one stored; in mail mode it downloads the source and
+// a receipt for each one stored; a listed mail that is stored already (its
+// receipt failed before, so the service lists it again) gets its receipt
+// again and is not stored twice. In mail mode it downloads the source and
 // the translated mail of one cloud mail into the mail-part store.
 class TRcReceiveMessageFromQuellinRunable : public TRcCloudRunableTask {
  protected:
@@ -60,6 +62,9 @@ class TRcReceiveMessageFromQuellinRunable : public TRcCloudRunableTask {
   void FillMailIdsList(const vostra::TJSONValue& aInfo);
   void RecvComplateMailIdsList();
   void PostReceipt(const TRcMailIdsItem& aItem);
+  // The receipts of listed mails that an earlier list stored already; a
+  // failure is logged, and the next list tries again.
+  void PostOwedReceipts();
   void RecvOneMail();
   // Posts the fields to the service's action; the reply as a JSON object
   // (text 6021 when it is none).
@@ -68,6 +73,8 @@ class TRcReceiveMessageFromQuellinRunable : public TRcCloudRunableTask {
                                 const std::string& aLogFields);
 
   vostra::Ref<vostra::TRcList<TRcMailIdsItem>> FMailIdsList;
+  // Listed mails stored already, without a record (cloudMail is nil).
+  std::vector<vostra::Ref<TRcMailIdsItem>> FOwedReceipts;
   const std::string FQuellinServerUrl;
   const TReceiveType FReceiveType;
   vostra::Ref<TRcResPath> FAccountPath;

@@ -91,12 +91,13 @@ TEST_F(ReceiveListTest, StoresWhatTheSendTypesAllowAndPostsAReceiptAfterEachSave
 
   RunList();
 
+  // Q0 is stored already: its receipt goes again, after the new ones.
   EXPECT_EQ(Receipts(),
             (std::vector<std::string>{"mail_id=SENT1 send_type=1 ", "mail_id=Q1 send_type=2 ",
-                                      "mail_id=Q2 send_type=2 "}));
+                                      "mail_id=Q2 send_type=2 ", "mail_id=Q0 send_type=2 "}));
   {
     std::lock_guard guard(lock);
-    EXPECT_EQ(storedAtReceipt, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(storedAtReceipt, (std::vector<bool>{true, true, true, true}));
   }
   EXPECT_EQ(FRecorder->Lines("Switch"),
             (std::vector<std::string>{"Switch 7 1/3 2", "Switch 7 2/3 2", "Switch 7 3/3 2"}));
@@ -230,6 +231,30 @@ TEST_F(ReceiveListTest, ARefusedReceiptFailsThatItemOnly) {
   EXPECT_EQ(FFake.Count(kReceipt), 3u);
   for (const char* uid : {"Q1", "Q2", "Q3"}) EXPECT_TRUE(ByQuellinUid(uid)) << uid;
   EXPECT_TRUE(FObservable->GetHasErrorOccur());
+}
+
+TEST_F(ReceiveListTest, AReceiptThatFailedIsPostedAgainByTheNextListAndNothingIsStoredTwice) {
+  const auto list = FakeReply::Json(R"({"result":"1","info":[
+    {"mail_id":"Q1","send_type":2,"title":"one"}]})");
+  FFake.On(kList, list);
+  FFake.Then(kReceipt, FakeReply::Json(R"({"result":"0","info":"busy"})"));
+  FFake.Then(kReceipt, FakeReply::Text(500));
+  FFake.On(kReceipt, FakeReply::Json(R"({"result":"1"})"));
+
+  RunList();
+  ASSERT_TRUE(ByQuellinUid("Q1"));
+  EXPECT_EQ(FRecorder->Lines("TaskError").size(), 1u);
+  // The service lists the mail again: its receipt goes again, which fails
+  // once more (logged only, the mail is stored), and then arrives.
+  RunList();
+  RunList();
+
+  EXPECT_EQ(Receipts(), std::vector<std::string>(3, "mail_id=Q1 send_type=2 "));
+  EXPECT_EQ(FRecorder->Lines("TaskError").size(), 1u);
+  EXPECT_EQ(FRecorder->Lines("Switch").size(), 1u);
+  auto ids = Mails().GetMails(
+      AccountPath()->Append(TRcResId::Create(rtPlatform, kTextAllPlatforms).get()).get());
+  EXPECT_EQ(ids->GetCount(), 1);
 }
 
 TEST_F(ReceiveListTest, AReplyThatIsNoJsonFailsTheJob) {

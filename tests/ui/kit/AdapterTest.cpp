@@ -106,8 +106,7 @@ TEST_F(AdapterTest, AVisitorGivesItsItemsAndAMoreRowOnlyWhenItHasMoreAndOneIsAsk
     if (c.Rows == 11) {
       EXPECT_EQ(texts[10], QString::fromUtf8(ui::kTextMoreRow));
       EXPECT_FALSE(adapter->GetPath(10));
-      EXPECT_EQ(list.item(10)->data(ui::TAdapterRowDelegate::StyleRole).toString(),
-                ui::kStyleLabel)
+      EXPECT_EQ(list.item(10)->data(ui::TAdapterRowDelegate::StyleRole).toString(), ui::kStyleLabel)
           << "the more row is centred";
     }
     EXPECT_FALSE(adapter->GetPath(c.Rows));
@@ -148,9 +147,12 @@ TEST_F(AdapterTest, RowHeightsFollowTheKindUnlessOneIsGiven) {
   };
   QListWidget list;
   auto adapterList = MakeRef<ui::TListBoxAdapterList>(&list);
-  const Case cases[] = {{ui::aitDefalut, -1, 19},         {ui::aitSingleText, -1, 40},
-                        {ui::aitLeftRightMiddleText, -1, 40}, {ui::aitCustomStyle, -1, 40},
-                        {ui::aitTopButtomText, 55, 55},     {ui::aitDefalut, 55, 55}};
+  const Case cases[] = {{ui::aitDefalut, -1, 19},
+                        {ui::aitSingleText, -1, 40},
+                        {ui::aitLeftRightMiddleText, -1, 40},
+                        {ui::aitCustomStyle, -1, 40},
+                        {ui::aitTopButtomText, 55, 55},
+                        {ui::aitDefalut, 55, 55}};
   for (const Case& c : cases) adapterList->AddItem({}, c.Type, "", c.Given);
   list.resize(300, 400);
   list.show();

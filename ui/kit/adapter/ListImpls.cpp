@@ -68,7 +68,8 @@ bool SetOwnText(QWidget* aControl, const QString& aText) {
 
 void SetElementText(QWidget* aRow, const char* aElement, const QString& aText) {
   if (!aRow) return;
-  if (auto* element = aRow->findChild<QWidget*>(QLatin1String(aElement))) SetOwnText(element, aText);
+  if (auto* element = aRow->findChild<QWidget*>(QLatin1String(aElement)))
+    SetOwnText(element, aText);
 }
 
 // A row's control shows the row's text itself, or in its child "text".
@@ -170,7 +171,7 @@ vostra::Ref<IAdapterItem> TListBoxAdapterList::AddItem(const TAdapterItemClass& 
   item->setData(TAdapterRowDelegate::StyleRole, style);
   item->setSizeHint(QSize(0, aItemHeight != -1 ? aItemHeight : look.Height));
   FListBox->addItem(item);
-  QWidget* rowWidget = aItemClass ? aItemClass.Make()
+  QWidget* rowWidget = aItemClass                    ? aItemClass.Make()
                        : aItemType == aitCustomStyle ? TAdapterRowWidgets::Make(style)
                                                      : nullptr;
   if (rowWidget) {
@@ -232,8 +233,7 @@ void TVertScrollBoxAdapterList::SetSubText(const QString& aText) {
   SetElementText(GetItem(), kElementDetail, aText);
 }
 
-void TVertScrollBoxAdapterList::SetTagInterface(
-    const vostra::Ref<vostra::IArcObject>& aInterface) {
+void TVertScrollBoxAdapterList::SetTagInterface(const vostra::Ref<vostra::IArcObject>& aInterface) {
   TTagInterfaceObject::SetTagInterface(GetItem(), aInterface);
 }
 

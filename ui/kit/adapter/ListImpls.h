@@ -36,9 +36,8 @@ class TListBoxAdapterList : public vostra::TArcObject, public virtual IAdapterLi
   // Heights: 19 for aitDefalut, 40 for the other kinds, unless aItemHeight
   // is not -1. A widget class, or a custom style whose row widget is
   // registered, gives the row its row widget.
-  vostra::Ref<IAdapterItem> AddItem(const TAdapterItemClass& aItemClass,
-                                    TAdapterItemType aItemType, const QString& aItemStyleName,
-                                    int aItemHeight) override;
+  vostra::Ref<IAdapterItem> AddItem(const TAdapterItemClass& aItemClass, TAdapterItemType aItemType,
+                                    const QString& aItemStyleName, int aItemHeight) override;
   int Count() override;
   void MoveTo(int aRow) override { FIndex = aRow; }
   vostra::Ref<IAdapterItem> CurrentItem() override;
@@ -77,9 +76,8 @@ class TVertScrollBoxAdapterList : public vostra::TArcObject, public virtual IAda
   void Clear() override;
   // The nil class gives a push button, and only then aItemHeight (when not
   // -1) sets its height. Raises "属主不能是 nil！" without scroll box.
-  vostra::Ref<IAdapterItem> AddItem(const TAdapterItemClass& aItemClass,
-                                    TAdapterItemType aItemType, const QString& aItemStyleName,
-                                    int aItemHeight) override;
+  vostra::Ref<IAdapterItem> AddItem(const TAdapterItemClass& aItemClass, TAdapterItemType aItemType,
+                                    const QString& aItemStyleName, int aItemHeight) override;
   int Count() override;
   void MoveTo(int aRow) override { FIndex = aRow; }
   vostra::Ref<IAdapterItem> CurrentItem() override;

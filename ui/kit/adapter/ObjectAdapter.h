@@ -19,8 +19,8 @@ class TObjectAdapter : public vostra::TArcObject {
   class IItemDelegate : public virtual vostra::IArcObject {
    public:
     // The row item for aObject, added to aList; nil when the delegate makes none.
-    virtual vostra::Ref<IAdapterItem> CreateItem(const vostra::Ref<IAdapterList>& aList,
-                                                 const vostra::Ref<vostra::IArcObject>& aObject) = 0;
+    virtual vostra::Ref<IAdapterItem> CreateItem(
+        const vostra::Ref<IAdapterList>& aList, const vostra::Ref<vostra::IArcObject>& aObject) = 0;
     // Fills the item; false leaves it to the adapter's own filling.
     virtual bool UpdateItem(const vostra::Ref<vostra::IArcObject>& aObject,
                             const vostra::Ref<IAdapterItem>& aItem) = 0;

@@ -60,7 +60,9 @@ void TAdapterRowDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& 
   aPainter->setPen(textColour);
   switch (look) {
     case TLook::Plain:
-    case TLook::NoDetail: DrawText(aPainter, area, Qt::AlignLeading | Qt::AlignVCenter, text); break;
+    case TLook::NoDetail:
+      DrawText(aPainter, area, Qt::AlignLeading | Qt::AlignVCenter, text);
+      break;
     case TLook::Label: DrawText(aPainter, area, Qt::AlignHCenter | Qt::AlignVCenter, text); break;
     case TLook::BottomDetail: {
       QRect top = area;

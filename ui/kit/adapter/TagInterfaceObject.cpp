@@ -55,8 +55,7 @@ vostra::Ref<vostra::IArcObject> TTagInterfaceObject::GetTagInterface(const QObje
   return holder ? holder->FIntf : nullptr;
 }
 
-vostra::Ref<vostra::IArcObject> TTagInterfaceObject::GetTagInterface(
-    const QListWidgetItem* aItem) {
+vostra::Ref<vostra::IArcObject> TTagInterfaceObject::GetTagInterface(const QListWidgetItem* aItem) {
   CheckTarget(aItem);
   TTagInterfaceObject* holder = Holder(TTags::TagObject(aItem), aItem);
   return holder ? holder->FIntf : nullptr;
