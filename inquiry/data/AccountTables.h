@@ -82,6 +82,7 @@ inline constexpr std::string_view kCountLiveMailComplex =
     "select count(0) from [MailComplex] where ([Id] = ?) and ([Deleted] = 0)";
 inline constexpr std::string_view kSupersedeMailComplexFiles =
     "update [MailComplexFile] set [Deleted] = 1 where ([ComplexId] = ?)";
+inline constexpr std::string_view kDeleteMailComplex = "delete from [MailComplex] where ([Id] = ?)";
 inline constexpr std::string_view kReplaceMailComplex =
     "replace into [MailComplex](   [Id] , [Deleted], [Promot]) values(   ? , ? , ? )";
 inline constexpr std::string_view kReplaceMailComplexFile =

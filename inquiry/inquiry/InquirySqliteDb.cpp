@@ -3,7 +3,12 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Text.h"
 #include "framework/rc/ContainerErrors.h"
+#include "inquiry/Texts.h"
+#include "inquiry/data/SQLiteUniTable.h"
+#include "inquiry/inquiry/AccountMails.h"
+#include "inquiry/inquiry/MailSqliteDb.h"
 #include "inquiry/inquiry/RecordTable.h"
+#include "inquiry/util/LogCaught.h"
 #include "inquiry/util/MailUtils.h"
 
 namespace inquiry {
@@ -34,9 +39,33 @@ vostra::Ref<TRcInquiry> TSqliteDbInquiry::Load(const TRcResPath* aResPath, const
 bool TSqliteDbInquiry::Save(const TRcResPath* aResPath, const TRcInquiry* aInquiry) {
   if (aInquiry == nullptr) throw vostra::EArgumentNil("aInquiry");
   const std::string id = aInquiry->ResId() ? aInquiry->ResId()->Id() : std::string();
-  return Table().Save(aResPath, id, [&](TSQLiteStatement& aStatement) {
-    internal::BindRecordColumns(aStatement, TRcInquiry::Columns(), *aInquiry);
-  });
+  const std::string relatedId = aInquiry->RelatedId() ? aInquiry->RelatedId()->Id() : std::string();
+  bool superseded = false;
+  const bool existed = Table().Save(
+      aResPath, id,
+      [&](TSQLiteStatement& aStatement) {
+        internal::BindRecordColumns(aStatement, TRcInquiry::Columns(), *aInquiry);
+      },
+      [&](TSQLiteDatabase& aDb) {
+        // The translated mail is stored under the related id; a record that
+        // gets a new one leaves the old mail to nobody.
+        auto row = aDb.GetUniTable("select [RelatedId] from [CloudInquiry] where [id] = ?",
+                                   [&](TSQLiteUniTable& aTable) { aTable.BindStr(1, id); });
+        if (row->Eof() || row->FieldIsNull(0)) return;
+        const std::string previous = row->FieldAsString(0);
+        row.reset();
+        if (previous.empty() || previous == relatedId) return;
+        TSqliteDbMail::SupersedeMailComplex(aDb, previous);
+        superseded = true;
+      });
+  if (superseded) {
+    try {
+      SweepAccountMailParts(aResPath);
+    } catch (...) {
+      LogCaught(vostra::lolError, kLogMailPartSweepFailed);
+    }
+  }
+  return existed;
 }
 
 int TSqliteDbInquiry::Delete(const TRcResPath* aResPath, const std::string& aId) {

@@ -33,7 +33,10 @@ class TSqliteDbInquiry {
   // The record of that id, deleted or not; nil when there is none.
   static vostra::Ref<TRcInquiry> Load(const TRcResPath* aResPath, const std::string& aId);
   // Writes the whole record in one transaction; whether its row existed
-  // before. A nil record raises.
+  // before. A nil record raises. When the save gives the record another
+  // related id, the translated mail stored under the one it had is
+  // superseded in the same transaction and swept after the commit (a sweep
+  // that fails is logged and left to the next one).
   static bool Save(const TRcResPath* aResPath, const TRcInquiry* aInquiry);
   // Marks the row of that id deleted: 0; 1 when there is no such row.
   static int Delete(const TRcResPath* aResPath, const std::string& aId);

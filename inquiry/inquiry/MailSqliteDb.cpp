@@ -250,6 +250,13 @@ vostra::Ref<TRcMailComplex> TSqliteDbMail::LoadMailComplex(IFetchDb* aFetchDb,
   return mail;
 }
 
+void TSqliteDbMail::SupersedeMailComplex(TSQLiteDatabase& aDb, const std::string& aId) {
+  aDb.ExecSQL(std::string(sql::kDeleteMailComplex),
+              [&](TSQLiteQueryEx& aQuery) { aQuery.BindStr(1, aId); });
+  aDb.ExecSQL(std::string(sql::kSupersedeMailComplexFiles),
+              [&](TSQLiteQueryEx& aQuery) { aQuery.BindStr(1, aId); });
+}
+
 int TSqliteDbMail::DeleteMailComplex(IFetchDb* aFetchDb, const fs::path& aMailsPath) {
   TFetchDbLocker locker(aFetchDb);
   TSQLiteDatabase* db = aFetchDb ? aFetchDb->Db() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "framework/core/Ref.h"
 #include "inquiry/data/FetchDb.h"
+#include "inquiry/data/SQLiteDatabase.h"
 #include "inquiry/mail/MailComplex.h"
 
 namespace inquiry {
@@ -51,6 +52,10 @@ class TSqliteDbMail {
   // 1 when there was nothing to sweep, 0 when parts were swept, -1 when the
   // sweep failed and was rolled back (or there is no database).
   static int DeleteMailComplex(IFetchDb* aFetchDb, const std::filesystem::path& aMailsPath);
+  // Inside the caller's transaction, under the account's lock: the mail of
+  // aId is no longer stored (its row goes) and its parts are superseded, for
+  // the next sweep to remove. Nothing when none is stored.
+  static void SupersedeMailComplex(TSQLiteDatabase& aDb, const std::string& aId);
   // Stores one part under a new part id (a valid one as a file, compressed
   // when IsCompressedPart says so) and writes its row; gives the part id.
   // Runs inside the caller's transaction.

@@ -33,13 +33,15 @@ std::unique_ptr<TSQLiteUniTable> TRecordTable::SelectRow(TSQLiteDatabase& aDb,
 }
 
 bool TRecordTable::Save(const TRcResPath* aResPath, const std::string& aId,
-                        const std::function<void(TSQLiteStatement&)>& aBind) const {
+                        const std::function<void(TSQLiteStatement&)>& aBind,
+                        const std::function<void(TSQLiteDatabase&)>& aBefore) const {
   TAccountDbScope scope(aResPath);
   if (scope.Db() == nullptr) return false;
   return scope.InTransaction([&](TSQLiteDatabase& aDb) {
     const bool existed =
         aDb.GetTableValue("select count(0) from " + Table() + " where [id] = ?",
                           [&](TSQLiteUniTable& aTable) { aTable.BindStr(1, aId); }) > 0;
+    if (aBefore) aBefore(aDb);
     std::string values = "?";
     for (int i = 1; i < FColumnCount; ++i) values += ", ?";
     aDb.ExecSQL("replace into " + Table() + "(" + FColumnList + ") values(" + values + ")", aBind);

@@ -65,10 +65,12 @@ class TRecordTable {
     return row->Eof() ? nullptr : R::CreateFromRow(*row);
   }
 
-  // In one transaction: whether a row of aId existed, then a replace of the
-  // whole row with the values aBind binds. False without a database.
+  // In one transaction: whether a row of aId existed, aBefore (when given)
+  // on the database, then a replace of the whole row with the values aBind
+  // binds. False without a database.
   bool Save(const TRcResPath* aResPath, const std::string& aId,
-            const std::function<void(TSQLiteStatement&)>& aBind) const;
+            const std::function<void(TSQLiteStatement&)>& aBind,
+            const std::function<void(TSQLiteDatabase&)>& aBefore = {}) const;
   // In one transaction: 0 when a row of aId was there (now marked deleted), 1 when not.
   int Delete(const TRcResPath* aResPath, const std::string& aId) const;
   bool Exists(const TRcResPath* aResPath, const std::string& aId) const;

@@ -16,6 +16,7 @@
 #include "framework/log/Log.h"
 #include "framework/util/SafeSprintf.h"
 #include "inquiry/Texts.h"
+#include "inquiry/account/AccountForSqlite.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/config/LanguageManager.h"
@@ -247,6 +248,46 @@ TEST_F(ReceiveInquiryTest, AKnownInquiryChangesOnlyWhenItsTargetTitleDoes) {
   EXPECT_EQ(changed->Buyer(), "third");
   EXPECT_EQ(changed->TarMessageTitle(), "Price list 2");
   EXPECT_NE(changed->RelatedId()->Id(), before->RelatedId()->Id());
+}
+
+// A new related id leaves the translated mail stored under the old one to
+// nobody: it goes with the save that gives the record its new id.
+TEST_F(ReceiveInquiryTest, ANewRelatedIdRemovesTheTranslatedMailOfTheOldOne) {
+  FFake.Then(kList, FakeReply::Json(R"({"result":true,"data":[
+      {"inqueryId":"Q1","targetTitle":"Price List","buyer":"first"}]})"));
+  RunList();
+  auto before = Stored("Q1");
+  ASSERT_TRUE(before);
+  auto mail = [](const std::string& aSubject) {
+    auto complex = TRcMailComplex::Create();
+    complex->BuildEmptyWithRawNoVaild();
+    complex->MessageHeader().Subject = aSubject;
+    complex->HtmlBody()->WriteHtmlContent("<p>" + aSubject + "</p>");
+    return complex;
+  };
+  auto oldTranslated = FAccountPath->Append(before->RelatedId());
+  auto source = FAccountPath->Append(before->ResId());
+  InquiryManager()->SaveMailComplex(oldTranslated.get(), mail("translated").get());
+  InquiryManager()->SaveMailComplex(source.get(), mail("source").get());
+  const fs::path mails = TRcAccountForSqlite::PathByResId(FAccountPath->At(0)) / kTextMailsFolder;
+  auto files = [&] {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(mails)) count += entry.is_regular_file();
+    return count;
+  };
+  ASSERT_EQ(files(), 4u);  // header and body of each
+
+  FFake.Then(kList, FakeReply::Json(R"({"result":true,"data":[
+      {"inqueryId":"Q1","targetTitle":"Price list 2","buyer":"third"}]})"));
+  RunList();
+
+  auto changed = Stored("Q1");
+  ASSERT_NE(changed->RelatedId()->Id(), before->RelatedId()->Id());
+  EXPECT_FALSE(InquiryManager()->LoadMailComplex(oldTranslated.get()));
+  EXPECT_EQ(files(), 2u);
+  auto kept = InquiryManager()->LoadMailComplex(source.get());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->MessageHeader().Subject, "source");
 }
 
 // The account's database refuses one record (a trigger of the test's own
