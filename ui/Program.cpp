@@ -17,6 +17,7 @@
 #include "ui/OrvaneApplication.h"
 #include "ui/UiManager.h"
 #include "ui/UiTexts.h"
+#include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
 
 namespace ui {
@@ -128,6 +129,7 @@ int RunProgram(int& argc, char** argv, const std::vector<vostra::ISingletonFacto
   TOrvaneApplication app(argc, argv);
   // The loop ends when the main window closes after the user confirmed it.
   app.setQuitOnLastWindowClosed(false);
+  TSkin::LoadStyleSheet(app);
 
   if (!TUiUtils::IsFirstInstance()) {
     TLog::O(lolWorn, "another copy of the program is running");

@@ -51,4 +51,71 @@ inline constexpr const char* kTextNoHud = "没有 HUD";
 inline constexpr const char* kTextHudNotEnded = "ProgressHud 没有结束";
 inline constexpr const char* kTextHudDialogNotEnded = "ProgressHud 对话框，没有结束";
 
+// Screen helpers and error texts.
+inline constexpr const char* kTextHelperClassNoCreate = "方法类，不要创建";
+inline constexpr const char* kTextUtilityClassUseClassMethods = "工具类，使用类方法";
+inline constexpr const char* kTextCannotReachServer = "无法访问服务器";
+inline constexpr const char* kTextCannotReachServerTimeOut = "无法访问服务器，超时";
+inline constexpr const char* kTextCannotReachServerEllipsis = "无法访问服务器...";
+inline constexpr const char* kTextServerActionErrorName = "becServerActionError";
+inline constexpr const char* kTextUnknownCodeName = "[????]";
+inline constexpr const char* kTextOtherInquiry = "其他询盘";
+inline constexpr const char* kTextUnknown = "未知";
+// Product states.
+inline constexpr const char* kTextProductSupplying = "供货中";
+inline constexpr const char* kTextProductListed = "已上架";
+inline constexpr const char* kTextProductNewlyListed = "新上架";
+inline constexpr const char* kTextProductDelisted = "已下架";
+inline constexpr const char* kTextProductNotListed = "未上架";
+inline constexpr const char* kTextProductNewlyAdded = "新添加";
+inline constexpr const char* kTextProductSupplyReview = "供货审核中";
+inline constexpr const char* kTextProductListingReview = "上架审核中";
+inline constexpr const char* kTextProductDeleted = "已删除";
+inline constexpr const char* kTextProductIncomplete = "数据不完整";
+// What the log says of a link that was not opened (scheme and host only).
+inline constexpr const char* kLogUrlRefused =
+    "link not opened: scheme '%s', host '%s' is not allowed";
+inline constexpr const char* kLogUrlNotOpened =
+    "link not opened by the system: scheme '%s', host '%s'";
+// What the business server's error codes mean to the user; any other code
+// is shown as it stands.
+struct TCodeText {
+  const char* Code;
+  const char* Text;
+};
+inline constexpr TCodeText kServerErrorTexts[] = {
+    {"E0000001", "未知"},
+    {"E0000002", "参数错误"},
+    {"E0000003", "账户不存在"},
+    {"E0000004", "客户不存在"},
+    {"E0000005", "账户密码错误"},
+    {"E0000006", "客户已存在"},
+    {"E0000013", "商品不存在"},
+    {"E0000014", "分组已存在"},
+    {"E0000015", "分组不存在"},
+    {"E0000016", "平台库中已经存在该商品"},
+    {"E0000017", "平台不存在"},
+    {"E0000018", "获取商品列表信息异常"},
+    {"E0000019", "获取商品信息异常"},
+    {"E0000020", "邀请码错误或已使用"},
+    {"E0000021", "您的邀请码发送已经超过了次数，请联系客服！"},
+    {"E0000022", "本次邀请码已经全部发送完成，请关注下次开放注册！"},
+    {"E0000023", "您的手机号码不在本次邀请范围内，很抱歉！"},
+    {"E0000024", "系统繁忙,请稍后再试！"},
+    {"E0000025", "没有查询到结果！"},
+};
+// Languages by their number: the shown name and the style name of a language mark.
+struct TLanguageText {
+  int Id;
+  const char* Name;
+  const char* StyleName;
+};
+inline constexpr TLanguageText kLanguageTexts[] = {
+    {1, "简体中文", ""},        {2, "英语", "English"}, {3, "日语", "Japanese"},
+    {4, "法语", "French"},      {6, "俄语", "Russian"}, {11, "西班牙语", "Spanish"},
+    {13, "阿拉伯语", "Arabic"},
+};
+// The number of a language name that is not in the table.
+inline constexpr int kUnknownLanguageId = 9997;
+
 }  // namespace ui

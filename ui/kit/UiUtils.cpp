@@ -1,15 +1,35 @@
 #include "ui/kit/UiUtils.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QUrl>
+
+#include "biz/BusinessManager.h"
+#include "biz/account/AccountManager.h"
+#include "biz/customer/CustomerManager.h"
+#include "biz/realplatform/RealPlatformManager.h"
+#include "biz/rule/ProductRuleLibraryManager.h"
+#include "biz/typ/ResType.h"
+#include "biz/utils/ResPathUtils.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
+#include "framework/manager/ResourceManager.h"
 #include "framework/platform/SingleInstance.h"
 #include "framework/util/Md5.h"
+#include "framework/util/Regex.h"
+#include "framework/util/SafeSprintf.h"
+#include "inquiry/config/ConfigManager.h"
 #include "ui/UiTexts.h"
+#include "ui/kit/GoodError.h"
+#include "ui/kit/UrlOpener.h"
 
 namespace ui {
 
 namespace {
+
+using vostra::MakeRef;
+using vostra::TResId;
 
 int ShowBox(const char* aTitle, const std::string& aMsg, TMsgDlgType aType, TMsgDlgButtons aButtons,
             TMsgDlgBtn aDefault = mbYes) {
@@ -22,6 +42,11 @@ TMsgDlgButtons ButtonsOf(TMsgButtonType aButton) {
     case mbtOKCancel: return mbsOKCancel;
   }
   throw vostra::Exception(kTextDialogTypeError);
+}
+
+vostra::IResPath RealPlatformPath(int aType) {
+  return biz::BizRealPlatformManager()->FolderPath()->Append(
+      MakeRef<TResId>(biz::ResType_RealPlatform, std::to_string(aType)));
 }
 
 }  // namespace
@@ -42,6 +67,11 @@ int TUiUtils::AlertConfirmationMsgDlg(const std::string& aMsg, TMsgButtonType aB
   return ShowBox(kTitleConfirmation, aMsg, mtConfirmation, ButtonsOf(aButton));
 }
 
+int TUiUtils::AlertConfirmationMsgDlg(const std::string& aMsg, fmt::printf_args aArgs,
+                                      TMsgButtonType aButton) {
+  return AlertConfirmationMsgDlg(vostra::VSafeSprintf(aMsg, aArgs), aButton);
+}
+
 void TUiUtils::AlertConfirmationMsgDlg(const std::string& aMsg, TMsgButtonType aButton,
                                        const std::function<void()>& aProc) {
   int result = AlertConfirmationMsgDlg(aMsg, aButton);
@@ -54,12 +84,127 @@ int TUiUtils::AlertCustomMsgDlg(const std::string& aTitle, const std::string& aM
   return MessageBoxPresenter().Show({aTitle, aMsg, aMsgType, ButtonsOf(aButton), aDefaultButton});
 }
 
+void TUiUtils::AlertSysErrorMsgDlg(const vostra::Ref<vostra::IError>& aError, int aLevel) {
+  std::string text = GoodStringOfError(aError, aLevel);
+  AlertErrorMsgDlg(text.empty() ? std::string(kTextCannotReachServerEllipsis) : text);
+}
+
+std::string TUiUtils::GoodStringOfError(const vostra::Ref<vostra::IError>& aError, int aLevel) {
+  return TGoodError::GoodOfError(aError, aLevel);
+}
+
+std::string TUiUtils::EncryDes(const std::string& aStr) {
+  return inquiry::ConfigManager()->EncryDes(aStr);
+}
+
+std::string TUiUtils::DecryDes(const std::string& aStr) {
+  return inquiry::ConfigManager()->DecryDes(aStr);
+}
+
+bool TUiUtils::CheckEmail(const std::string& aStr) {
+  static const vostra::TRegex kEmail(R"(\w+([-+.']\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)");
+  return kEmail.IsMatch(aStr);
+}
+
+bool TUiUtils::CheckPsd(const std::string& aPsd) {
+  // ASCII digits: the framework's expressions read "\d" as any Unicode digit.
+  static const vostra::TRegex kAllowed("[A-Za-z0-9_]+");
+  std::size_t length = vostra::Utf16Length(aPsd);
+  if (length < 6 || length > 20) return false;
+  vostra::TRegexMatch match;
+  return kAllowed.Search(aPsd, match) && match.Offset(0) == 0 && match.Length(0) == aPsd.size();
+}
+
 bool TUiUtils::IsFirstInstance() { return vostra::platform::IsFirstInstance(kSingleInstanceName); }
+
+bool TUiUtils::OpenUrl(const std::string& aUrl, bool aAllowMailto) {
+  QUrl url(QString::fromStdString(aUrl), QUrl::StrictMode);
+  QString scheme = url.scheme().toLower();
+  bool web = (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+  bool mail = aAllowMailto && scheme == "mailto" && !url.path().isEmpty();
+  if (!url.isValid() || url.isRelative() || !(web || mail)) {
+    vostra::TLog::OFmt(vostra::lolWorn, kLogUrlRefused, scheme.toStdString(),
+                       url.host().toStdString());
+    return false;
+  }
+  if (UrlOpener().Open(url)) return true;
+  vostra::TLog::OFmt(vostra::lolWorn, kLogUrlNotOpened, scheme.toStdString(),
+                     url.host().toStdString());
+  return false;
+}
 
 std::string TUiUtils::FileToMd5(const std::filesystem::path& aFileName) {
   std::error_code ec;
   if (!std::filesystem::exists(aFileName, ec)) return {};
   return vostra::UpperCase(vostra::Md5HexOfFile(aFileName));
+}
+
+std::vector<std::string> TUiUtils::GetCustomers() {
+  vostra::IResPath account = biz::BizAccountManager()->AccountFolderPath()->Append(
+      MakeRef<TResId>(biz::ResType_Account, "1"));
+  vostra::IResPath group = biz::BizCustomerManager()->CustomerFolderPath(account)->Append(
+      MakeRef<TResId>(biz::ResType_CustomerGroup, biz::TResPathUtils::Biz_CustomerGroupId_All()));
+  auto visitor = biz::BizResourceManager()->List(group, biz::ResType_Customer, nullptr);
+  std::vector<std::string> emails;
+  if (!visitor) return emails;
+  for (int i = 0; i < visitor->Count(); ++i) {
+    visitor->Move(i);
+    auto customer = biz::BizCustomerManager()->GetCustomer(visitor->Current());
+    emails.push_back(customer ? customer->OCustomer()->Email : std::string());
+  }
+  return emails;
+}
+
+std::string TUiUtils::GetPlatformName(int aType) {
+  if (aType == 0) return kTextOtherInquiry;
+  auto platform = biz::BizRealPlatformManager()->GetRealPlatform(RealPlatformPath(aType));
+  return platform ? platform->ORealPlatform()->Name : std::string(kTextOtherInquiry);
+}
+
+QPixmap TUiUtils::GetPlatformImage(int aType, bool aIsWhite) {
+  if (aType == 0) return {};
+  biz::IBitmap icon =
+      biz::BizRealPlatformManager()->GetRealPlatformIcon(RealPlatformPath(aType), aIsWhite);
+  return icon ? QPixmap::fromImage(icon->Obj().Image()) : QPixmap();
+}
+
+vostra::Ref<biz::IProductRule> TUiUtils::GetProductRule(const vostra::IResPath& aPath,
+                                                        const std::string& aClassId) {
+  auto* library = biz::BizProductRuleLibraryManager();
+  vostra::IResPath rulePath = library->SearchRulePath(aPath, aClassId);
+  return rulePath ? library->GetRule(rulePath) : nullptr;
+}
+
+std::string TUiUtils::GetProductStatus(int aIndex, bool aIsQuellinShop) {
+  switch (aIndex) {
+    case 1: return aIsQuellinShop ? kTextProductSupplying : kTextProductListed;
+    case 2: return kTextProductNewlyListed;
+    case 3: return kTextProductDelisted;
+    case 4: return kTextProductNotListed;
+    case 5: return kTextProductNewlyAdded;
+    case 6: return aIsQuellinShop ? kTextProductSupplyReview : kTextProductListingReview;
+    case 7: return kTextProductDeleted;
+    case 8: return kTextProductIncomplete;
+    default: return kTextUnknown;
+  }
+}
+
+std::string TUiUtils::LangIdTOLangStr(int aLangId) {
+  for (const TLanguageText& language : kLanguageTexts)
+    if (language.Id == aLangId) return language.Name;
+  return kTextUnknown;
+}
+
+int TUiUtils::LangStrTOLangID(const std::string& aLangStr) {
+  for (const TLanguageText& language : kLanguageTexts)
+    if (aLangStr == language.Name) return language.Id;
+  return kUnknownLanguageId;
+}
+
+std::string TUiUtils::GetLangStyleName(int aLangId) {
+  for (const TLanguageText& language : kLanguageTexts)
+    if (language.Id == aLangId) return language.StyleName;
+  return {};
 }
 
 }  // namespace ui

@@ -1,0 +1,53 @@
+#include "ui/kit/Skin.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include "framework/log/Log.h"
+#include "framework/platform/Paths.h"
+
+namespace ui {
+
+namespace {
+
+QString SkinFile(const QString& aFileName) {
+  return QString::fromStdString(vostra::platform::PathToUtf8(TSkin::Folder())) + "/" + aFileName;
+}
+
+}  // namespace
+
+std::filesystem::path TSkin::Folder() { return vostra::platform::ProgramFolder() / "Skin"; }
+
+void TSkin::SetStyleLookup(QWidget* aWidget, const char* aStyleName) {
+  aWidget->setProperty(kStyleLookupProperty, QString::fromUtf8(aStyleName));
+  aWidget->setAttribute(Qt::WA_StyledBackground);
+}
+
+QIcon TSkin::Icon(const QString& aFileName) {
+  QString file = SkinFile(aFileName);
+  // QIcon picks up the "@2x" twin by itself.
+  return QFile::exists(file) ? QIcon(file) : QIcon();
+}
+
+QPixmap TSkin::Pixmap(const QString& aFileName, const QSize& aSize, qreal aDevicePixelRatio) {
+  QIcon icon = Icon(aFileName);
+  if (icon.isNull()) return {};
+  return icon.pixmap(aSize, aDevicePixelRatio);
+}
+
+bool TSkin::LoadStyleSheet(QApplication& aApp) {
+  QDir::setSearchPaths(kSkinSearchPrefix,
+                       {QString::fromStdString(vostra::platform::PathToUtf8(Folder()))});
+  QFile file(SkinFile(kStyleSheetFile));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    vostra::TLog::OFmt(vostra::lolWorn, "style sheet not loaded: %s: %s",
+                       file.fileName().toStdString(), file.errorString().toStdString());
+    return false;
+  }
+  aApp.setStyleSheet(QString::fromUtf8(file.readAll()));
+  return true;
+}
+
+}  // namespace ui
