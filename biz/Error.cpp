@@ -5,7 +5,7 @@
 namespace biz {
 
 TBizError::TBizError(std::uint32_t aBizCode, std::string aActionErrCode)
-    : vostra::TError(vostra::ecCustom, aActionErrCode),
+    : vostra::TError(vostra::ecCustom),
       FBizCode(aBizCode),
       FActionErrCode(std::move(aActionErrCode)) {}
 
@@ -20,7 +20,7 @@ IBizError TBizError::From(const vostra::Ref<vostra::IError>& aError) {
 std::string TBizError::ToString() const {
   char code[16];
   std::snprintf(code, sizeof code, "%08X", FBizCode);
-  return vostra::TError::ToString() + " [" + code + "]";
+  return vostra::TError::ToString() + " [" + code + ":" + FActionErrCode + "]";
 }
 
 }  // namespace biz

@@ -14,7 +14,9 @@ class TBizError;
 using IBizError = vostra::Ref<TBizError>;
 
 // The error of a business action the server refused: code ecCustom, a
-// business code and the error code text the server gave ("E0000005").
+// business code and the error code text the server gave ("E0000005"). It has
+// no message of its own: the screens turn the server's code into the user's
+// text, which a message would replace.
 class TBizError : public vostra::TError {
  public:
   TBizError(std::uint32_t aBizCode, std::string aActionErrCode);
