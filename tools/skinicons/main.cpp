@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     int Size;
     TDrawing Drawing;
   } const pictures[] = {
-      {"SWarn", 26, Warn}, {"SError", 26, Error}, {"STip", 26, Tip}, {"SAsk", 26, Ask},
-      {"Warn", 72, Warn},  {"Error", 72, Error},  {"Tip", 72, Tip},  {"Ask", 72, Ask},
+      {"SWarn", 26, Warn},  {"SError", 26, Error}, {"STip", 26, Tip}, {"SAsk", 26, Ask},
+      {"Warn", 72, Warn},   {"Error", 72, Error},  {"Tip", 72, Tip},  {"Ask", 72, Ask},
       {"Close", 16, Close}, {"Min", 16, Min},
   };
   for (const auto& picture : pictures)

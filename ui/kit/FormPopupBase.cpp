@@ -106,9 +106,7 @@ bool TFrmPopupBase::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (!aWatched->property(kDragHandleProperty).toBool())
     return QDialog::eventFilter(aWatched, aEvent);
   switch (aEvent->type()) {
-    case QEvent::MouseButtonPress:
-      Panel1MouseDown(static_cast<QMouseEvent*>(aEvent));
-      return true;
+    case QEvent::MouseButtonPress: Panel1MouseDown(static_cast<QMouseEvent*>(aEvent)); return true;
     case QEvent::MouseMove:
       if (!FDragging) break;
       move(static_cast<QMouseEvent*>(aEvent)->globalPosition().toPoint() - FDragOffset);
@@ -136,8 +134,8 @@ void TFrmPopupBase::paintEvent(QPaintEvent* aEvent) {
     int alpha = 40 * strength * strength / (kMargin * kMargin);
     painter.setPen(QPen(QColor(0, 0, 0, alpha), 1.0));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(panel.adjusted(-i + 0.5, -i + 1.5, i - 0.5, i - 0.5),
-                            kPanelRadius + i, kPanelRadius + i);
+    painter.drawRoundedRect(panel.adjusted(-i + 0.5, -i + 1.5, i - 0.5, i - 0.5), kPanelRadius + i,
+                            kPanelRadius + i);
   }
 }
 

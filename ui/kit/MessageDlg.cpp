@@ -158,11 +158,11 @@ void TFrmMsgDlg::Setup(const std::string& aTitle, const std::string& aMsg, TMsgD
   // box, but never past the screen, where the message scrolls instead.
   int grow = std::max(0, TextHeight(text) - kOneLineHeight);
   int height = kBoxHeight + grow;
-  if (QScreen* onScreen = screen()) height = std::min(height, onScreen->availableGeometry().height());
+  if (QScreen* onScreen = screen())
+    height = std::min(height, onScreen->availableGeometry().height());
   resize(kBoxWidth, std::max(kBoxHeight, height));
 
-  bool focusCancel =
-      BtnOk->isHidden() || aDefaultButton == mbNo || aDefaultButton == mbCancel;
+  bool focusCancel = BtnOk->isHidden() || aDefaultButton == mbNo || aDefaultButton == mbCancel;
   (focusCancel ? BtnCancel : BtnOk)->setFocus();
 }
 

@@ -32,9 +32,8 @@ class TFrmMsgDlg : public TFrmPopupBase {
 
   // Makes a box without owner, shows it modally, frees it and returns its
   // modal result.
-  static int DoMessageDlag(const std::string& aTitle, const std::string& aMsg,
-                           TMsgDlgType aMsgType, TMsgDlgButtons aButtons,
-                           TMsgDlgBtn aDefaultButton);
+  static int DoMessageDlag(const std::string& aTitle, const std::string& aMsg, TMsgDlgType aMsgType,
+                           TMsgDlgButtons aButtons, TMsgDlgBtn aDefaultButton);
 
   // Sets the box up for one message (what DoMessageDlag does before showing it).
   void Setup(const std::string& aTitle, const std::string& aMsg, TMsgDlgType aMsgType,

@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "biz/rule/ProductRule.h"
 #include "framework/error/Error.h"
 #include "framework/typ/ResPath.h"
 #include "ui/kit/MessageBoxPresenter.h"
 
 class QPixmap;
-
-namespace biz {
-class IProductRule;
-}
 
 namespace ui {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "ui/Program.h"
 #include "ui/UiManager.h"
 #include "ui/UiTexts.h"
+#include "ui/kit/MessageDlg.h"
 
 namespace {
 
@@ -36,13 +37,12 @@ Seen gSeen;
 void AnswerYesWhenTheBoxShows() {
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [timer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    auto* box = qobject_cast<ui::TFrmMsgDlg*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
     timer->stop();
-    gSeen.BoxTitle = box->windowTitle();
-    gSeen.BoxText = box->text();
-    for (QAbstractButton* b : box->buttons())
-      if (b->text() == QString::fromUtf8(ui::kTextButtonYes)) b->click();
+    gSeen.BoxTitle = box->TitleText->text();
+    gSeen.BoxText = box->LabText->text();
+    if (box->BtnOk->text() == QString::fromUtf8(ui::kTextButtonYes)) box->BtnOk->click();
   });
   timer->start(20);
 }
