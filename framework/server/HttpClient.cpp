@@ -192,6 +192,23 @@ std::string TrimLineEnd(std::string_view aLine) {
 
 }  // namespace
 
+namespace {
+// The innermost open cancel scope of the thread.
+thread_local THttpClient::TThreadCancelScope* tlsCancelScope = nullptr;
+}  // namespace
+
+THttpClient::TThreadCancelScope::TThreadCancelScope() : FOuter(tlsCancelScope) {
+  tlsCancelScope = this;
+}
+
+THttpClient::TThreadCancelScope::~TThreadCancelScope() { tlsCancelScope = FOuter; }
+
+bool THttpClient::TThreadCancelScope::CurrentCancelled() {
+  for (const TThreadCancelScope* scope = tlsCancelScope; scope; scope = scope->FOuter)
+    if (scope->IsCancelled()) return true;
+  return false;
+}
+
 const char* HttpOutcomeName(THttpOutcome aOutcome) {
   switch (aOutcome) {
     case THttpOutcome::Completed: return "completed";

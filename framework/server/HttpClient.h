@@ -153,10 +153,38 @@ class THttpClient {
   void SetSink(TSink aSink) { FSink = std::move(aSink); }
   void SetProgress(TProgressProc aProgress) { FProgress = std::move(aProgress); }
 
+  // Cancels the requests of one thread from another, whichever client makes
+  // them: while a scope is open on a thread, a request of that thread stops
+  // as Cancel() stops it once the scope (or any outer open scope of the
+  // thread) is cancelled. Opened and closed on one thread, in nesting order.
+  //
+  //   THttpClient::TThreadCancelScope scope;  // on the worker
+  //   scope.Cancel();                         // from any thread
+  class TThreadCancelScope {
+   public:
+    TThreadCancelScope();
+    ~TThreadCancelScope();
+    TThreadCancelScope(const TThreadCancelScope&) = delete;
+    TThreadCancelScope& operator=(const TThreadCancelScope&) = delete;
+
+    // Safe from any thread.
+    void Cancel() { FCancelled.store(true, std::memory_order_release); }
+    bool IsCancelled() const { return FCancelled.load(std::memory_order_acquire); }
+    // Whether an open scope of the calling thread is cancelled.
+    static bool CurrentCancelled();
+
+   private:
+    std::atomic<bool> FCancelled{false};
+    TThreadCancelScope* FOuter;
+  };
+
   // Stops the running request soon (within about 50 ms) and every later one
   // of this client. Safe from any thread.
   void Cancel() { FCancelled.store(true, std::memory_order_release); }
-  bool IsCancelled() const { return FCancelled.load(std::memory_order_acquire); }
+  // Cancel() was called, or a cancelled scope of the calling thread is open.
+  bool IsCancelled() const {
+    return FCancelled.load(std::memory_order_acquire) || TThreadCancelScope::CurrentCancelled();
+  }
 
   THttpResponse Get(std::string_view aUrl);
   // A POST of aBody as it stands, with the given Content-Type.

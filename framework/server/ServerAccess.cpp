@@ -147,6 +147,10 @@ IHttpQueryResult TServerAccess::HttpQuery(const std::string& aUrl, const TFormPa
     if (IHttpQueryResult result =
             HttpQueryOnce(aUrl, aParams, aTimeOut, aIgnoreResponseCode, &attemptError))
       return result;
+    // The thread's work was called off: no further attempt.
+    if (THttpClient::TThreadCancelScope::CurrentCancelled())
+      return TError::SetErrorResult<IHttpQueryResult>(
+          nullptr, aError, ErrorOr(std::move(attemptError), ecHttpQueryError));
     if (clock.SteadyNow() - start >= Seconds(aTimeOut))
       return TError::SetErrorResult<IHttpQueryResult>(nullptr, aError, TError::Make(ecHttpTimeOut));
     if (attempt >= kMaxAttempts)

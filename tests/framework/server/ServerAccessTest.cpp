@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "framework/core/Exception.h"
 #include "framework/core/ManualClock.h"
 #include "framework/server/FormEncoder.h"
+#include "framework/server/HttpClient.h"
 #include "framework/server/JsonObj.h"
 #include "framework/server/ServerAccess.h"
 #include "framework/server/ServerUtils.h"
@@ -257,6 +260,38 @@ TEST_F(ServerAccessTest, NoNewAttemptOnceTheTimeOutHasPassedSinceTheFirst) {
   EXPECT_FALSE(FAccess.JsonHttpQuery("slow-fail.action", {}, 1, &error));
   EXPECT_EQ(CodeOf(error), ecHttpTimeOut);
   EXPECT_EQ(FServer.Count("/api/slow-fail.action"), 2u);
+}
+
+TEST_F(ServerAccessTest, ACancelledThreadScopeStopsTheRequestAndEveryFurtherAttempt) {
+  std::promise<void> arrived;
+  FServer.OnCall("/api/held.action", [&](const FakeRequest&) {
+    arrived.set_value();
+    return FakeReply::Json(R"({"result":true})").WithDelay(60s);
+  });
+  std::atomic<THttpClient::TThreadCancelScope*> scope{nullptr};
+  auto query = std::async(std::launch::async, [&] {
+    THttpClient::TThreadCancelScope own;
+    scope = &own;
+    Ref<IError> error;
+    const bool answered = static_cast<bool>(FAccess.JsonHttpQuery("held.action", {}, 60, &error));
+    // A request after the cancel stops before it goes out.
+    THttpClient client;
+    const THttpOutcome later = client.Get(FServer.Url("/api/other")).Outcome;
+    return std::tuple(answered, ExceptionClassOf(error), later);
+  });
+  ASSERT_EQ(arrived.get_future().wait_for(10s), std::future_status::ready);
+  while (!scope) std::this_thread::yield();
+  scope.load()->Cancel();
+  const auto [answered, exceptionClass, later] = query.get();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(exceptionClass, "EHttpCancelled");
+  EXPECT_EQ(later, THttpOutcome::Cancelled);
+  EXPECT_EQ(FServer.Count("/api/held.action"), 1u) << "no further attempt";
+  EXPECT_EQ(FServer.Count("/api/other"), 0u);
+
+  // Scopes are the calling thread's: this thread's requests go on.
+  FServer.On("/api/free.action", FakeReply::Json(R"({"result":true})"));
+  EXPECT_TRUE(FAccess.JsonHttpQuery("free.action", {}, 20));
 }
 
 TEST_F(ServerAccessTest, ConnectionFailuresAreQueryErrors) {
