@@ -62,7 +62,8 @@ TEST_F(UpdaterHandOff, WritesAJobTheUpdaterReadsAndAnExecutableCopy) {
   auto value = vostra::ParseJson(std::string_view(bytes).substr(kBom.size()));
   std::vector<std::string> keys;
   for (auto& [key, member] : value.items()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Url", "SavePath", "ShortDescribe", "DoExec", "Sha256"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"Url", "SavePath", "ShortDescribe", "DoExec", "Sha256"}));
   EXPECT_TRUE(value["DoExec"].is_boolean());
 }
 
@@ -102,12 +103,10 @@ TEST_F(UpdaterHandOff, FailuresRaiseTheSystemsMessage) {
   };
   const Case cases[] = {
       {"job name taken by a folder that is not empty",
-       [this] { WriteFile(FJobFile / "inside", "x"); },
-       std::errc::directory_not_empty},
+       [this] { WriteFile(FJobFile / "inside", "x"); }, std::errc::directory_not_empty},
       {"no updater in the program folder", [this] { fs::remove(FUpdater); },
        std::errc::no_such_file_or_directory},
-      {"update folder is a file",
-       [this] { WriteFile(FUpdateFolder, "not a folder"); },
+      {"update folder is a file", [this] { WriteFile(FUpdateFolder, "not a folder"); },
        std::errc::not_a_directory},
   };
   for (const auto& c : cases) {
