@@ -17,6 +17,8 @@
 #include "ui/OrvaneApplication.h"
 #include "ui/UiManager.h"
 #include "ui/UiTexts.h"
+#include "ui/core/Progress.h"
+#include "ui/kit/QtMainThreadPoster.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
 
@@ -102,6 +104,9 @@ int MainBody(TOrvaneApplication& aApp, const std::vector<vostra::ISingletonFacto
   // goes only after the singletons: its frames may still refer to them.
   std::unique_ptr<TfrmMain> window;
   auto shutDown = [&] {
+    // No work of a screen may outlive the managers it calls: the queues stop
+    // first, their running requests cancelled.
+    TProgressQueue::ShutDown(kQueueShutDownBound);
     TRetainCountObjectAutoReleasePool::DoProc([&] {
       if (window) window->UnInit();
       batch->UninitAndRelease();
@@ -130,6 +135,8 @@ int RunProgram(int& argc, char** argv, const std::vector<vostra::ISingletonFacto
   // The loop ends when the main window closes after the user confirmed it.
   app.setQuitOnLastWindowClosed(false);
   TSkin::LoadStyleSheet(app);
+  // Completions of the progress queues run as events of the application.
+  TProgressQueue::SetMainThreadPoster(std::make_shared<TQtMainThreadPoster>());
 
   if (!TUiUtils::IsFirstInstance()) {
     TLog::O(lolWorn, "another copy of the program is running");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -12,6 +13,9 @@ namespace ui {
 inline constexpr int kExitOk = 0;
 // Start-up or shut-down failed; the error box said why.
 inline constexpr int kExitFailed = 1;
+
+// How long the shut-down waits for the progress queues' workers to end.
+inline constexpr std::chrono::seconds kQueueShutDownBound{10};
 
 // Least size of a downloaded rule library worth copying into the program folder.
 inline constexpr std::uintmax_t kRuleLibraryMinSize = 51200;
