@@ -272,13 +272,13 @@ void TProgressThread::Run(const std::shared_ptr<TWorkItem>& aItem) {
   // with the posted completion, on the main thread (it may hold widgets).
   aItem->Executing = nullptr;
   if (aItem->Progress || aItem->Completion)
-    Posts().Post([aItem, progress = std::move(aItem->Progress),
-                  completion = std::move(aItem->Completion)] {
-      if (progress)
-        progress->Completion();
-      else
-        completion();
-    });
+    Posts().Post(
+        [aItem, progress = std::move(aItem->Progress), completion = std::move(aItem->Completion)] {
+          if (progress)
+            progress->Completion();
+          else
+            completion();
+        });
 }
 
 void TProgressThread::Execute() {
@@ -319,14 +319,14 @@ Ref<IProgressQueue> TProgressQueue::CreateQueue() {
 
 void TProgressQueue::ExecProgress(TUiQueueProc aExecuting, TProc aCompletion) {
   if (!Posts().IsOpen()) return;
-  FThread->Push(std::make_shared<TWorkItem>(
-      TWorkItem{Ref<TProgressQueue>(this), nullptr, std::move(aExecuting), std::move(aCompletion)}));
+  FThread->Push(std::make_shared<TWorkItem>(TWorkItem{
+      Ref<TProgressQueue>(this), nullptr, std::move(aExecuting), std::move(aCompletion)}));
 }
 
 void TProgressQueue::ExecProgress(const Ref<IProgress>& aProgress) {
   if (!Posts().IsOpen()) return;
-  FThread->Push(
-      std::make_shared<TWorkItem>(TWorkItem{Ref<TProgressQueue>(this), aProgress, nullptr, nullptr}));
+  FThread->Push(std::make_shared<TWorkItem>(
+      TWorkItem{Ref<TProgressQueue>(this), aProgress, nullptr, nullptr}));
 }
 
 void TProgressQueue::SetMainThreadPoster(std::shared_ptr<IMainThreadPoster> aPoster) {

@@ -42,8 +42,7 @@ class RecordingPoster : public ui::IMainThreadPoster {
     const auto deadline = std::chrono::steady_clock::now() + aTimeOut;
     std::unique_lock lock(FLock);
     while (!aDone()) {
-      if (FPosted.empty() &&
-          !FChanged.wait_until(lock, deadline, [&] { return !FPosted.empty(); }))
+      if (FPosted.empty() && !FChanged.wait_until(lock, deadline, [&] { return !FPosted.empty(); }))
         return aDone();
       std::function<void()> proc = std::move(FPosted.front());
       FPosted.pop_front();
@@ -137,8 +136,8 @@ TEST_F(ProgressQueueTest, ItemsRunAndCompleteInOrderAndARaisingPartStillComplete
 }
 
 TEST_F(ProgressQueueTest, WorkWithoutQueueAndADroppedQueueFinishTheirWorkAndEnd) {
-  ui::TProgressUtils::Progress(nullptr, [&](const Ref<IUiQueue>&) { Note("alone"); },
-                               [&] { Note("alone done"); });
+  ui::TProgressUtils::Progress(
+      nullptr, [&](const Ref<IUiQueue>&) { Note("alone"); }, [&] { Note("alone done"); });
   Ref<ui::IProgressQueue> queue = TProgressQueue::CreateQueue();
   for (int i = 0; i < 3; ++i)
     queue->ExecProgress([&, i](const Ref<IUiQueue>&) { Note("item " + std::to_string(i)); },
@@ -153,8 +152,8 @@ TEST_F(ProgressQueueTest, WorkWithoutQueueAndADroppedQueueFinishTheirWorkAndEnd)
 
 TEST_F(ProgressQueueTest, APostAfterTheWorkerEndedIsIgnored) {
   Ref<IUiQueue> kept;
-  ui::TProgressUtils::Progress(nullptr, [&](const Ref<IUiQueue>& aUiQueue) { kept = aUiQueue; },
-                               [&] { Note("done"); });
+  ui::TProgressUtils::Progress(
+      nullptr, [&](const Ref<IUiQueue>& aUiQueue) { kept = aUiQueue; }, [&] { Note("done"); });
   ASSERT_TRUE(FPoster->RunUntil([&] { return SeenCount() == 1; }));
   ASSERT_TRUE(WaitUntil([] { return TProgressQueue::LiveWorkers() == 0; }));
   kept->Queue([&] { Note("too late"); });
@@ -208,7 +207,8 @@ TEST_F(ProgressQueueTest, TheShutDownRefusesWorkAndDropsWhatWasNotYetShown) {
   EXPECT_EQ(TProgressQueue::LiveWorkers(), 0) << "a held queue's worker ends too";
   EXPECT_EQ(TProgressQueue::PendingCompletions(), 0);
   queue->ExecProgress([&](const Ref<IUiQueue>&) { Note("after"); }, [&] { Note("after shown"); });
-  ui::TProgressUtils::Progress(nullptr, [&](const Ref<IUiQueue>&) { Note("after"); }, nullptr);
+  ui::TProgressUtils::Progress(
+      nullptr, [&](const Ref<IUiQueue>&) { Note("after"); }, nullptr);
   FPoster->RunUntil([] { return false; }, 0ms);
   EXPECT_EQ(FSeen, (std::vector<std::string>{"ran"}));
 
