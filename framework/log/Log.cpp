@@ -9,11 +9,13 @@
 #endif
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
 
+#include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/CommandLine.h"
@@ -42,9 +44,19 @@ struct TOutput {
 };
 // Never destroyed, so that records written from static destructors at exit
 // find it intact; every record is flushed when written, nothing is lost.
+//
+// The destinations are replaced only while no record is being written
+// through them, and by the replacing thread: a file is closed by the thread
+// that stops the log, never by a writer that still held it, and a record
+// begun before a stop never lands after the last line.
 struct TOutputState {
   std::mutex Lock;
+  std::condition_variable Changed;
   TOutput Output;
+  // Records being written through Output.Logger.
+  int Writers = 0;
+  // Set while Output is replaced: new records wait until it is done.
+  bool Replacing = false;
   // The file of StartFile; empty: a new file per run beside the program.
   std::filesystem::path FixedFile;
 };
@@ -53,14 +65,32 @@ TOutputState& State() {
   return *state;
 }
 
+// Holds the destinations for a replacement: waits for an earlier one to end
+// and for the records under way; records that come meanwhile wait for it.
+class TReplacement {
+ public:
+  TReplacement() : FState(State()), FLock(FState.Lock) {
+    FState.Changed.wait(FLock, [this] { return !FState.Replacing; });
+    FState.Replacing = true;
+    FState.Changed.wait(FLock, [this] { return FState.Writers == 0; });
+  }
+  ~TReplacement() {
+    FState.Replacing = false;
+    FLock.unlock();
+    FState.Changed.notify_all();
+  }
+  TReplacement(const TReplacement&) = delete;
+  TReplacement& operator=(const TReplacement&) = delete;
+
+  TOutputState& Held() { return FState; }
+
+ private:
+  TOutputState& FState;
+  std::unique_lock<std::mutex> FLock;
+};
+
 thread_local std::string tThreadName;
 thread_local int tDepth = 0;
-
-std::shared_ptr<spdlog::logger> CurrentLogger() {
-  auto& state = State();
-  std::lock_guard lock(state.Lock);
-  return state.Output.Logger;
-}
 
 std::string ThreadLabel(std::string_view aName) {
   return fmt::format("{}[{}]", aName, spdlog::details::os::thread_id());
@@ -124,15 +154,38 @@ std::string LineText(std::string_view aText) {
   return out;
 }
 
-// Writes one record; aBypass skips the level test (start, end, reset).
+std::string RecordLine(TLogOutLevel aLevel, std::string_view aText) {
+  return fmt::format("{} {} {:{}}{}", LevelLabel(aLevel), CurrentThreadLabel(), "", 2 * tDepth,
+                     LineText(aText));
+}
+
+void Emit(spdlog::logger& aLogger, TLogOutLevel aLevel, const std::string& aLine) {
+  aLogger.log(LibraryLevel(aLevel), spdlog::string_view_t(aLine));
+}
+
+// Writes one record; aBypass skips the level test (start, end, reset). A
+// record that comes while the log is stopped is dropped.
 void Write(TLogOutLevel aLevel, std::string_view aText, bool aBypass = false) noexcept {
   try {
     if (aBypass ? gMode.load() == lmNull : !TLog::IsWritten(aLevel)) return;
-    auto logger = CurrentLogger();
-    if (!logger) return;
-    std::string line = fmt::format("{} {} {:{}}{}", LevelLabel(aLevel), CurrentThreadLabel(), "",
-                                   2 * tDepth, LineText(aText));
-    logger->log(LibraryLevel(aLevel), spdlog::string_view_t(line));
+    const std::string line = RecordLine(aLevel, aText);
+    auto& state = State();
+    spdlog::logger* logger = nullptr;
+    {
+      std::unique_lock lock(state.Lock);
+      state.Changed.wait(lock, [&] { return !state.Replacing; });
+      logger = state.Output.Logger.get();
+      if (!logger) return;
+      ++state.Writers;
+    }
+    struct TDone {
+      TOutputState& State;
+      ~TDone() {
+        std::lock_guard lock(State.Lock);
+        if (--State.Writers == 0) State.Changed.notify_all();
+      }
+    } done{state};
+    Emit(*logger, aLevel, line);
   } catch (...) {
     // The log never reports its own failures.
   }
@@ -193,6 +246,45 @@ spdlog::sink_ptr OpenView() {
 #else
   return std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
 #endif
+}
+
+// Replaces the destinations; the caller holds the replacement. Gives what
+// went wrong for the caller to log once the replacement is over; empty when
+// nothing did.
+std::string ApplyMode(TOutputState& aState, TLogToMode aMode) {
+  TOutput& output = aState.Output;
+  if (aMode != lmFile && aMode != lmFileAndView) {
+    gMode.store(lmNull);
+    output = TOutput{};
+    return {};
+  }
+  std::string failure;
+  // One file per run: switching between File and FileAndView keeps it.
+  if (!output.FileSink) output.FileSink = OpenLogFile(aState.FixedFile);
+  if (aMode == lmFileAndView && !output.ViewSink) {
+    // The file goes on without the view.
+    try {
+      output.ViewSink = OpenView();
+    } catch (const std::exception& e) {
+      failure = fmt::format("log view not opened: {}: {}", ExceptionClassName(e), e.what());
+    } catch (...) {
+      failure = "log view not opened: unknown exception";
+    }
+  }
+  if (aMode == lmFile) output.ViewSink.reset();
+
+  std::vector<spdlog::sink_ptr> sinks;
+  if (output.FileSink) sinks.push_back(output.FileSink);
+  if (output.ViewSink) sinks.push_back(output.ViewSink);
+  auto logger = std::make_shared<spdlog::logger>("Orvane", sinks.begin(), sinks.end());
+  logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
+  logger->set_level(spdlog::level::trace);
+  // Every record reaches the disk at once: the last lines before a crash count.
+  logger->flush_on(spdlog::level::trace);
+  logger->set_error_handler([](const std::string&) {});
+  output.Logger = std::move(logger);
+  gMode.store(aMode);
+  return failure;
 }
 
 // Mode rule and level rule: texts compared without regard to case; an empty
@@ -325,56 +417,41 @@ void TLog::Start(const std::vector<std::string>& aArgs) {
 
 void TLog::StartFile(const std::filesystem::path& aFile, TLogOutLevel aLevel) {
   UpdateCurrentThreadName(kTextLogMainThread);
-  SetLogToMode(lmNull);
   {
-    auto& state = State();
-    std::lock_guard lock(state.Lock);
-    state.FixedFile = aFile;
+    TReplacement replacement;
+    (void)ApplyMode(replacement.Held(), lmNull);
+    replacement.Held().FixedFile = aFile;
+    gLevel.store(aLevel);
+    (void)ApplyMode(replacement.Held(), lmFile);
   }
-  gLevel.store(aLevel);
-  SetLogToMode(lmFile);
   Write(lolInfo, cResetSeparator, true);
   Write(lolInfo, kTextLogStarted, true);
 }
 
 void TLog::Stop() {
-  Write(lolInfo, kTextLogEnded, true);
-  SetLogToMode(lmNull);
-  auto& state = State();
-  std::lock_guard lock(state.Lock);
+  TReplacement replacement;
+  TOutputState& state = replacement.Held();
+  // The last line is the last: records under way have ended, and later ones
+  // find no destination.
+  if (state.Output.Logger) {
+    try {
+      Emit(*state.Output.Logger, lolInfo, RecordLine(lolInfo, kTextLogEnded));
+    } catch (...) {
+      // The log never reports its own failures.
+    }
+  }
+  gMode.store(lmNull);
+  state.Output = TOutput{};
   state.FixedFile.clear();
 }
 
 void SetLogToMode(TLogToMode aMode) {
-  auto& state = State();
-  std::lock_guard lock(state.Lock);
-  TOutput& output = state.Output;
-  if (aMode != lmFile && aMode != lmFileAndView) {
-    gMode.store(lmNull);
-    output = TOutput{};
-    return;
+  std::string failure;
+  {
+    TReplacement replacement;
+    failure = ApplyMode(replacement.Held(), aMode);
   }
-  // One file per run: switching between File and FileAndView keeps it.
-  if (!output.FileSink) output.FileSink = OpenLogFile(state.FixedFile);
-  if (aMode == lmFileAndView && !output.ViewSink) {
-    try {
-      output.ViewSink = OpenView();
-    } catch (...) {
-    }
-  }
-  if (aMode == lmFile) output.ViewSink.reset();
-
-  std::vector<spdlog::sink_ptr> sinks;
-  if (output.FileSink) sinks.push_back(output.FileSink);
-  if (output.ViewSink) sinks.push_back(output.ViewSink);
-  auto logger = std::make_shared<spdlog::logger>("Orvane", sinks.begin(), sinks.end());
-  logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
-  logger->set_level(spdlog::level::trace);
-  // Every record reaches the disk at once: the last lines before a crash count.
-  logger->flush_on(spdlog::level::trace);
-  logger->set_error_handler([](const std::string&) {});
-  output.Logger = std::move(logger);
-  gMode.store(aMode);
+  if (!failure.empty()) Write(lolWorn, failure);
 }
 
 }  // namespace vostra

@@ -69,3 +69,33 @@ TEST_F(LogThreadsTest, LogAndEncipherAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log stops while another thread writes: the writer's lines up to the
+// stop arrive whole, nothing follows the last line, and later writes are
+// dropped without harm.
+TEST_F(LogThreadsTest, StoppingWhileAThreadWritesDropsItsLaterLines) {
+  TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
+  std::atomic<int> written{0};
+  std::atomic<bool> stopped{false};
+  std::thread writer([&] {
+    TLog::UpdateCurrentThreadName("写");
+    while (!stopped.load()) {
+      TLog::OFmt(lolInfo, "line %d", written.load());
+      if (++written == 50) written.notify_all();
+    }
+    for (int i = 0; i < 100; ++i) TLog::O(lolError, "after the stop");
+  });
+  for (int seen = written.load(); seen < 50; seen = written.load()) written.wait(seen);
+  TLog::Stop();
+  stopped.store(true);
+  writer.join();
+
+  auto lines = Lines(LogText());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find(kTextLogEnded), std::string::npos) << lines.back();
+  for (const auto& line : lines) EXPECT_EQ(line.find("after the stop"), std::string::npos);
+}
+
+}  // namespace
