@@ -95,9 +95,13 @@ void TBusiness::Init() {
   TServerDriver::ServerDriver()->Init();
 }
 
+void TBusiness::StopThreads() {
+  if (TServerDriver* driver = TServerDriver::ServerDriver()) driver->StopThreads();
+}
+
 void TBusiness::UnInit() {
   auto method = TLog::MEnterExit(lolInfo, lolDebug, kLogBusinessUnInit);
-  if (TServerDriver* driver = TServerDriver::ServerDriver()) driver->UnInit();
+  StopThreads();
   for (const TSingletonClass& singleton : kReleaseOrder) {
     TLog::OFmt(lolDebug, kLogBusinessRelease, singleton.ClassName);
     ReleaseSingleton(singleton);

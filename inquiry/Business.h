@@ -37,9 +37,15 @@ class TBusiness : public TSingletonManager {
   // taken back. A second Init raises "单例实例已经创建！" and leaves the engine
   // as it was.
   static void Init();
-  // Stops the mail thread (running work is cancelled), releases the
-  // singletons and takes the units' registration back. Releases whatever a
-  // failed Init left.
+  // Stops the engine's threads: the mail thread (running work is cancelled)
+  // and the read-state reporter (reports still waiting are dropped), and
+  // waits until they have ended. The singletons stay until UnInit. The
+  // threads ask the business layer for its server addresses and write to
+  // the log, so the program calls this before either stops; nothing
+  // happens when the engine is not built.
+  static void StopThreads();
+  // Stops the threads as StopThreads does, releases the singletons and
+  // takes the units' registration back. Releases whatever a failed Init left.
   static void UnInit();
 
   // The singletons; nil before Init and after UnInit.

@@ -68,6 +68,8 @@ inline constexpr const char* kClassAbstractError = "EAbstractError";
 // The engine root.
 inline constexpr const char* kLogBusinessInit = "业务层初始化";
 inline constexpr const char* kLogBusinessUnInit = "业务层反初始化";
+inline constexpr const char* kLogEngineThreadsStopped =
+    "engine: the mail thread and the reporter ended";
 // Formatted with the singleton's class name.
 inline constexpr const char* kLogBusinessBuild = "engine: building %s";
 inline constexpr const char* kLogBusinessRelease = "engine: releasing %s";
@@ -185,6 +187,7 @@ inline constexpr const char* kActionSetMailReceiveState =
 inline constexpr int kTextIdReplyFormat = 6021;
 inline constexpr int kTextIdRequestFailed = 6038;
 inline constexpr const char* kLogReadStateNotReported = "read state not reported";
+inline constexpr const char* kLogReadStateReporterThreadName = "read state reporter";
 inline constexpr const char* kLogReadStatesDropped = "read state reports dropped at shut-down: %d";
 inline constexpr const char* kLogSaveUserMailInfo = "mail service: saveUserMailInfo";
 

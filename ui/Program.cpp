@@ -12,6 +12,7 @@
 #include "framework/rc/AutoReleasePool.h"
 #include "framework/singleton/SingletonBatchBuildInit.h"
 #include "framework/util/AtomicFile.h"
+#include "inquiry/Business.h"
 #include "ui/FormMain.h"
 #include "ui/InquiryAllManager.h"
 #include "ui/OrvaneApplication.h"
@@ -109,6 +110,9 @@ int MainBody(TOrvaneApplication& aApp, const std::vector<vostra::ISingletonFacto
     TProgressQueue::ShutDown(kQueueShutDownBound);
     TRetainCountObjectAutoReleasePool::DoProc([&] {
       if (window) window->UnInit();
+      // The engine's threads ask the business layer for its addresses and
+      // write to the log: they end before any singleton stops.
+      inquiry::TBusiness::StopThreads();
       batch->UninitAndRelease();
     });
   };

@@ -7,12 +7,6 @@
 
 namespace inquiry {
 
-namespace {
-
-constexpr const char* kThreadName = "read state reporter";
-
-}  // namespace
-
 TReadStateReporter::TReadStateReporter(TReportProc aReport)
     : FReport(std::move(aReport)), FThread([this](std::stop_token aStop) { Run(aStop); }) {}
 
@@ -43,7 +37,7 @@ void TReadStateReporter::Stop() {
 }
 
 void TReadStateReporter::Run(std::stop_token aStop) {
-  vostra::TLog::UpdateCurrentThreadName(kThreadName);
+  vostra::TLog::UpdateCurrentThreadName(kLogReadStateReporterThreadName);
   for (;;) {
     std::string id;
     {

@@ -106,6 +106,15 @@ void TServerDriver::UnInit() {
   FSchedulingRunableThread->Terminate();
 }
 
+void TServerDriver::StopThreads() {
+  if (FThreadsStopped) return;
+  FThreadsStopped = true;
+  if (!FUnInitialized) UnInit();
+  FSchedulingRunableThread->WaitFor();
+  FReadStateReporter.Stop();
+  TLog::O(lolDebug, kLogEngineThreadsStopped);
+}
+
 void TServerDriver::Cancel() { FSchedulingRunable->Cancel(); }
 
 void TServerDriver::PriorityReceiveInquiry(TRcResPath* aRespath) {

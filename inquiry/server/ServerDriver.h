@@ -41,6 +41,10 @@ class TServerDriver : public TSingleton {
   // Cancels running work and tells the scheduler and the thread to end; the
   // destructor waits for the thread.
   void UnInit();
+  // UnInit (once), then waits until the mail thread has ended, and stops
+  // the reporter; a second call does nothing. Queueing calls after it run
+  // nothing.
+  void StopThreads();
   // Stops the running job.
   void Cancel();
 
@@ -102,6 +106,7 @@ class TServerDriver : public TSingleton {
   std::unique_ptr<TThreadForRunable> FSchedulingRunableThread;
   bool FInitialized = false;
   bool FUnInitialized = false;
+  bool FThreadsStopped = false;
   TReadStateReporter FReadStateReporter;
 };
 

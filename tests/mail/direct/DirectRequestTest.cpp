@@ -11,6 +11,7 @@
 
 #include "framework/log/Log.h"
 #include "framework/util/SafeSprintf.h"
+#include "inquiry/Business.h"
 #include "inquiry/Texts.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
@@ -300,4 +301,60 @@ TEST_F(DirectRequestTest, StoppingTheDriverDropsTheReportsStillWaiting) {
   EXPECT_EQ(FFake.Count(kSetReadState), 1u);
   const std::string text = log.Text();
   EXPECT_NE(text.find(vostra::SafeSprintf(kLogReadStatesDropped, 1)), std::string::npos) << text;
+}
+
+// The program's shut-down with a read report under way, another waiting and
+// a mail-thread job that is waiting for the service: the engine's threads
+// end (the report and the job cancelled, the waiting report dropped) before
+// the business root stops, and the log ends after them.
+TEST_F(DirectRequestTest, ShutDownEndsTheEnginesThreadsBeforeTheBusinessRoot) {
+  constexpr const char* kReceiveList = "/mailOprAction!receiveMailList.action";
+  auto account = AccountManager()->CreateNewAccount("trader01");
+  account->SetEmail("trader@example.com");
+  account->SetPop3Password(kPassword);
+  AccountManager()->SaveAccount(account.get());
+
+  std::promise<void> reportArrived;
+  std::promise<void> listArrived;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  FFake.OnCall(kSetReadState, [&reportArrived, released](const FakeRequest&) {
+    reportArrived.set_value();
+    released.wait_for(std::chrono::seconds(10));
+    return FakeReply::Json(R"({"result":true})");
+  });
+  FFake.OnCall(kReceiveList, [&listArrived, released](const FakeRequest&) {
+    listArrived.set_value();
+    released.wait_for(std::chrono::seconds(10));
+    return FakeReply::Json(R"({"result":"1","info":[]})");
+  });
+
+  auto log = std::make_unique<CapturedLog>();
+  ServerDriver()->PostInquiryReadState("running");
+  reportArrived.get_future().wait();
+  ServerDriver()->PostInquiryReadState("waiting");
+  ServerDriver()->PriorityReceive(AccountManager()->GetAccountResPath("trader01").get());
+  listArrived.get_future().wait();
+
+  // As the program stops: the engine's threads, the business root, the
+  // engine, and then the log.
+  TBusiness::StopThreads();
+  vostra::TLog::O(vostra::lolWorn, "threads stopped");
+  FRoot->Biz().Stop();
+  FRoot->Stop();
+  const std::string text = log->Text();
+  log.reset();
+  release.set_value();
+  FFake.Stop();
+
+  EXPECT_EQ(FFake.Count(kSetReadState), 1u);
+  EXPECT_EQ(FFake.Count(kReceiveList), 1u);
+  const auto stopped = text.find("threads stopped");
+  ASSERT_NE(stopped, std::string::npos) << text;
+  EXPECT_LT(text.find(vostra::SafeSprintf(kLogReadStatesDropped, 1)), stopped) << text;
+  EXPECT_LT(text.find(kLogEngineThreadsStopped), stopped) << text;
+  // Nothing of the engine's threads comes after: the mail thread's and the
+  // reporter's lines carry their names.
+  for (const char* thread : {kLogSchedulerThreadName, kLogReadStateReporterThreadName})
+    EXPECT_EQ(text.find(std::string(thread) + "[", stopped), std::string::npos) << text;
 }

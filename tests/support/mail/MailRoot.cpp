@@ -46,6 +46,8 @@ MailRoot::MailRoot(Options aOptions) : FBiz(aOptions.Business, false) {
 
 MailRoot::~MailRoot() {
   try {
+    // As in the program: the engine's threads end before the business root stops.
+    if (FStarted) inquiry::TBusiness::StopThreads();
     if (FBiz.IsStarted()) FBiz.Stop();
   } catch (const std::exception& e) {
     ADD_FAILURE() << "the business root did not stop: " << e.what();

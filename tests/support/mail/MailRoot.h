@@ -15,7 +15,7 @@ namespace orvane::test {
 // and the engine started by its root (inquiry::TBusiness::Init: every
 // singleton built, the mail thread waiting for jobs). As in the program,
 // the engine starts before the business root (StartBusiness) and stops
-// after it, when the root goes.
+// after it, when the root goes; the engine's threads end first.
 //
 //   orvane::test::MailRoot root({.ServiceUrl = fake.BaseUrl() + "/"});
 //   auto account = inquiry::AccountManager()->GetAccount(...);

@@ -74,7 +74,7 @@ TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
   Lines log = child.LogLines();
   // The mail engine and then the presentation root start with the top
   // singleton, before the data and business managers; they stop after them,
-  // the engine last.
+  // the engine last. The engine's threads end before any singleton stops.
   Lines expected = {"Log 启动",
                     "TDataManager.Build",
                     "TBusinessManager.Build",
@@ -85,12 +85,13 @@ TEST(ProgramBlock, TheLogShowsTheStartOrderAndTheReverseStopOrder) {
                     std::string("<< ") + ui::kTextUiInit,
                     "TDataManager.Init",
                     "TBusinessManager.Init",
+                    std::string("<< ") + inquiry::kLogServerDriverUnInit,
+                    inquiry::kLogEngineThreadsStopped,
                     "TBusinessManager.Uninit",
                     "TDataManager.Uninit",
                     std::string(">> ") + ui::kTextUiUninit,
                     std::string("<< ") + ui::kTextUiUninit,
                     std::string(">> ") + inquiry::kLogBusinessUnInit,
-                    std::string("<< ") + inquiry::kLogServerDriverUnInit,
                     std::string("<< ") + inquiry::kLogBusinessUnInit,
                     "TBusinessManager.Release",
                     "TDataManager.Release",
