@@ -118,4 +118,8 @@ inline constexpr TLanguageText kLanguageTexts[] = {
 // The number of a language name that is not in the table.
 inline constexpr int kUnknownLanguageId = 9997;
 
+// Versioned refresh.
+inline constexpr const char* kTextRefreshing = "刷新中…";
+inline constexpr const char* kTextErrorOccurred = "发生了错误";
+
 }  // namespace ui
