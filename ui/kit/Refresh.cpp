@@ -264,7 +264,8 @@ void TRefreshBase::RefreshItem(const IResPath& aPath, const TRefreshRow& aItem) 
   Start(
       false,
       [this, aPath, found] {
-        found->Keep([&](Ref<IResVisitor>&, PtrError aError) { PreloadItemExecuting(aPath, aError); });
+        found->Keep(
+            [&](Ref<IResVisitor>&, PtrError aError) { PreloadItemExecuting(aPath, aError); });
       },
       [this, aPath, aItem, version, found] {
         // A row that went away, or was filled anew meanwhile, keeps what it shows.
@@ -286,8 +287,8 @@ void TRefreshBase::ListExecuting(const Ref<IArcObject>&, const IResPath& aPath,
                                  Ref<IResVisitor>& aVisitor, PtrError aError,
                                  const Ref<vostra::IListOption>& aOption,
                                  const Ref<vostra::IResType>& aType) {
-  aVisitor = aPath && aType ? TResourceManager::Instance()->List(aPath, aType, aOption, aError)
-                            : nullptr;
+  aVisitor =
+      aPath && aType ? TResourceManager::Instance()->List(aPath, aType, aOption, aError) : nullptr;
 }
 
 void TRefreshBase::ListUpdate(int, const Ref<IArcObject>&, const Ref<IResVisitor>&) {}

@@ -61,7 +61,8 @@ class IRefreshBase : public virtual vostra::IArcObject {
   virtual void RefreshNormal(int aVersion, const vostra::Ref<vostra::IArcObject>& aData) = 0;
   // The first page of the children of aPath of type aType.
   virtual void RefreshList(int aVersion, const vostra::Ref<vostra::IArcObject>& aData,
-                           const vostra::IResPath& aPath, const vostra::Ref<vostra::IResType>& aType,
+                           const vostra::IResPath& aPath,
+                           const vostra::Ref<vostra::IResType>& aType,
                            const vostra::Ref<vostra::IListOption>& aOption) = 0;
   // The items after aVisitor's last item; nothing for a nil visitor.
   virtual void RefreshMore(int aVersion, const vostra::Ref<vostra::IArcObject>& aData,

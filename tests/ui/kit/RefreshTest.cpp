@@ -147,8 +147,8 @@ class TScriptedSupport : public vostra::TManagerSupportBase {
                                                               "scripted failure");
     std::vector<vostra::IResId> ids;
     for (const std::string& id : answer.Ids) ids.push_back(MakeRef<vostra::TResId>(FType, id));
-    return MakeRef<vostra::TArrayResVisitor>(aPath, FType, nullptr, answer.HasMore,
-                                             answer.CurrPage, answer.TotalPage, ids);
+    return MakeRef<vostra::TArrayResVisitor>(aPath, FType, nullptr, answer.HasMore, answer.CurrPage,
+                                             answer.TotalPage, ids);
   }
 
   Ref<vostra::IResType> FType;
@@ -212,8 +212,7 @@ class TRecordingRefresh : public ui::TRefreshBase {
     if (!Current(aVersion)) return;
     TUpdate update{aKind, aVersion, static_cast<bool>(aVisitor), {}, false, 0, 0, aData.get()};
     if (aVisitor) {
-      for (const IResPath& path :
-           vostra::ObjectOf<vostra::TArrayResVisitor>(aVisitor)->PathArray())
+      for (const IResPath& path : vostra::ObjectOf<vostra::TArrayResVisitor>(aVisitor)->PathArray())
         update.Items.push_back(path->Last()->Id());
       update.HasMore = aVisitor->HasMore();
       update.CurrPage = aVisitor->CurrPage();
@@ -398,8 +397,13 @@ TEST_F(RefreshTest, MoreAndNewJoinTheirAnswerToTheOldListing) {
     int TotalPage;
   };
   const std::vector<TCase> cases = {
-      {"More", {.Ids = {"B", "C"}, .CurrPage = 1, .TotalPage = 2}, "B", {"A", "B", "C"}, false,
-       1, 2},
+      {"More",
+       {.Ids = {"B", "C"}, .CurrPage = 1, .TotalPage = 2},
+       "B",
+       {"A", "B", "C"},
+       false,
+       1,
+       2},
       {"New", {.Ids = {"X"}, .CurrPage = 0, .TotalPage = 1}, "A", {"X", "A", "B"}, true, 0, 3},
   };
   for (const TCase& c : cases) {
@@ -453,9 +457,8 @@ TEST_F(RefreshTest, AListingErrorIsShownInPlaceOfTheUpdateAndCompleteStillRuns) 
     SCOPED_TRACE(withHook ? "hook" : "no hook");
     std::vector<std::uint32_t> shown;
     if (withHook)
-      ui::SetShowErrorHook([&](const Ref<IError>& aError) {
-        shown.push_back(aError->OError()->Code());
-      });
+      ui::SetShowErrorHook(
+          [&](const Ref<IError>& aError) { shown.push_back(aError->OError()->Code()); });
     else
       ui::SetShowErrorHook(nullptr);
     FPresenter->Requests.clear();
@@ -531,7 +534,8 @@ TEST_F(RefreshTest, ALateRowResultIsDroppedWhenTheRowWasFilledAgainOrWentAway) {
     QListWidget list;
     list.addItem(QStringLiteral("before"));
     list.addItem(QStringLiteral("row"));
-    const ui::TRefreshRow row = c.ListRow ? ui::TRefreshRow(list.item(1)) : ui::TRefreshRow(control.get());
+    const ui::TRefreshRow row =
+        c.ListRow ? ui::TRefreshRow(list.item(1)) : ui::TRefreshRow(control.get());
     // A row's tag may hold anything, -1 too: a row that went away must not
     // pass for one of version 0.
     row.SetTag(-1);
