@@ -122,4 +122,20 @@ inline constexpr int kUnknownLanguageId = 9997;
 inline constexpr const char* kTextRefreshing = "刷新中…";
 inline constexpr const char* kTextErrorOccurred = "发生了错误";
 
+// Resource browser and the developer test form.
+inline constexpr const char* kCaptionResourceBrowser = "资源浏览器";
+inline constexpr const char* kTextButtonRefresh = "刷新";
+inline constexpr const char* kTextButtonBack = "返回";
+inline constexpr const char* kTextMenuDetail = "详情";
+inline constexpr const char* kStyleListBoxItemTitle = "listboxitem_title";
+inline constexpr const char* kTextPagingFirst = "第 %d 页，总 %d 页，双击加载下一页";
+inline constexpr const char* kTextPagingLater = "到第 %d 页，总 %d 页，双击加载下一页";
+inline constexpr const char* kTextPagingMore = "还有数据，双击加载";
+inline constexpr const char* kTextLoadingMore = "获取中 (%s)";
+inline constexpr const char* kCaptionTolvek1 = "Form1";
+// Accessible names of our own.
+inline constexpr const char* kTextResourceListName = "资源列表";
+inline constexpr const char* kTextResourceDetailName = "资源详情";
+inline constexpr const char* kTextAccountListName = "账户列表";
+
 }  // namespace ui
