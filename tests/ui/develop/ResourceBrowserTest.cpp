@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -25,7 +26,9 @@
 #include "biz/utils/ResPathUtils.h"
 #include "framework/manager/DetailPrintable.h"
 #include "framework/manager/ResourceManager.h"
+#include "framework/manager/support/ArrayResVisitor.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/TestResTypes.h"
 #include "tests/support/biz/BizRoot.h"
 #include "tests/support/biz/LoginAccount.h"
 #include "tests/support/standin/StandinServer.h"
@@ -241,6 +244,96 @@ TEST_F(ResourceBrowserTest, AFailedMoreLoadGivesTheRowBack) {
   EXPECT_EQ(FPresenter->Requests[0].Text, ui::kTextErrorOccurred);
 }
 
+// A heading of the path's last title opens the path's detail page; the
+// other two show their text in a box.
+TEST_F(ResourceBrowserTest, AHeadingOpensThePathsDetailOrShowsItsText) {
+  OpenBrowser();
+  const IResPath folder = biz::BizAccountManager()->AccountFolderPath();
+  FForm->AddAndShowPath(folder);
+  ASSERT_TRUE(WaitIdle());
+  ui::TFrameResourceList* page = ListPage();
+  auto* manager = vostra::TResourceManager::Instance();
+
+  DoubleClick(page->lst1, page->lst1->item(1));
+  DoubleClick(page->lst1, page->lst1->item(2));
+  ASSERT_EQ(FPresenter->Requests.size(), 2u);
+  EXPECT_EQ(FPresenter->Requests[0].Text, manager->Title(folder));
+  EXPECT_EQ(FPresenter->Requests[1].Text, folder->ToString());
+  EXPECT_EQ(FPresenter->Requests[0].Type, ui::mtInformation);
+  EXPECT_EQ(FForm->tbc1->count(), 2);
+
+  DoubleClick(page->lst1, page->lst1->item(0));
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(FForm->tbc1->count(), 3);
+  auto* detail = qobject_cast<ui::TFrameResourceDetail*>(FForm->tbc1->currentWidget());
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(vostra::TResPath::Equal(detail->Path(), folder));
+  EXPECT_EQ(detail->lbl1->text().toStdString(), manager->Title(folder));
+}
+
+// The right button selects the row under the mouse and offers "详情", which
+// opens the row's detail page; elsewhere it only clears the selection.
+TEST_F(ResourceBrowserTest, TheRightButtonSelectsARowForItsDetail) {
+  OpenBrowser();
+  QListWidget* list = ListPage()->lst1;
+  const IResPath folder = biz::BizAccountManager()->AccountFolderPath();
+  QListWidgetItem* row = PathRow(list, folder);
+  ASSERT_TRUE(row);
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(row).center());
+  EXPECT_TRUE(row->isSelected());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListPage()->pm1->isVisible(); }, kTimeOut));
+  ListPage()->pm1->close();
+  ListPage()->pm1->actions().first()->trigger();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(FForm->tbc1->count(), 2);
+  auto* detail = qobject_cast<ui::TFrameResourceDetail*>(FForm->tbc1->currentWidget());
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(vostra::TResPath::Equal(detail->Path(), folder));
+
+  QTest::mouseClick(FForm->btn1, Qt::LeftButton);
+  const QPoint below(5, list->viewport()->height() - 2);
+  ASSERT_FALSE(list->itemAt(below));
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, below);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_FALSE(ListPage()->pm1->isVisible());
+}
+
+// A page whose window closes while its listing runs is left alone.
+TEST_F(ResourceBrowserTest, ClosingTheBrowserWhileAPageLoadsChangesNothing) {
+  OpenBrowser();
+  const IResPath library = biz::BizPlatformManager()->PlatformFolderPath(FAccount)->Append(
+      MakeRef<TResId>(biz::ResType_Platform, biz::TResPathUtils::Biz_PlatformId_Quellin()));
+  FStandin.Server().HoldNext(kProductList);
+  FForm->AddAndShowPath(biz::BizProductManager()->ProductFolderPath(library));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return FStandin.Server().WaitHeld(kProductList, 1, std::chrono::milliseconds(0)); },
+      kTimeOut));
+  FForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(FForm);
+  FStandin.Server().Release(kProductList);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(FPresenter->Requests.empty());
+}
+
+TEST(FrameResourceList, AMoreRowTellsHowFarItsListingCame) {
+  orvane::test::TestResTypes types;
+  const IResPath store =
+      MakeRef<vostra::TResPath>(std::vector<vostra::IResId>{MakeRef<TResId>(types.Store, "S1")});
+  const std::vector<vostra::IResId> ids{MakeRef<TResId>(types.Product, "P1")};
+  auto visitor = [&](bool aHasMore, int aCurrPage, int aTotalPage) {
+    return MakeRef<vostra::TArrayResVisitor>(store, types.Product, nullptr, aHasMore, aCurrPage,
+                                             aTotalPage, ids);
+  };
+  EXPECT_EQ(ui::TFrameResourceList::PagingText(visitor(true, 0, 3)),
+            QString::asprintf(ui::kTextPagingFirst, 1, 3));
+  EXPECT_EQ(ui::TFrameResourceList::PagingText(visitor(true, 1, 3)),
+            QString::asprintf(ui::kTextPagingLater, 2, 3));
+  EXPECT_EQ(ui::TFrameResourceList::PagingText(visitor(true, 0, 0)),
+            QString::fromUtf8(ui::kTextPagingMore));
+  EXPECT_EQ(ui::TFrameResourceList::PagingText(nullptr), QString::fromUtf8(ui::kTextMoreRow));
+}
+
 TEST_F(ResourceBrowserTest, ThePlatformUsersDetailHidesItsPassword) {
   const IResPath user = biz::BizAccountManager()->RealAccountFolderPath()->Append(
       MakeRef<TResId>(biz::ResType_RealAccount, StandinServer::DemoUserId));
@@ -258,7 +351,7 @@ TEST_F(ResourceBrowserTest, ThePlatformUsersDetailHidesItsPassword) {
   EXPECT_TRUE(page->mmo1->isReadOnly());
 }
 
-TEST_F(ResourceBrowserTest, TheTestFormListsTheLoginAccountInAnotherKindAtEachClick) {
+TEST_F(ResourceBrowserTest, TheTestFormListsTheLoginAccountInRowsOfItsOwnHeight) {
   ui::TFormTolvek1* form = ui::TFormTolvek1::ShowForm();
   QPointer<ui::TFormTolvek1> guard(form);
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(ui::kCaptionTolvek1));
