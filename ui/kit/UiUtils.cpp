@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QUrl>
+#include <QWidget>
 
 #include "biz/BusinessManager.h"
 #include "biz/account/AccountManager.h"
@@ -22,6 +23,7 @@
 #include "inquiry/config/ConfigManager.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/GoodError.h"
+#include "ui/kit/ProgressUtils.h"
 #include "ui/kit/UrlOpener.h"
 
 namespace ui {
@@ -131,6 +133,20 @@ bool TUiUtils::OpenUrl(const std::string& aUrl, bool aAllowMailto) {
   vostra::TLog::OFmt(vostra::lolWorn, kLogUrlNotOpened, scheme.toStdString(),
                      url.host().toStdString());
   return false;
+}
+
+void TUiUtils::ProgressHud(QWidget* aControl, const std::string& aText,
+                           std::function<void()> aInitProc, std::function<void()> aCompletionProc) {
+  auto hud = MakeRef<TControlProgressHud>(aControl, 0.0);
+  TProgressUtils::ProgressHud(
+      hud, aText, false, nullptr, nullptr,
+      [init = std::move(aInitProc)](const vostra::Ref<IProgressHud>&,
+                                    const vostra::Ref<IUiQueue>&) {
+        if (init) init();
+      },
+      [completion = std::move(aCompletionProc)](const vostra::Ref<IProgressHud>&, bool) {
+        if (completion) completion();
+      });
 }
 
 std::string TUiUtils::FileToMd5(const std::filesystem::path& aFileName) {

@@ -13,6 +13,7 @@
 #include "ui/kit/MessageBoxPresenter.h"
 
 class QPixmap;
+class QWidget;
 
 namespace ui {
 
@@ -64,6 +65,11 @@ class TUiUtils {
   // schemes, relative texts) is refused and logged by scheme and host only,
   // since links may carry tokens. False when refused or not opened.
   static bool OpenUrl(const std::string& aUrl, bool aAllowMailto = false);
+  // Runs aInitProc on a worker of its own under a waiting overlay with aText
+  // inside aControl (no dimming, no cancel), then aCompletionProc on the main
+  // thread; the overlay hides afterwards.
+  static void ProgressHud(QWidget* aControl, const std::string& aText,
+                          std::function<void()> aInitProc, std::function<void()> aCompletionProc);
   // MD5 of the file's bytes as 32 upper-case hexadecimal digits; empty when
   // the file does not exist.
   static std::string FileToMd5(const std::filesystem::path& aFileName);

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPixmap>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +25,9 @@
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/QtAppFixture.h"
 #include "ui/UiTexts.h"
+#include "ui/core/Progress.h"
 #include "ui/kit/GoodError.h"
+#include "ui/kit/QtMainThreadPoster.h"
 #include "ui/kit/UiUtils.h"
 #include "ui/kit/UrlOpener.h"
 
@@ -80,6 +87,42 @@ TEST_F(UiUtilsBoxes, AnUnknownButtonTypeIsRefusedByEveryQuestion) {
       RaisedText([&] { TUiUtils::AlertCustomMsgDlg("t", "?", ui::mtWarning, bad, ui::mbYes); }),
       ui::kTextDialogTypeError);
   EXPECT_TRUE(FPresenter->Requests.empty());
+}
+
+TEST_F(UiUtilsBoxes, ProgressHudWorksOnAWorkerUnderAnUndimmedOverlayInsideTheControl) {
+  ui::TProgressQueue::SetMainThreadPoster(std::make_shared<ui::TQtMainThreadPoster>());
+  QWidget panel;
+  panel.resize(300, 200);
+  panel.setAutoFillBackground(true);
+  panel.setPalette(QPalette(Qt::white));
+  panel.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  const QColor corner = panel.grab().toImage().pixelColor(2, 2);
+
+  std::atomic<bool> release{false};
+  std::atomic<bool> onWorker{false};
+  bool completedOnMain = false;
+  TUiUtils::ProgressHud(
+      &panel, "正在加载...",
+      [&] {
+        onWorker = QThread::currentThread() != panel.thread();
+        release.wait(false);
+      },
+      [&] { completedOnMain = QThread::currentThread() == panel.thread(); });
+
+  QWidget* root = panel.findChild<QWidget*>("hudRoot");
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(root->isVisible());
+  EXPECT_EQ(panel.findChild<QLabel*>("hudText")->text(), "正在加载...");
+  EXPECT_EQ(panel.grab().toImage().pixelColor(2, 2), corner) << "no dimming";
+
+  release = true;
+  release.notify_all();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return completedOnMain; }));
+  EXPECT_TRUE(onWorker);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.findChild<QWidget*>("hudRoot"); }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return ui::TProgressQueue::LiveWorkers() == 0; }));
+  ui::TProgressQueue::SetMainThreadPoster(nullptr);
 }
 
 TEST(UiUtils, PasswordsAreSixToTwentyLettersDigitsOrUnderscores) {
