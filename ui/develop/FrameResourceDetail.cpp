@@ -22,11 +22,8 @@ class TFrameResourceDetail::TRefresh : public TPageRefresh {
 
  protected:
   void NormalExecuting(const Ref<IArcObject>& aData, PtrError aError) override {
-    auto data = RefCast<TRefreshData>(aData);
-    if (!data) {
-      vostra::TError::SetError(aError, vostra::TError::Make(vostra::ecParamError));
-      return;
-    }
+    auto data = DataOf<TRefreshData>(aData, aError);
+    if (!data) return;
     TResourceManager* manager = TResourceManager::Instance();
     if (!manager->IsValid(data->Path())) manager->Preload(data->Path(), aError);
     if (manager->IsValid(data->Path())) {

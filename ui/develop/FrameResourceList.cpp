@@ -58,11 +58,8 @@ class TFrameResourceList::TRefresh : public TPageRefresh {
 
  protected:
   void NormalExecuting(const Ref<IArcObject>& aData, PtrError aError) override {
-    auto data = RefCast<TRefreshData>(aData);
-    if (!data) {
-      vostra::TError::SetError(aError, vostra::TError::Make(vostra::ecParamError));
-      return;
-    }
+    auto data = DataOf<TRefreshData>(aData, aError);
+    if (!data) return;
     TResourceManager* manager = TResourceManager::Instance();
     const IResPath& path = data->Path();
     data->LastTitle = manager->LastTitle(path);

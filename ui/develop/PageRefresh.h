@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "framework/error/Error.h"
 #include "ui/kit/Refresh.h"
 
 namespace ui {
@@ -27,6 +28,14 @@ class TPageRefresh : public TRefreshBase {
   // otherwise.
   QWidget* CurrentOwner(int aVersion) const;
   QWidget* Owner() const { return FOwner; }
+  // A request's data as T; nil, with ecParamError set, for data of another kind.
+  template <class T>
+  static vostra::Ref<T> DataOf(const vostra::Ref<vostra::IArcObject>& aData,
+                               vostra::PtrError aError) {
+    vostra::Ref<T> data = vostra::RefCast<T>(aData);
+    if (!data) vostra::TError::SetError(aError, vostra::TError::Make(vostra::ecParamError));
+    return data;
+  }
 
  private:
   QPointer<QWidget> FOwner;

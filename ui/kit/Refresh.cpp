@@ -171,86 +171,76 @@ void TRefreshBase::RefreshList(int aVersion, const Ref<IArcObject>& aData, const
       });
 }
 
-void TRefreshBase::RefreshMore(int aVersion, const Ref<IArcObject>& aData,
-                               const Ref<IResVisitor>& aVisitor) {
+void TRefreshBase::Continue(bool aOverlay, int aVersion, const Ref<IArcObject>& aData,
+                            const Ref<IResVisitor>& aVisitor, TContinueExecuting aExecuting,
+                            TContinueUpdate aUpdate, std::function<void(int)> aComplete) {
   if (!aVisitor) return;
   const int version = ResolveVersion(aVersion);
   // The snapshot moves the visitor, which belongs to this thread.
   const IVisitorInfo info = MakeRef<TVisitorInfo>(aVisitor);
   auto found = std::make_shared<TFound>();
   Start(
-      true,
-      [this, aData, info, found] {
-        found->Keep([&](Ref<IResVisitor>& aFound, PtrError aError) {
-          MoreExecuting(aData, info, aFound, aError);
-        });
+      aOverlay,
+      [info, found, aExecuting = std::move(aExecuting)] {
+        found->Keep(
+            [&](Ref<IResVisitor>& aFound, PtrError aError) { aExecuting(info, aFound, aError); });
       },
-      [this, version, aData, aVisitor, found] {
+      [this, version, aData, found, aUpdate = std::move(aUpdate),
+       aComplete = std::move(aComplete)] {
         Finish(
             *found, aData,
             [&] {
-              const Ref<IResVisitor>& next = found->Visitor;
-              if (!next) return;
-              // The old items first, then the new ones; paging from the new page.
-              Ref<IResVisitor> merged =
-                  TResUtils::MergeVisitor(aVisitor, next, aVisitor->Option(), next->HasMore(),
-                                          next->CurrPage(), next->TotalPage());
-              if (merged) MoreUpdate(version, aData, merged);
+              if (found->Visitor) aUpdate(version, found->Visitor);
             },
-            [&] { MoreComplete(version, aData); });
+            [&] { aComplete(version); });
       });
+}
+
+void TRefreshBase::RefreshMore(int aVersion, const Ref<IArcObject>& aData,
+                               const Ref<IResVisitor>& aVisitor) {
+  Continue(
+      true, aVersion, aData, aVisitor,
+      [this, aData](const IVisitorInfo& aInfo, Ref<IResVisitor>& aFound, PtrError aError) {
+        MoreExecuting(aData, aInfo, aFound, aError);
+      },
+      [this, aData, aVisitor](int aCurrent, const Ref<IResVisitor>& aNext) {
+        // The old items first, then the new ones; paging from the new page.
+        if (Ref<IResVisitor> merged =
+                TResUtils::MergeVisitor(aVisitor, aNext, aVisitor->Option(), aNext->HasMore(),
+                                        aNext->CurrPage(), aNext->TotalPage()))
+          MoreUpdate(aCurrent, aData, merged);
+      },
+      [this, aData](int aCurrent) { MoreComplete(aCurrent, aData); });
 }
 
 void TRefreshBase::RefreshNew(int aVersion, const Ref<IArcObject>& aData,
                               const Ref<IResVisitor>& aVisitor) {
-  if (!aVisitor) return;
-  const int version = ResolveVersion(aVersion);
-  const IVisitorInfo info = MakeRef<TVisitorInfo>(aVisitor);
-  auto found = std::make_shared<TFound>();
-  Start(
-      false,
-      [this, aData, info, found] {
-        found->Keep([&](Ref<IResVisitor>& aFound, PtrError aError) {
-          NewExecuting(aData, info, aFound, aError);
-        });
+  Continue(
+      false, aVersion, aData, aVisitor,
+      [this, aData](const IVisitorInfo& aInfo, Ref<IResVisitor>& aFound, PtrError aError) {
+        NewExecuting(aData, aInfo, aFound, aError);
       },
-      [this, version, aData, aVisitor, found] {
-        Finish(
-            *found, aData,
-            [&] {
-              const Ref<IResVisitor>& newer = found->Visitor;
-              if (!newer) return;
-              // The new items first, then the old ones; paging stays the old.
-              Ref<IResVisitor> merged =
-                  TResUtils::MergeVisitor(newer, aVisitor, aVisitor->Option(), aVisitor->HasMore(),
-                                          aVisitor->CurrPage(), aVisitor->TotalPage());
-              if (merged) NewUpdate(version, aData, merged);
-            },
-            [&] { NewComplete(version, aData); });
-      });
+      [this, aData, aVisitor](int aCurrent, const Ref<IResVisitor>& aNewer) {
+        // The new items first, then the old ones; paging stays the old.
+        if (Ref<IResVisitor> merged =
+                TResUtils::MergeVisitor(aNewer, aVisitor, aVisitor->Option(), aVisitor->HasMore(),
+                                        aVisitor->CurrPage(), aVisitor->TotalPage()))
+          NewUpdate(aCurrent, aData, merged);
+      },
+      [this, aData](int aCurrent) { NewComplete(aCurrent, aData); });
 }
 
 void TRefreshBase::RefreshPage(int aVersion, const Ref<IArcObject>& aData, int aPage,
                                const Ref<IResVisitor>& aVisitor) {
-  if (!aVisitor) return;
-  const int version = ResolveVersion(aVersion);
-  const IVisitorInfo info = MakeRef<TVisitorInfo>(aVisitor);
-  auto found = std::make_shared<TFound>();
-  Start(
-      true,
-      [this, aData, info, aPage, found] {
-        found->Keep([&](Ref<IResVisitor>& aFound, PtrError aError) {
-          PageExecuting(aData, info, aFound, aError, aPage);
-        });
+  Continue(
+      true, aVersion, aData, aVisitor,
+      [this, aData, aPage](const IVisitorInfo& aInfo, Ref<IResVisitor>& aFound, PtrError aError) {
+        PageExecuting(aData, aInfo, aFound, aError, aPage);
       },
-      [this, version, aData, found] {
-        Finish(
-            *found, aData,
-            [&] {
-              if (found->Visitor) PageUpdate(version, aData, found->Visitor);
-            },
-            [&] { PageComplete(version, aData); });
-      });
+      [this, aData](int aCurrent, const Ref<IResVisitor>& aPageFound) {
+        PageUpdate(aCurrent, aData, aPageFound);
+      },
+      [this, aData](int aCurrent) { PageComplete(aCurrent, aData); });
 }
 
 void TRefreshBase::RefreshItem(const IResPath& aPath, const TRefreshRow& aItem) {

@@ -180,6 +180,17 @@ class TRefreshBase : public vostra::TArcObject, public virtual IRefreshBase {
   // holds this object until aCompletion has run; everything aCompletion
   // holds is let go on the main thread.
   void Start(bool aOverlay, std::function<void()> aExecuting, std::function<void()> aCompletion);
+  using TContinueExecuting =
+      std::function<void(const vostra::IVisitorInfo& aInfo,
+                         vostra::Ref<vostra::IResVisitor>& aFound, vostra::PtrError aError)>;
+  using TContinueUpdate =
+      std::function<void(int aVersion, const vostra::Ref<vostra::IResVisitor>& aFound)>;
+  // Runs a More, New or Page request, which continues aVisitor's listing;
+  // nothing for a nil visitor. aUpdate gets what the executing part found,
+  // and is skipped when it found nothing.
+  void Continue(bool aOverlay, int aVersion, const vostra::Ref<vostra::IArcObject>& aData,
+                const vostra::Ref<vostra::IResVisitor>& aVisitor, TContinueExecuting aExecuting,
+                TContinueUpdate aUpdate, std::function<void(int aVersion)> aComplete);
   // ShowError when the request set an error, else aUpdate; then aComplete,
   // also when those raise.
   void Finish(const TFound& aFound, const vostra::Ref<vostra::IArcObject>& aData,
