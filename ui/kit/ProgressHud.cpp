@@ -283,6 +283,7 @@ TDialogProgressHud::~TDialogProgressHud() {
 
 void TDialogProgressHud::Show(TProc aProc) {
   if (!FForm) {
+    FActiveBefore = QApplication::activeWindow();
     auto* form = new THudDialog(FReferenceForm);
     FHudControls->Build(form, true);
     FForm = form;
@@ -304,8 +305,16 @@ void TDialogProgressHud::Show(TProc aProc) {
 
 void TDialogProgressHud::Hide() {
   if (FHudControls->IsBuilt()) FHudControls->Reset();
-  if (auto* form = static_cast<THudDialog*>(FForm.data())) form->CloseNow();
+  auto* form = static_cast<THudDialog*>(FForm.data());
   FForm = nullptr;
+  if (!form) return;
+  const bool wasActive = form->isActiveWindow();
+  form->CloseNow();
+  // As the owner of a closed dialog, the window under the overlay takes the
+  // activation back.
+  QWidget* next = FActiveBefore ? FActiveBefore.data() : FReferenceForm.data();
+  if (wasActive && next && next->isVisible()) next->activateWindow();
+  FActiveBefore = nullptr;
 }
 
 void TDialogProgressHud::SetText(const std::string& aText) {

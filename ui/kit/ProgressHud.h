@@ -129,7 +129,8 @@ class TDialogProgressHud : public vostra::TArcObject, public virtual IProgressHu
                               double aBackgroundOpacity = kHudBackgroundOpacity);
 
   void Show(TProc aProc) override;
-  // Closes the window, which frees it.
+  // Closes the window, which frees it; the window that was active before it
+  // showed (else the reference window) is active again.
   void Hide() override;
   void SetText(const std::string& aText) override;
 
@@ -143,6 +144,8 @@ class TDialogProgressHud : public vostra::TArcObject, public virtual IProgressHu
  private:
   QPointer<QWidget> FReferenceForm;
   QPointer<QWidget> FForm;
+  // The window that was active before the overlay showed.
+  QPointer<QWidget> FActiveBefore;
   vostra::Ref<THudControls> FHudControls;
   QString FText;
   double FBackgroundOpacity;

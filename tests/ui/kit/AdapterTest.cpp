@@ -20,6 +20,7 @@
 #include "tests/support/TestResTypes.h"
 #include "tests/support/ui/QtAppFixture.h"
 #include "ui/UiTexts.h"
+#include "ui/kit/Skin.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
 #include "ui/kit/adapter/ListAdapter.h"
 #include "ui/kit/adapter/ListImpls.h"
@@ -167,6 +168,8 @@ TEST_F(AdapterTest, RowHeightsFollowTheKindUnlessOneIsGiven) {
   auto rows = MakeRef<ui::TVertScrollBoxAdapterList>(&box);
   rows->AddItem({}, ui::aitDefalut, "", 55);
   rows->AddItem(ui::TAdapterItemClass::Of<QLabel>(), ui::aitSingleText, "", 55);
+  rows->AddItem({}, ui::aitCustomStyle, "DefaultRedButton", -1);
+  EXPECT_EQ(rows->GetItem()->property(ui::kStyleLookupProperty).toString(), "DefaultRedButton");
   box.resize(300, 400);
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -178,7 +181,7 @@ TEST_F(AdapterTest, RowHeightsFollowTheKindUnlessOneIsGiven) {
   EXPECT_NE(rows->GetItem()->height(), 55);
   EXPECT_EQ(qobject_cast<QLabel*>(rows->GetItem())->alignment(),
             Qt::AlignLeading | Qt::AlignVCenter);
-  EXPECT_EQ(rows->Count(), 2);
+  EXPECT_EQ(rows->Count(), 3);
 }
 
 TEST_F(AdapterTest, AWorkerBindsListBoxesAndScrollBoxesOnly) {

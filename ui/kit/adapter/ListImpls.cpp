@@ -6,13 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <array>
 
 #include "framework/core/Exception.h"
 #include "ui/UiTexts.h"
+#include "ui/kit/Skin.h"
 #include "ui/kit/adapter/RowDelegate.h"
 #include "ui/kit/adapter/RowWidgets.h"
 #include "ui/kit/adapter/TagInterfaceObject.h"
@@ -25,8 +25,6 @@ namespace {
 // Names of the children of a row widget that show the row's texts.
 constexpr const char* kElementText = "text";
 constexpr const char* kElementDetail = "detail";
-// The style name a scroll box's control was given, for style sheets.
-constexpr const char* kStyleLookupProperty = "styleLookup";
 
 struct TKindLook {
   const char* StyleName;
@@ -276,11 +274,8 @@ vostra::Ref<IAdapterItem> TVertScrollBoxAdapterList::AddItem(const TAdapterItemC
   QWidget* row = aItemClass ? aItemClass.Make() : new QPushButton();
   if (!row) throw vostra::Exception(kTextItemClassIsNil);
   if (!aItemClass && aItemHeight != -1) row->setFixedHeight(aItemHeight);
-  if (!aItemStyleName.isEmpty()) {
-    row->setProperty(kStyleLookupProperty, aItemStyleName);
-    row->style()->unpolish(row);
-    row->style()->polish(row);
-  }
+  // Not yet polished: the style sheet takes the name when the row shows.
+  if (!aItemStyleName.isEmpty()) TSkin::SetStyleLookup(row, aItemStyleName.toUtf8().constData());
   AlignText(row, aItemType);
   rows->addWidget(row);
   FIndex = rows->count() - 1;
