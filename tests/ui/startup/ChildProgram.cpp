@@ -16,6 +16,8 @@
 #include "framework/platform/Paths.h"
 #include "framework/singleton/Singleton.h"
 #include "inquiry/account/AccountManager.h"
+#include "tests/support/ui/ProgramSandbox.h"
+#include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
 #include "ui/InquiryAllManager.h"
 #include "ui/Program.h"
@@ -73,12 +75,6 @@ class TRecordingPresenter : public ui::IMessageBoxPresenter {
 };
 
 std::string gScenario;
-
-ui::TfrmMain* ShownMainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<ui::TfrmMain*>(w); main && main->isVisible()) return main;
-  return nullptr;
-}
 
 // Runs once the application object exists: waits for the main window and
 // then plays the scenario.
@@ -174,16 +170,6 @@ ChildProgram::~ChildProgram() {
 
 std::vector<std::string> ChildProgram::LogLines() const {
   return LogLinesIn(FRecord.parent_path());
-}
-
-std::vector<std::string> LogLinesIn(const std::filesystem::path& aProgramFolder) {
-  std::vector<std::string> lines;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(aProgramFolder / "Log", ec)) {
-    std::ifstream in(entry.path());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-  return lines;
 }
 
 std::vector<std::string> ChildProgram::Record() const {

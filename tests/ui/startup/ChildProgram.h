@@ -25,9 +25,6 @@ namespace orvane::test {
 // also has its program folder.
 int RunChildProgram(int argc, char** argv);
 
-// The lines of the log files that a program with this program folder wrote.
-std::vector<std::string> LogLinesIn(const std::filesystem::path& aProgramFolder);
-
 // Names of the recording singletons, in batch order.
 inline const std::vector<std::string> kBatchNames = {"TInquiryAllManager", "TDataManager",
                                                      "TBusinessManager", "TUiManager"};

@@ -1,0 +1,79 @@
+#include "tests/support/ui/ProgramSandbox.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "framework/error/Error.h"
+#include "framework/platform/Paths.h"
+#include "tools/standin/AppConfig.h"
+
+namespace orvane::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the build puts beside Orvane.
+const char* const kProgramFiles[] = {"Skin", "TranslateLanguage.ini", "AccountInfoTemplate.ini",
+                                     "AppProfilesLibrary.Prof"};
+
+fs::path Made(const fs::path& aFolder, fs::perms aPerms = fs::perms::owner_all) {
+  fs::create_directories(aFolder);
+  fs::permissions(aFolder, aPerms);
+  return aFolder;
+}
+
+void Check(bool aDone, const vostra::Ref<vostra::IError>& aError, const char* aWhat) {
+  if (!aDone)
+    throw std::runtime_error(std::string(aWhat) + ": " + vostra::TError::MessageOf(aError));
+}
+
+}  // namespace
+
+ProgramSandbox::ProgramSandbox(const fs::path& aSeedFile)
+    : FData("XDG_DATA_HOME", Made(Home() / "data").string()),
+      FConfig("XDG_CONFIG_HOME", Made(Home() / "config").string()),
+      FState("XDG_STATE_HOME", Made(Home() / "state").string()),
+      FRuntime("XDG_RUNTIME_DIR", Made(Home() / "run", fs::perms::owner_all).string()),
+      FTemp("TMPDIR", Made(Home() / "tmp").string()),
+      FMailFolder("ZELKOR2FOLDER", std::nullopt) {
+  const fs::path program = Made(ProgramFolder());
+  const fs::path built = vostra::platform::PathFromUtf8(ORVANE_PROGRAM_DIR);
+  for (const char* name : kProgramFiles)
+    fs::copy(built / name, program / name,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  vostra::platform::OverrideProgramFolder(program, "Orvane");
+
+  if (aSeedFile.empty()) {
+    FStandin = std::make_unique<StandinServer>();
+  } else {
+    std::ifstream in(aSeedFile, std::ios::binary);
+    if (!in) throw std::runtime_error("no seed file " + aSeedFile.string());
+    FStandin = std::make_unique<StandinServer>(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  vostra::Ref<vostra::IError> error;
+  Check(standin::WriteServerAddresses(program / "AppConfig.Ini", FStandin->Server(), &error), error,
+        "AppConfig.Ini not written");
+  Check(standin::WriteMailServiceAddresses(program / "Orvane.cfg", FStandin->Server(), &error),
+        error, "Orvane.cfg not written");
+}
+
+ProgramSandbox::~ProgramSandbox() {
+  FStandin.reset();
+  vostra::platform::OverrideProgramFolder({});
+}
+
+std::vector<std::string> ProgramSandbox::LogLines() const { return LogLinesIn(ProgramFolder()); }
+
+std::vector<std::string> LogLinesIn(const fs::path& aProgramFolder) {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(aProgramFolder / "Log", ec)) {
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace orvane::test
