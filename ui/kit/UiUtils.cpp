@@ -23,6 +23,7 @@
 #include "inquiry/config/ConfigManager.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/GoodError.h"
+#include "ui/kit/PopupIndustry.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/UrlOpener.h"
 
@@ -147,6 +148,12 @@ void TUiUtils::ProgressHud(QWidget* aControl, const std::string& aText,
       [completion = std::move(aCompletionProc)](const vostra::Ref<IProgressHud>&, bool) {
         if (completion) completion();
       });
+}
+
+void TUiUtils::AlertGetIndustry(QWidget* aControl,
+                                std::function<void(const vostra::IResPath& aPath)> aPathProc) {
+  // The open popup keeps the picker.
+  MakeRef<TAlertIndustry>(aControl, std::move(aPathProc))->Show();
 }
 
 std::string TUiUtils::FileToMd5(const std::filesystem::path& aFileName) {

@@ -70,6 +70,10 @@ class TUiUtils {
   // thread; the overlay hides afterwards.
   static void ProgressHud(QWidget* aControl, const std::string& aText,
                           std::function<void()> aInitProc, std::function<void()> aCompletionProc);
+  // Opens the industry picker below aControl; the chosen industry's path
+  // goes to aPathProc.
+  static void AlertGetIndustry(QWidget* aControl,
+                               std::function<void(const vostra::IResPath& aPath)> aPathProc);
   // MD5 of the file's bytes as 32 upper-case hexadecimal digits; empty when
   // the file does not exist.
   static std::string FileToMd5(const std::filesystem::path& aFileName);
