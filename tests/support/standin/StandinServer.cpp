@@ -8,9 +8,10 @@ namespace orvane::test {
 
 StandinServer::StandinServer() { StartServer(); }
 
-StandinServer::StandinServer(std::string aSeedText) : FSeedText(std::move(aSeedText)) {
-  StartServer();
-}
+StandinServer::StandinServer(std::string aSeedText)
+    : StandinServer(Options{.SeedText = std::move(aSeedText)}) {}
+
+StandinServer::StandinServer(Options aOptions) : FOptions(std::move(aOptions)) { StartServer(); }
 
 StandinServer::~StandinServer() = default;
 
@@ -27,11 +28,14 @@ void StandinServer::StartServer() {
   UseHttpLibSanitizerSettings();
   standin::TStandinOptions options;
   options.Port = 0;
-  options.SeedText = FSeedText;
+  options.SeedText = FOptions.SeedText;
   options.StateFolder = StateFolder();
-  // A seed text has no folder of its own; its setups and mails are the demo's.
-  options.InstallFolder = standin::TStandin::DefaultSeedFile().parent_path() / "install";
-  options.MailFolder = standin::TStandin::DefaultSeedFile().parent_path() / "mail";
+  // A seed text has no folder of its own; its setups and mails are the
+  // demo's unless the test names its own setups.
+  const auto demoFolder = standin::TStandin::DefaultSeedFile().parent_path();
+  options.InstallFolder =
+      FOptions.InstallFolder.empty() ? demoFolder / "install" : FOptions.InstallFolder;
+  options.MailFolder = demoFolder / "mail";
   FServer = std::make_unique<standin::TStandin>(std::move(options));
   FServer->Start();
 }

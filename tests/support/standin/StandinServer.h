@@ -26,10 +26,20 @@ class StandinServer {
   static constexpr const char* DemoMailAddress = "demo@orvane.example";
   static constexpr const char* DemoMailPassword = "demo-mail-1234";
 
+  struct Options {
+    // A seed of the test's own (the format of docs/standin.md); without it
+    // the demo seed of data/standin.
+    std::optional<std::string> SeedText;
+    // The folder of the setup programs served under Update/Install/; empty:
+    // the demo's.
+    std::filesystem::path InstallFolder;
+  };
+
   // With the demo seed of data/standin.
   StandinServer();
-  // With a seed of the test's own (the format of docs/standin.md).
+  // With a seed of the test's own.
   explicit StandinServer(std::string aSeedText);
+  explicit StandinServer(Options aOptions);
   ~StandinServer();
   StandinServer(const StandinServer&) = delete;
   StandinServer& operator=(const StandinServer&) = delete;
@@ -62,7 +72,7 @@ class StandinServer {
  private:
   void StartServer();
 
-  std::optional<std::string> FSeedText;
+  Options FOptions;
   TempDir FStateFolder;
   std::unique_ptr<standin::TStandin> FServer;
 };
