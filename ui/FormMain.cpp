@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 
 #include "ui/OrvaneApplication.h"
+#include "ui/UiManager.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/UiUtils.h"
 
@@ -14,6 +15,7 @@ TfrmMain::TfrmMain(QWidget* aParent) : QWidget(aParent), FMsgSys(new TMessageDis
   // Exceptions that escape a handler are shown in the error box.
   if (auto* app = TOrvaneApplication::Instance())
     app->SetExceptionHandler([](const std::exception& e) { TUiUtils::AlertErrorMsgDlg(e.what()); });
+  TUiManager::AppUpdateCheckAndDownloadInBackground();
   // The window keeps its position; only the size is set.
   resize(kWidth, kHeight);
 }

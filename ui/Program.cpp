@@ -105,6 +105,8 @@ int MainBody(TOrvaneApplication& aApp, const std::vector<vostra::ISingletonFacto
   // goes only after the singletons: its frames may still refer to them.
   std::unique_ptr<TfrmMain> window;
   auto shutDown = [&] {
+    // First, so that no background wait holds up the end.
+    TUiManager::StopBackgroundWork();
     // No work of a screen may outlive the managers it calls: the queues stop
     // first, their running requests cancelled.
     TProgressQueue::ShutDown(kQueueShutDownBound);

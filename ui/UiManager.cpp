@@ -16,6 +16,7 @@ void TUiManager::Init() {
 void TUiManager::Uninit() {
   TSingleton::Uninit();
   gUiAlive.store(false);
+  StopBackgroundWork();
 }
 
 bool TUiManager::IsUiAlive() { return gUiAlive.load(); }

@@ -138,4 +138,19 @@ inline constexpr const char* kTextResourceListName = "资源列表";
 inline constexpr const char* kTextResourceDetailName = "资源详情";
 inline constexpr const char* kTextAccountListName = "账户列表";
 
+// The background update check and the hand-off to the updater. The first
+// four go to the debug log; "\r\n" is a line break in the box. Version and
+// description are arguments of these formats, never formats themselves.
+inline constexpr const char* kTextUpdateCheckStart = "应用程序升级测试...";
+inline constexpr const char* kTextUpdaterMissing = "没有找到应用程序升级程序。";
+inline constexpr const char* kTextNoLocalUpdateInfo = "没有应用程序升级本地信息文件。";
+inline constexpr const char* kTextNewVersionFound = "发现新版本(%s)。";
+inline constexpr const char* kTextForcedUpdate =
+    "发现新版本（%s: %s），必须升级到新版本。\r\n\r\n请点击“确认”按钮开始升级并结束程序。";
+inline constexpr const char* kTextAskUpdate =
+    "发现新版本（%s：%s），你是否升级为新版本。\r\n\r\n选择 \"是\"按钮开始升级并结束程序，"
+    "选择“否”继续运行。";
+// Our own: the updater could not be started, with the system's reason.
+inline constexpr const char* kTextUpdaterNotStarted = "无法启动升级程序：%s";
+
 }  // namespace ui
