@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "ui/kit/GoodError.h"
+#include "ui/kit/Refresh.h"
+#include "ui/kit/UiUtils.h"
+
 namespace ui {
 
 namespace {
@@ -10,12 +14,16 @@ std::atomic<bool> gUiAlive{false};
 
 void TUiManager::Init() {
   TSingleton::Init();
+  SetShowErrorHook([](const vostra::Ref<vostra::IError>& aError) {
+    TUiUtils::AlertSysErrorMsgDlg(aError, elStreamline);
+  });
   gUiAlive.store(true);
 }
 
 void TUiManager::Uninit() {
   TSingleton::Uninit();
   gUiAlive.store(false);
+  SetShowErrorHook(nullptr);
   StopBackgroundWork();
 }
 
