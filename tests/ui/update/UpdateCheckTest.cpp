@@ -9,11 +9,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <system_error>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "biz/appupdate/AppUpdateManager.h"
@@ -194,7 +194,9 @@ TEST_F(UpdateCheckTest, FlowFromStartToHandOver) {
        .Arrange = {.DebugMode = true},
        .LibraryFetched = false,
        .ListFetched = false},
-      {.Name = "no version: the library only", .Arrange = {.Version = std::nullopt}, .ListFetched = false},
+      {.Name = "no version: the library only",
+       .Arrange = {.Version = std::nullopt},
+       .ListFetched = false},
       {.Name = "no updater: the library only", .Arrange = {.Updater = false}, .ListFetched = false},
       {.Name = "list not newer", .Arrange = {.Version = kNewest}},
       {.Name = "newer, answered no", .Buttons = ui::mbsYesNo, .Text = AskText()},
@@ -248,7 +250,6 @@ TEST_F(UpdateCheckTest, FlowFromStartToHandOver) {
   }
 }
 
-
 // A hand-over that cannot be readied or started leaves the program running
 // and says why in the error box.
 TEST_F(UpdateCheckTest, AHandOverThatFailsIsShownAndTheProgramRunsOn) {
@@ -259,11 +260,9 @@ TEST_F(UpdateCheckTest, AHandOverThatFailsIsShownAndTheProgramRunsOn) {
     bool Started;
   };
   const Case cases[] = {
-      {"the job's name is taken by a folder",
-       [this] { WriteFile(JobFile() / "inside", "kept"); },
+      {"the job's name is taken by a folder", [this] { WriteFile(JobFile() / "inside", "kept"); },
        std::make_error_code(std::errc::directory_not_empty).message(), false},
-      {"the updater does not start",
-       [this] { FLauncher->Failure = "no display"; },
+      {"the updater does not start", [this] { FLauncher->Failure = "no display"; },
        vostra::SafeSprintf(ui::kTextUpdaterNotStarted, "no display"), true},
   };
   for (const auto& c : cases) {
