@@ -1,22 +1,20 @@
 #include "ui/kit/FormPopupBase.h"
 
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "ui/kit/Skin.h"
+#include "ui/kit/WindowDrag.h"
 
 namespace ui {
 
 namespace {
 
 constexpr int kPanelRadius = 8;
-constexpr const char* kDragHandleProperty = "popupDragHandle";
 
 QPushButton* TitleButton(QWidget* aParent, const char* aName, const char* aStyle,
                          const char* aIcon) {
@@ -35,7 +33,7 @@ QPushButton* TitleButton(QWidget* aParent, const char* aName, const char* aStyle
 }  // namespace
 
 TFrmPopupBase::TFrmPopupBase(QWidget* aParent, bool aTranslucent)
-    : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint) {
+    : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint), FDrag(new TWindowDrag(this)) {
   TSkin::SetStyleLookup(this, "Clientbg");
   if (aTranslucent) setAttribute(Qt::WA_TranslucentBackground);
   resize(kClientWidth, kClientHeight);
@@ -76,10 +74,7 @@ TFrmPopupBase::TFrmPopupBase(QWidget* aParent, bool aTranslucent)
   FormCreate();
 }
 
-void TFrmPopupBase::AddDragHandle(QWidget* aWidget) {
-  aWidget->setProperty(kDragHandleProperty, true);
-  aWidget->installEventFilter(this);
-}
+void TFrmPopupBase::AddDragHandle(QWidget* aWidget) { FDrag->AddHandle(aWidget); }
 
 void TFrmPopupBase::FormCreate() {
   if (testAttribute(Qt::WA_TranslucentBackground)) return;
@@ -93,32 +88,7 @@ void TFrmPopupBase::BtnCloseClick() { close(); }
 
 void TFrmPopupBase::btnMinClick() { showMinimized(); }
 
-void TFrmPopupBase::Panel1MouseDown(QMouseEvent* aEvent) {
-  if (aEvent->button() != Qt::LeftButton) return;
-  // The window system moves the window where it can; elsewhere (no window
-  // manager) the mouse moves it.
-  if (QWindow* window = windowHandle(); window && window->startSystemMove()) return;
-  FDragging = true;
-  FDragOffset = aEvent->globalPosition().toPoint() - frameGeometry().topLeft();
-}
-
-bool TFrmPopupBase::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (!aWatched->property(kDragHandleProperty).toBool())
-    return QDialog::eventFilter(aWatched, aEvent);
-  switch (aEvent->type()) {
-    case QEvent::MouseButtonPress: Panel1MouseDown(static_cast<QMouseEvent*>(aEvent)); return true;
-    case QEvent::MouseMove:
-      if (!FDragging) break;
-      move(static_cast<QMouseEvent*>(aEvent)->globalPosition().toPoint() - FDragOffset);
-      return true;
-    case QEvent::MouseButtonRelease:
-      if (!FDragging) break;
-      FDragging = false;
-      return true;
-    default: break;
-  }
-  return QDialog::eventFilter(aWatched, aEvent);
-}
+void TFrmPopupBase::Panel1MouseDown(QMouseEvent* aEvent) { FDrag->Begin(aEvent); }
 
 void TFrmPopupBase::paintEvent(QPaintEvent* aEvent) {
   QDialog::paintEvent(aEvent);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 
 class QHBoxLayout;
 class QMouseEvent;
@@ -9,6 +8,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace ui {
+
+class TWindowDrag;
 
 // The base of the program's dialog windows: a frameless window whose panel
 // (Panel2) stands 10 pixels in from its edges over a soft shadow, with a
@@ -50,7 +51,6 @@ class TFrmPopupBase : public QDialog {
   void btnMinClick();
   void Panel1MouseDown(QMouseEvent* aEvent);
 
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void paintEvent(QPaintEvent* aEvent) override;
   void showEvent(QShowEvent* aEvent) override;
 
@@ -59,9 +59,7 @@ class TFrmPopupBase : public QDialog {
   QVBoxLayout* FClientLayout = nullptr;
   QVBoxLayout* FFrameLayout = nullptr;
   bool FCentred = false;
-  // Where the mouse took the window, while the window system cannot move it.
-  bool FDragging = false;
-  QPoint FDragOffset;
+  TWindowDrag* FDrag = nullptr;
 };
 
 }  // namespace ui
