@@ -153,4 +153,25 @@ inline constexpr const char* kTextAskUpdate =
 // Our own: the updater could not be started, with the system's reason.
 inline constexpr const char* kTextUpdaterNotStarted = "无法启动升级程序：%s";
 
+// Main window and developer menu (its first entry is kCaptionResourceBrowser).
+inline constexpr const char* kTextMenuDebugMode = "打开调试模式";
+inline constexpr const char* kTextMenuTestForm = "调试窗口SY";
+inline constexpr const char* kTextMenuTestInquiry = "测试询盘";
+// The tab buttons' names, in tab order.
+inline constexpr const char* kTabNames[] = {"首页",     "商品管理", "网店监控",  "询盘",
+                                            "客户管理", "账户管理", "Dravel助理"};
+inline constexpr const char* kTextMinimize = "最小化";
+inline constexpr const char* kTextClose = "关闭";
+inline constexpr const char* kTextInitInquiryAccountStart =
+    "======================开始初始化询盘账户消息执行=========================";
+inline constexpr const char* kTextInitInquiryAccount = "执行初始化询盘账户消息";
+inline constexpr const char* kTextDataBaseUpdataFailed = "本地数据库升级失败，程序将退出。";
+
+// Rows of goods and platforms.
+inline constexpr const char* kTextMissingProductRule = "[缺失产品规则！！！]";
+inline constexpr const char* kTextOriginUrl = "原址地址";
+inline constexpr const char* kTextNoOriginUrl = "无";
+inline constexpr const char* kFormatRowDate = "MM月dd日";
+inline constexpr const char* kFormatRowYear = "yy年";
+
 }  // namespace ui

@@ -1,13 +1,16 @@
 // orvane-skinicons draws the program's own pictures of Skin/ (the message
-// box icons and the title-bar buttons), each at 1x and 2x, into a folder:
+// box icons, the title-bar buttons, the logo and the main window's tab
+// pictures), each at 1x and 2x, into a folder:
 //
 //   orvane-skinicons Skin
 //
 // The pictures are committed; run it again after changing a drawing here.
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <cstdio>
 #include <functional>
@@ -19,8 +22,11 @@ const QColor kWarn(0xF5, 0x9E, 0x0B);
 const QColor kError(0xE5, 0x48, 0x4D);
 const QColor kAccent(0x25, 0x63, 0xEB);
 const QColor kTitleGlyph(0x5B, 0x64, 0x70);
+const QColor kAccentDeep(0x1E, 0x40, 0xAF);
+const QColor kAccentLight(0x60, 0xA5, 0xFA);
 
-// Draws on a 100 x 100 canvas; the caller scales it to the picture's size.
+// Draws on a canvas 100 wide (and as high as the picture's shape asks); the
+// caller scales it to the picture's size.
 using TDrawing = std::function<void(QPainter&)>;
 
 void Disc(QPainter& aPainter, const QColor& aColor) {
@@ -90,14 +96,143 @@ void Min(QPainter& aPainter) {
   aPainter.drawLine(QPointF(20, 54), QPointF(80, 54));
 }
 
-bool Write(const std::string& aFolder, const std::string& aName, int aSize,
+// The program's mark: a rounded tile in the accent with a white "V" whose
+// right arm ends in a dot, like a parcel on its way. Canvas 100 x 68.75.
+void Logo(QPainter& aPainter) {
+  const QRectF tile(21, 2.5, 58, 58);
+  QLinearGradient fill(tile.topLeft(), tile.bottomRight());
+  fill.setColorAt(0, kAccentLight);
+  fill.setColorAt(0.45, kAccent);
+  fill.setColorAt(1, kAccentDeep);
+  aPainter.setPen(Qt::NoPen);
+  aPainter.setBrush(fill);
+  aPainter.drawRoundedRect(tile, 15, 15);
+  WhitePen(aPainter, 8);
+  QPainterPath mark;
+  mark.moveTo(35, 21);
+  mark.lineTo(49, 45);
+  mark.lineTo(60, 25);
+  aPainter.drawPath(mark);
+  Dot(aPainter, QPointF(64.5, 17.5), 5, Qt::white);
+}
+
+void GlyphPen(QPainter& aPainter, const QColor& aColor) {
+  aPainter.setPen(QPen(aColor, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  aPainter.setBrush(Qt::NoBrush);
+}
+
+void Home(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  QPainterPath house;
+  house.moveTo(12, 48);
+  house.lineTo(50, 14);
+  house.lineTo(88, 48);
+  aPainter.drawPath(house);
+  QPainterPath body;
+  body.moveTo(24, 40);
+  body.lineTo(24, 86);
+  body.lineTo(76, 86);
+  body.lineTo(76, 40);
+  aPainter.drawPath(body);
+  aPainter.drawLine(QPointF(50, 64), QPointF(50, 86));
+}
+
+void Goods(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  aPainter.drawRoundedRect(QRectF(16, 34, 68, 54), 8, 8);
+  QPainterPath handle;
+  handle.moveTo(34, 46);
+  handle.lineTo(34, 28);
+  handle.cubicTo(34, 8, 66, 8, 66, 28);
+  handle.lineTo(66, 46);
+  aPainter.drawPath(handle);
+}
+
+void Store(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  aPainter.drawRoundedRect(QRectF(10, 14, 80, 56), 8, 8);
+  aPainter.drawLine(QPointF(36, 86), QPointF(64, 86));
+  aPainter.drawLine(QPointF(50, 70), QPointF(50, 86));
+  QPainterPath chart;
+  chart.moveTo(24, 56);
+  chart.lineTo(40, 40);
+  chart.lineTo(54, 50);
+  chart.lineTo(74, 28);
+  aPainter.drawPath(chart);
+}
+
+void Inquiry(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  aPainter.drawRoundedRect(QRectF(10, 20, 80, 60), 9, 9);
+  QPainterPath flap;
+  flap.moveTo(14, 26);
+  flap.lineTo(50, 54);
+  flap.lineTo(86, 26);
+  aPainter.drawPath(flap);
+}
+
+void Customer(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  aPainter.drawEllipse(QPointF(38, 32), 15, 15);
+  QPainterPath first;
+  first.moveTo(10, 86);
+  first.cubicTo(10, 58, 66, 58, 66, 86);
+  aPainter.drawPath(first);
+  aPainter.drawArc(QRectF(56, 18, 26, 28), -70 * 16, 220 * 16);
+  QPainterPath second;
+  second.moveTo(74, 60);
+  second.cubicTo(84, 64, 90, 74, 90, 86);
+  aPainter.drawPath(second);
+}
+
+void Setting(QPainter& aPainter, const QColor& aColor) {
+  aPainter.setPen(Qt::NoPen);
+  aPainter.setBrush(aColor);
+  QPainterPath gear;
+  gear.addEllipse(QPointF(50, 50), 30, 30);
+  for (int i = 0; i < 8; ++i) {
+    QPainterPath tooth;
+    tooth.addRoundedRect(QRectF(42, 6, 16, 22), 3, 3);
+    QTransform turn;
+    turn.translate(50, 50);
+    turn.rotate(45.0 * i);
+    turn.translate(-50, -50);
+    gear = gear.united(turn.map(tooth));
+  }
+  QPainterPath hole;
+  hole.addEllipse(QPointF(50, 50), 13, 13);
+  aPainter.drawPath(gear.subtracted(hole));
+}
+
+void Assistant(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  QPainterPath bubble;
+  bubble.addRoundedRect(QRectF(10, 14, 80, 58), 14, 14);
+  QPainterPath tail;
+  tail.moveTo(28, 66);
+  tail.lineTo(24, 90);
+  tail.lineTo(50, 70);
+  aPainter.drawPath(bubble.united(tail).simplified());
+  for (qreal x : {32.0, 50.0, 68.0}) Dot(aPainter, QPointF(x, 43), 6, aColor);
+}
+
+// The tab pictures: grey on an idle button, the accent on a pressed one.
+TDrawing Idle(void (*aGlyph)(QPainter&, const QColor&)) {
+  return [aGlyph](QPainter& aPainter) { aGlyph(aPainter, kTitleGlyph); };
+}
+
+TDrawing Pressed(void (*aGlyph)(QPainter&, const QColor&)) {
+  return [aGlyph](QPainter& aPainter) { aGlyph(aPainter, kAccent); };
+}
+
+bool Write(const std::string& aFolder, const std::string& aName, int aWidth, int aHeight,
            const TDrawing& aDrawing) {
   for (int scale : {1, 2}) {
-    QImage image(aSize * scale, aSize * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage image(aWidth * scale, aHeight * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(aSize * scale / 100.0, aSize * scale / 100.0);
+    painter.scale(aWidth * scale / 100.0, aWidth * scale / 100.0);
     aDrawing(painter);
     painter.end();
     std::string file = aFolder + "/" + aName + (scale == 2 ? "@2x" : "") + ".png";
@@ -119,14 +254,37 @@ int main(int argc, char** argv) {
   std::string folder = argv[1];
   struct {
     const char* Name;
-    int Size;
+    int Width;
+    int Height;
     TDrawing Drawing;
   } const pictures[] = {
-      {"SWarn", 26, Warn},  {"SError", 26, Error}, {"STip", 26, Tip}, {"SAsk", 26, Ask},
-      {"Warn", 72, Warn},   {"Error", 72, Error},  {"Tip", 72, Tip},  {"Ask", 72, Ask},
-      {"Close", 16, Close}, {"Min", 16, Min},
+      {"SWarn", 26, 26, Warn},
+      {"SError", 26, 26, Error},
+      {"STip", 26, 26, Tip},
+      {"SAsk", 26, 26, Ask},
+      {"Warn", 72, 72, Warn},
+      {"Error", 72, 72, Error},
+      {"Tip", 72, 72, Tip},
+      {"Ask", 72, 72, Ask},
+      {"Close", 16, 16, Close},
+      {"Min", 16, 16, Min},
+      {"Logo", 80, 55, Logo},
+      {"TabHome", 26, 26, Idle(Home)},
+      {"TabHomeOn", 26, 26, Pressed(Home)},
+      {"TabGoods", 26, 26, Idle(Goods)},
+      {"TabGoodsOn", 26, 26, Pressed(Goods)},
+      {"TabStore", 26, 26, Idle(Store)},
+      {"TabStoreOn", 26, 26, Pressed(Store)},
+      {"TabInquiry", 26, 26, Idle(Inquiry)},
+      {"TabInquiryOn", 26, 26, Pressed(Inquiry)},
+      {"TabCustomer", 26, 26, Idle(Customer)},
+      {"TabCustomerOn", 26, 26, Pressed(Customer)},
+      {"TabSetting", 26, 26, Idle(Setting)},
+      {"TabSettingOn", 26, 26, Pressed(Setting)},
+      {"TabAssistant", 26, 26, Idle(Assistant)},
+      {"TabAssistantOn", 26, 26, Pressed(Assistant)},
   };
   for (const auto& picture : pictures)
-    if (!Write(folder, picture.Name, picture.Size, picture.Drawing)) return 1;
+    if (!Write(folder, picture.Name, picture.Width, picture.Height, picture.Drawing)) return 1;
   return 0;
 }

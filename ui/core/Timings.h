@@ -14,6 +14,9 @@ struct TTimings {
   // How long the background update check waits after the rule library
   // arrived before it asks for the version list.
   TDuration UpdateCheckDelay{5000};
+  // Taps on the logo's corners further apart than this start the developer
+  // menu's code over.
+  TDuration DebugMenuTapGap{2000};
 
   // The table in force (a copy).
   static TTimings Current();

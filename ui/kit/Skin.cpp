@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <utility>
+
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 
@@ -29,6 +31,14 @@ QIcon TSkin::Icon(const QString& aFileName) {
   QString file = SkinFile(aFileName);
   // QIcon picks up the "@2x" twin by itself.
   return QFile::exists(file) ? QIcon(file) : QIcon();
+}
+
+QIcon TSkin::ToggleIcon(const QString& aOffFile, const QString& aOnFile) {
+  QIcon icon;
+  for (const auto& [file, state] : {std::pair{aOffFile, QIcon::Off}, std::pair{aOnFile, QIcon::On}})
+    if (QString path = SkinFile(file); QFile::exists(path))
+      icon.addFile(path, QSize(), QIcon::Normal, state);
+  return icon;
 }
 
 QPixmap TSkin::Pixmap(const QString& aFileName, const QSize& aSize, qreal aDevicePixelRatio) {

@@ -32,6 +32,10 @@ class TSkin {
   // The picture as an icon (with its "@2x" twin when there is one); null
   // when the file is missing.
   static QIcon Icon(const QString& aFileName);
+  // An icon that shows aOffFile while its button is up and aOnFile while it
+  // is checked (each with its "@2x" twin); a missing file leaves that state
+  // empty.
+  static QIcon ToggleIcon(const QString& aOffFile, const QString& aOnFile);
   // The picture at aSize logical pixels for aDevicePixelRatio; null when it
   // cannot be loaded.
   static QPixmap Pixmap(const QString& aFileName, const QSize& aSize, qreal aDevicePixelRatio);

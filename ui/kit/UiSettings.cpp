@@ -1,5 +1,7 @@
 #include "ui/kit/UiSettings.h"
 
+#include <algorithm>
+
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/IniFile.h"
@@ -28,6 +30,12 @@ std::vector<std::string> HostList(const std::string& aText) {
   return hosts;
 }
 
+// One digit 1 to 4 per corner of the logo.
+bool IsDebugMenuCode(const std::string& aCode) {
+  return aCode.size() == 8 &&
+         std::all_of(aCode.begin(), aCode.end(), [](char c) { return c >= '1' && c <= '4'; });
+}
+
 }  // namespace
 
 TUiSettings TUiSettings::Load() { return LoadFrom(vostra::platform::ProgramIniFile()); }
@@ -39,6 +47,7 @@ TUiSettings TUiSettings::LoadFrom(const std::filesystem::path& aFile) {
     aValue = ini.ReadString(aSection, aKey, aValue);
   };
   read(kSectionDevelop, "DebugMenuCode", settings.FDebugMenuCode);
+  if (!IsDebugMenuCode(settings.FDebugMenuCode)) settings.FDebugMenuCode = kDefaultDebugMenuCode;
   read(kSectionDevelop, "TestMailAccount", settings.FTestMailAccount);
   read(kSectionLinks, "ImHost", settings.FImHost);
   read(kSectionLinks, "ImKey", settings.FImKey);

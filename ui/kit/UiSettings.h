@@ -21,7 +21,9 @@ class TUiSettings {
   static TUiSettings Load();
   static TUiSettings LoadFrom(const std::filesystem::path& aFile);
 
-  // [Develop] DebugMenuCode: the taps that open the developer menu.
+  // [Develop] DebugMenuCode: the taps that open the developer menu, eight
+  // digits 1 to 4 (one per corner of the logo); any other value gives the
+  // default.
   const std::string& DebugMenuCode() const { return FDebugMenuCode; }
   // [Develop] TestMailAccount: the developer form's test address (empty: none).
   const std::string& TestMailAccount() const { return FTestMailAccount; }
