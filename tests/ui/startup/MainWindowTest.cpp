@@ -89,8 +89,8 @@ class RecordingHome : public RecordingFrame, public ui::IHomeFrame {
 
 class RecordingAssistant : public RecordingFrame, public ui::IAssistantFrame {
  public:
-  using RecordingFrame::RecordingFrame;
   using RecordingFrame::Init;
+  using RecordingFrame::RecordingFrame;
   void SetInitCustomerNoneGroup(ui::TNotifyEvent aEvent) override {
     InitCustomerNoneGroup = std::move(aEvent);
   }
@@ -112,8 +112,8 @@ class RecordingAssistant : public RecordingFrame, public ui::IAssistantFrame {
 class MainWindowTest : public QtAppTest {
  protected:
   MainWindowTest()
-      : FRoot({.Business = BizRoot::Servers{FStandin.BusinessUrl(), FStandin.FileUrl(),
-                                            FStandin.RootUrl()},
+      : FRoot({.Business =
+                   BizRoot::Servers{FStandin.BusinessUrl(), FStandin.FileUrl(), FStandin.RootUrl()},
                .StartBusiness = true}) {}
 
   void SetUp() override {
@@ -126,7 +126,8 @@ class MainWindowTest : public QtAppTest {
 
   void TearDown() override {
     EXPECT_TRUE(QTest::qWaitFor([] {
-      return ui::TProgressQueue::LiveWorkers() == 0 && ui::TProgressQueue::PendingCompletions() == 0;
+      return ui::TProgressQueue::LiveWorkers() == 0 &&
+             ui::TProgressQueue::PendingCompletions() == 0;
     }));
     for (int tab = 0; tab < TfrmMain::kTabCount; ++tab) TfrmMain::RegisterFrameMaker(tab, nullptr);
     ui::TProgressQueue::SetMainThreadPoster(nullptr);
@@ -189,14 +190,16 @@ TEST_F(MainWindowTest, TheWindowOpensOnTheHomeTabWithItsFrameMadeAndInited) {
     EXPECT_EQ(button->accessibleName(), QString::fromUtf8(ui::kTabNames[tab]));
     EXPECT_EQ(button->focusPolicy(), Qt::TabFocus);
   }
-  EXPECT_EQ(window.TopBtn->button(TfrmMain::tabSetting), static_cast<QAbstractButton*>(window.BtnSet));
+  EXPECT_EQ(window.TopBtn->button(TfrmMain::tabSetting),
+            static_cast<QAbstractButton*>(window.BtnSet));
 }
 
 TEST_F(MainWindowTest, BeforeLoginEveryButtonGivesTheHomeTabAndOpensTheLoginPanel) {
   auto window = MakeWindow(false);
   for (QAbstractButton* button : window->TopBtn->buttons()) {
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(window->TabControl->currentIndex(), TfrmMain::tabHome) << button->objectName().toStdString();
+    EXPECT_EQ(window->TabControl->currentIndex(), TfrmMain::tabHome)
+        << button->objectName().toStdString();
     EXPECT_TRUE(window->BtnCloud->isChecked()) << button->objectName().toStdString();
   }
   // One login panel per click; no other frame was made.
@@ -508,9 +511,9 @@ TEST_F(InitInquiryAccountTest, AFailedUpgradeIsShownAndEndsTheLoop) {
   ASSERT_EQ(RunLoopUntil(*FApp, [&] { return fs::exists(Marker()) && QueuesIdle(); }), 7);
 
   // The made account's database spoilt, and the upgrade due again.
-  WriteFile(FRoot.AccountsFolder() / inquiry::AccountFolderName(StandinServer::DemoUser) /
-                "Account.db",
-            std::string(4096, 'x'));
+  WriteFile(
+      FRoot.AccountsFolder() / inquiry::AccountFolderName(StandinServer::DemoUser) / "Account.db",
+      std::string(4096, 'x'));
   fs::remove(Marker());
   SendOnceRunning(*window);
   EXPECT_EQ(RunLoopUntil(*FApp, [] { return false; }), 0) << "the program ended the loop";
