@@ -33,6 +33,7 @@
 #include "tests/support/biz/LoginAccount.h"
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/QtAppFixture.h"
+#include "tests/support/ui/UiDriver.h"
 #include "ui/UiTexts.h"
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
@@ -48,18 +49,6 @@ using vostra::IResPath;
 using vostra::MakeRef;
 using vostra::TResId;
 
-constexpr int kTimeOut = 20000;
-
-// No overlay waits for its work to start, no worker runs and no completion
-// waits.
-bool WaitIdle() {
-  return QTest::qWaitFor(
-      [] {
-        return !QApplication::activeModalWidget() && ui::TProgressQueue::LiveWorkers() == 0 &&
-               ui::TProgressQueue::PendingCompletions() == 0;
-      },
-      kTimeOut);
-}
 constexpr const char* kProductList = "product!getProductList.action";
 
 class ResourceBrowserTest : public QtAppTest {
@@ -75,7 +64,7 @@ class ResourceBrowserTest : public QtAppTest {
   void TearDown() override {
     FStandin.Server().ReleaseAll();
     if (FForm) FForm->close();
-    WaitIdle();
+    Settled();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     FRoot.reset();
     ui::TProgressQueue::SetMainThreadPoster(nullptr);
@@ -85,7 +74,7 @@ class ResourceBrowserTest : public QtAppTest {
   // Opens the browser and waits for its root page.
   void OpenBrowser() {
     FForm = ui::TFormResourceList::MakeAndShow();
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settled());
   }
   ui::TFrameResourceList* ListPage() {
     return qobject_cast<ui::TFrameResourceList*>(FForm->tbc1->currentWidget());
@@ -112,7 +101,7 @@ class ResourceBrowserTest : public QtAppTest {
     const IResPath library = biz::BizPlatformManager()->PlatformFolderPath(FAccount)->Append(
         MakeRef<TResId>(biz::ResType_Platform, biz::TResPathUtils::Biz_PlatformId_Quellin()));
     FForm->AddAndShowPath(biz::BizProductManager()->ProductFolderPath(library));
-    EXPECT_TRUE(WaitIdle());
+    EXPECT_TRUE(Settled());
     return ListPage();
   }
   // Rows whose detail names a product ("<type>:<id>").
@@ -132,14 +121,19 @@ class ResourceBrowserTest : public QtAppTest {
   void DoubleClick(QListWidget* aList, QListWidgetItem* aItem) {
     aList->scrollToItem(aItem);
     const QPoint at = aList->visualItemRect(aItem).center();
-    // The view takes a double click only on the row the press chose.
-    QTest::mouseClick(aList->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(aList->viewport(), Qt::LeftButton, {}, at);
+    FUi.DoubleClick(aList->viewport(), at);
   }
 
   StandinServer FStandin;
   std::unique_ptr<BizRoot> FRoot;
   IResPath FAccount;
+  // Nothing runs: no overlay (one waits modal before its work starts, which
+  // the driver's WaitIdle does not see), no worker, no completion.
+  bool Settled() {
+    return FUi.WaitUntil([] { return !QApplication::activeModalWidget(); }) && FUi.WaitIdle();
+  }
+
+  UiDriver FUi;
   QPointer<ui::TFormResourceList> FForm;
 };
 
@@ -175,20 +169,20 @@ TEST_F(ResourceBrowserTest, TheRootPageShowsItsHeadingsAndATitlePerTypeThatLists
 
 TEST_F(ResourceBrowserTest, BackClosesOnlyAPageOpenedAfterTheRoot) {
   OpenBrowser();
-  QTest::mouseClick(FForm->btn1, Qt::LeftButton);
+  FUi.Click(FForm->btn1);
   EXPECT_EQ(FForm->tbc1->count(), 1);
 
   QListWidget* list = ListPage()->lst1;
   QListWidgetItem* folder = PathRow(list, biz::BizAccountManager()->AccountFolderPath());
   ASSERT_TRUE(folder);
   DoubleClick(list, folder);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   ASSERT_EQ(FForm->tbc1->count(), 2);
   EXPECT_EQ(FForm->tbc1->currentIndex(), 1);
   EXPECT_TRUE(
       vostra::TResPath::Equal(ListPage()->Path(), biz::BizAccountManager()->AccountFolderPath()));
 
-  QTest::mouseClick(FForm->btn1, Qt::LeftButton);
+  FUi.Click(FForm->btn1);
   EXPECT_EQ(FForm->tbc1->count(), 1);
   EXPECT_EQ(FForm->tbc1->currentIndex(), 0);
 }
@@ -204,16 +198,15 @@ TEST_F(ResourceBrowserTest, AMoreRowWhoseLoadRunsIsDisabledAndLoadsOnce) {
 
   DoubleClick(page->lst1, more);
   // The overlay starts the work from the event loop: wait in it.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return FStandin.Server().WaitHeld(kProductList, 1, std::chrono::milliseconds(0)); },
-      kTimeOut));
+  ASSERT_TRUE(FUi.WaitUntil(
+      [&] { return FStandin.Server().WaitHeld(kProductList, 1, std::chrono::milliseconds(0)); }));
   EXPECT_EQ(more->text(),
             QString::asprintf(ui::kTextLoadingMore, FirstPaging().toUtf8().constData()));
   EXPECT_FALSE(more->flags().testFlag(Qt::ItemIsEnabled));
   // Past the overlay too: the row itself refuses.
   emit page->lst1->itemDoubleClicked(more);
   FStandin.Server().Release(kProductList);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
 
   EXPECT_EQ(FStandin.Server().RequestsOf(kProductList).size(), 1u);
   const std::vector<std::string> texts = Texts(page->lst1);
@@ -234,7 +227,7 @@ TEST_F(ResourceBrowserTest, AFailedMoreLoadGivesTheRowBack) {
   FStandin.Server().FailNext(kProductList, 4, standin::TFault::HttpStatus(500));
 
   DoubleClick(page->lst1, more);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
 
   ASSERT_EQ(page->lst1->count(), rows);
   more = page->lst1->item(rows - 1);
@@ -250,7 +243,7 @@ TEST_F(ResourceBrowserTest, AHeadingOpensThePathsDetailOrShowsItsText) {
   OpenBrowser();
   const IResPath folder = biz::BizAccountManager()->AccountFolderPath();
   FForm->AddAndShowPath(folder);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   ui::TFrameResourceList* page = ListPage();
   auto* manager = vostra::TResourceManager::Instance();
 
@@ -263,7 +256,7 @@ TEST_F(ResourceBrowserTest, AHeadingOpensThePathsDetailOrShowsItsText) {
   EXPECT_EQ(FForm->tbc1->count(), 2);
 
   DoubleClick(page->lst1, page->lst1->item(0));
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   ASSERT_EQ(FForm->tbc1->count(), 3);
   auto* detail = qobject_cast<ui::TFrameResourceDetail*>(FForm->tbc1->currentWidget());
   ASSERT_TRUE(detail);
@@ -281,16 +274,16 @@ TEST_F(ResourceBrowserTest, TheRightButtonSelectsARowForItsDetail) {
   ASSERT_TRUE(row);
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(row).center());
   EXPECT_TRUE(row->isSelected());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ListPage()->pm1->isVisible(); }, kTimeOut));
+  ASSERT_TRUE(FUi.WaitUntil([&] { return ListPage()->pm1->isVisible(); }));
   ListPage()->pm1->close();
   ListPage()->pm1->actions().first()->trigger();
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   ASSERT_EQ(FForm->tbc1->count(), 2);
   auto* detail = qobject_cast<ui::TFrameResourceDetail*>(FForm->tbc1->currentWidget());
   ASSERT_TRUE(detail);
   EXPECT_TRUE(vostra::TResPath::Equal(detail->Path(), folder));
 
-  QTest::mouseClick(FForm->btn1, Qt::LeftButton);
+  FUi.Click(FForm->btn1);
   const QPoint below(5, list->viewport()->height() - 2);
   ASSERT_FALSE(list->itemAt(below));
   QTest::mouseClick(list->viewport(), Qt::RightButton, {}, below);
@@ -305,14 +298,13 @@ TEST_F(ResourceBrowserTest, ClosingTheBrowserWhileAPageLoadsChangesNothing) {
       MakeRef<TResId>(biz::ResType_Platform, biz::TResPathUtils::Biz_PlatformId_Quellin()));
   FStandin.Server().HoldNext(kProductList);
   FForm->AddAndShowPath(biz::BizProductManager()->ProductFolderPath(library));
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return FStandin.Server().WaitHeld(kProductList, 1, std::chrono::milliseconds(0)); },
-      kTimeOut));
+  ASSERT_TRUE(FUi.WaitUntil(
+      [&] { return FStandin.Server().WaitHeld(kProductList, 1, std::chrono::milliseconds(0)); }));
   FForm->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(FForm);
   FStandin.Server().Release(kProductList);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   EXPECT_TRUE(FPresenter->Requests.empty());
 }
 
@@ -341,7 +333,7 @@ TEST_F(ResourceBrowserTest, ThePlatformUsersDetailHidesItsPassword) {
   ui::TFrameResourceDetail* page = ui::TFrameResourceDetail::CreateWithPath(&window, user);
   window.show();
   page->RefreshDetail();
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
 
   EXPECT_EQ(page->lbl1->text().toStdString(), vostra::TResourceManager::Instance()->Title(user));
   const std::string detail = page->mmo1->toPlainText().toStdString();
@@ -355,8 +347,8 @@ TEST_F(ResourceBrowserTest, TheTestFormListsTheLoginAccountInRowsOfItsOwnHeight)
   ui::TFormTolvek1* form = ui::TFormTolvek1::ShowForm();
   QPointer<ui::TFormTolvek1> guard(form);
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8(ui::kCaptionTolvek1));
-  QTest::mouseClick(form->btn1, Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
+  FUi.Click(form->btn1);
+  ASSERT_TRUE(Settled());
   QWidget* content = form->VertScrollBox1->widget();
   ASSERT_TRUE(content);
   auto rows = content->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly);

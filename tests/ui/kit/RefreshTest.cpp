@@ -27,6 +27,7 @@
 #include "framework/manager/support/ManagerSupportBase.h"
 #include "tests/support/TestResTypes.h"
 #include "tests/support/ui/QtAppFixture.h"
+#include "tests/support/ui/UiDriver.h"
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
 #include "ui/kit/QtMainThreadPoster.h"
@@ -43,20 +44,6 @@ using vostra::IResVisitor;
 using vostra::MakeRef;
 using vostra::PtrError;
 using vostra::Ref;
-
-constexpr int kTimeOut = 10000;
-
-bool WaitUntil(const std::function<bool()>& aCondition) {
-  return QTest::qWaitFor(aCondition, kTimeOut);
-}
-// No overlay waits for its work to start, no worker runs and no completion
-// waits.
-bool WaitIdle() {
-  return WaitUntil([] {
-    return !QApplication::activeModalWidget() && ui::TProgressQueue::LiveWorkers() == 0 &&
-           ui::TProgressQueue::PendingCompletions() == 0;
-  });
-}
 
 // Answers every operation for one type from a script; an answer can be held
 // on the worker until the test releases it. Records what it was asked.
@@ -318,7 +305,7 @@ class RefreshTest : public QtAppTest {
   void TearDown() override {
     ui::SetShowErrorHook(nullptr);
     FSupport->Open();
-    WaitIdle();
+    Settled();
     FRefresh = nullptr;
     FHud.reset();
     vostra::TResourceManager::Instance()->UnRegisterSupport(FTypes.Product, FSupport);
@@ -356,10 +343,16 @@ class RefreshTest : public QtAppTest {
       FRefresh->RefreshPage(-1, aData, 1, Listing({"A", "B"}, true, 0, 3));
   }
   bool WaitHeld(int aCount) {
-    return WaitUntil([&] { return FSupport->Held() == aCount; });
+    return FUi.WaitUntil([&] { return FSupport->Held() == aCount; });
   }
   static bool OverlayShown() { return QApplication::activeModalWidget() != nullptr; }
+  // Nothing runs: no overlay (one waits modal before its work starts, which
+  // the driver's WaitIdle does not see), no worker, no completion.
+  bool Settled() {
+    return FUi.WaitUntil([] { return !OverlayShown(); }) && FUi.WaitIdle();
+  }
 
+  UiDriver FUi;
   TestResTypes FTypes;
   Ref<TScriptedSupport> FSupport;
   std::unique_ptr<QWidget> FHud;
@@ -373,9 +366,9 @@ TEST_F(RefreshTest, AnOlderListAnsweringLastNeverReachesTheScreen) {
   Start("List");
   ASSERT_TRUE(WaitHeld(1));
   Start("List");
-  ASSERT_TRUE(WaitUntil([&] { return !FRefresh->Completes.empty(); }));
+  ASSERT_TRUE(FUi.WaitUntil([&] { return !FRefresh->Completes.empty(); }));
   FSupport->Release();
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
 
   ASSERT_EQ(FRefresh->Updates.size(), 1u);
   EXPECT_EQ(FRefresh->Updates[0].Items, std::vector<std::string>{"NEW"});
@@ -411,7 +404,7 @@ TEST_F(RefreshTest, MoreAndNewJoinTheirAnswerToTheOldListing) {
     FRefresh->Updates.clear();
     FSupport->Script(c.Answer);
     Start(c.Kind);
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settled());
     ASSERT_EQ(FRefresh->Updates.size(), 1u);
     const auto& update = FRefresh->Updates[0];
     EXPECT_EQ(update.Kind, c.Kind);
@@ -436,7 +429,7 @@ TEST_F(RefreshTest, OnlyNormalListMoreAndPageRunUnderTheOverlay) {
     ASSERT_TRUE(WaitHeld(1));
     EXPECT_EQ(OverlayShown(), overlay);
     FSupport->Release();
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settled());
     EXPECT_FALSE(OverlayShown());
   }
 
@@ -447,7 +440,7 @@ TEST_F(RefreshTest, OnlyNormalListMoreAndPageRunUnderTheOverlay) {
   FRefresh->RefreshPage(-1, nullptr, 2, nullptr);
   EXPECT_FALSE(OverlayShown());
   EXPECT_EQ(ui::TProgressQueue::LiveWorkers(), 0);
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   EXPECT_TRUE(FRefresh->Completes.empty());
   EXPECT_EQ(FRefresh->Version(), version);
 }
@@ -466,7 +459,7 @@ TEST_F(RefreshTest, AListingErrorIsShownInPlaceOfTheUpdateAndCompleteStillRuns) 
     FRefresh->Completes.clear();
     FSupport->Script({.ErrorCode = vostra::ecOtherError});
     Start("List");
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settled());
 
     EXPECT_TRUE(FRefresh->Updates.empty());
     EXPECT_EQ(FRefresh->Completes.size(), 1u);
@@ -494,7 +487,7 @@ TEST_F(RefreshTest, ARaisingExecutingHookEndsTheRequestAsIfItFoundNothing) {
     FRefresh->FRaise = {kind};
     auto data = MakeRef<vostra::TArcObject>();
     Start(kind, data);
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settled());
 
     ASSERT_EQ(FRefresh->Updates.size(), updated ? 1u : 0u);
     if (updated) {
@@ -552,7 +545,7 @@ TEST_F(RefreshTest, ALateRowResultIsDroppedWhenTheRowWasFilledAgainOrWentAway) {
       list.clear();
     }
     FSupport->Release();
-    ASSERT_TRUE(WaitIdle());
+    ASSERT_TRUE(Settled());
 
     EXPECT_EQ(FRefresh->ItemStates, c.States);
     EXPECT_EQ(FRefresh->ItemErrors, c.Errors);
@@ -574,7 +567,7 @@ TEST_F(RefreshTest, ARequestOfADetachedScreenChangesNothingAndLetsGoOnTheMainThr
   ASSERT_TRUE(WaitHeld(1));
   FRefresh->ClearOwner();
   FSupport->Release();
-  ASSERT_TRUE(WaitIdle());
+  ASSERT_TRUE(Settled());
   EXPECT_TRUE(FRefresh->Updates.empty());
   EXPECT_TRUE(FRefresh->Completes.empty());
 
@@ -586,9 +579,9 @@ TEST_F(RefreshTest, ARequestOfADetachedScreenChangesNothingAndLetsGoOnTheMainThr
   FRefresh = nullptr;
   EXPECT_FALSE(FShared->Destroyed);
   FSupport->Release();
-  ASSERT_TRUE(WaitUntil([&] { return FShared->Destroyed; }));
+  ASSERT_TRUE(FUi.WaitUntil([&] { return FShared->Destroyed; }));
   EXPECT_EQ(FShared->DestroyedOn, std::this_thread::get_id());
-  EXPECT_TRUE(WaitIdle());
+  EXPECT_TRUE(Settled());
 }
 
 }  // namespace
