@@ -149,7 +149,6 @@ TFrameResourceList::TFrameResourceList(QWidget* aOwner, IResPath aPath)
   lst1->setAccessibleName(QString::fromUtf8(kTextResourceListName));
   lst1->setSelectionMode(QAbstractItemView::SingleSelection);
   lst1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  lst1->setTextElideMode(Qt::ElideMiddle);
   lst1->viewport()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
