@@ -28,9 +28,21 @@ void Check(bool aDone, const vostra::Ref<vostra::IError>& aError, const char* aW
     throw std::runtime_error(std::string(aWhat) + ": " + vostra::TError::MessageOf(aError));
 }
 
+// The stand-in's options for a seed file; none for the demo seed.
+StandinServer::Options SeedFileOptions(const fs::path& aSeedFile) {
+  if (aSeedFile.empty()) return {};
+  std::ifstream in(aSeedFile, std::ios::binary);
+  if (!in) throw std::runtime_error("no seed file " + aSeedFile.string());
+  return {.SeedText =
+              std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+
 }  // namespace
 
 ProgramSandbox::ProgramSandbox(const fs::path& aSeedFile)
+    : ProgramSandbox(SeedFileOptions(aSeedFile)) {}
+
+ProgramSandbox::ProgramSandbox(StandinServer::Options aStandin)
     : FData("XDG_DATA_HOME", Made(Home() / "data").string()),
       FConfig("XDG_CONFIG_HOME", Made(Home() / "config").string()),
       FState("XDG_STATE_HOME", Made(Home() / "state").string()),
@@ -44,14 +56,7 @@ ProgramSandbox::ProgramSandbox(const fs::path& aSeedFile)
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   vostra::platform::OverrideProgramFolder(program, "Orvane");
 
-  if (aSeedFile.empty()) {
-    FStandin = std::make_unique<StandinServer>();
-  } else {
-    std::ifstream in(aSeedFile, std::ios::binary);
-    if (!in) throw std::runtime_error("no seed file " + aSeedFile.string());
-    FStandin = std::make_unique<StandinServer>(
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  }
+  FStandin = std::make_unique<StandinServer>(std::move(aStandin));
   vostra::Ref<vostra::IError> error;
   Check(standin::WriteServerAddresses(program / "AppConfig.Ini", FStandin->Server(), &error), error,
         "AppConfig.Ini not written");

@@ -23,6 +23,9 @@ class ProgramSandbox {
   // With the demo seed, or a seed file of the test's own
   // (tests/data/standin/...).
   explicit ProgramSandbox(const std::filesystem::path& aSeedFile = {});
+  // With a stand-in made from these options (a seed text, setup programs of
+  // the test's own).
+  explicit ProgramSandbox(StandinServer::Options aStandin);
   ~ProgramSandbox();
   ProgramSandbox(const ProgramSandbox&) = delete;
   ProgramSandbox& operator=(const ProgramSandbox&) = delete;
