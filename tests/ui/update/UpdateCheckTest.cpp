@@ -95,11 +95,7 @@ class UpdateCheckTest : public QtAppTest {
   }
 
   void TearDown() override {
-    FWindow.reset();
-    if (FUiStarted) StopUi();
-    EXPECT_TRUE(QTest::qWaitFor([] { return Idle(); }));
-    FRoot.reset();
-    FStandin.reset();
+    EndRow();
     ui::SetProcessLauncher(nullptr);
     TProgressQueue::SetMainThreadPoster(nullptr);
     QtAppTest::TearDown();
@@ -123,6 +119,19 @@ class UpdateCheckTest : public QtAppTest {
     TUiManager::SingletonFactory().Build();
     TUiManager::SingletonFactory().Init();
     FUiStarted = true;
+  }
+
+  // Ends a row of a table: the window, the UI manager and the roots go and
+  // what the fakes recorded is forgotten, so the next row starts afresh.
+  void EndRow() {
+    FWindow.reset();
+    if (FUiStarted) StopUi();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Idle(); }));
+    FRoot.reset();
+    FStandin.reset();
+    FPresenter->Requests.clear();
+    FPresenter->Answers.clear();
+    *FLauncher = RecordingLauncher();
   }
 
   void StopUi() {
@@ -240,13 +249,7 @@ TEST_F(UpdateCheckTest, FlowFromStartToHandOver) {
       EXPECT_TRUE(FLauncher->Started.empty());
     }
 
-    FWindow.reset();
-    StopUi();
-    FRoot.reset();
-    FStandin.reset();
-    FPresenter->Requests.clear();
-    FLauncher->Started.clear();
-    FLauncher->Arguments.clear();
+    EndRow();
   }
 }
 
@@ -279,13 +282,7 @@ TEST_F(UpdateCheckTest, AHandOverThatFailsIsShownAndTheProgramRunsOn) {
     EXPECT_EQ(FPresenter->Requests[1].Text, c.Error);
     EXPECT_EQ(FLauncher->Started.size(), c.Started ? 1u : 0u);
 
-    FWindow.reset();
-    StopUi();
-    FRoot.reset();
-    FStandin.reset();
-    FPresenter->Requests.clear();
-    FLauncher->Started.clear();
-    FLauncher->Failure.clear();
+    EndRow();
   }
 }
 
@@ -312,10 +309,7 @@ TEST_F(UpdateCheckTest, StoppingEndsTheWaitAtOnce) {
     EXPECT_EQ(RequestsOf(kInfoRoute), 0u);
     EXPECT_TRUE(FPresenter->Requests.empty());
 
-    FWindow.reset();
-    if (FUiStarted) StopUi();
-    FRoot.reset();
-    FStandin.reset();
+    EndRow();
   }
 }
 

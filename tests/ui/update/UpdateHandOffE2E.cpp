@@ -70,9 +70,8 @@ TEST(UpdateHandOffE2E, TheUserTakesTheNewVersionAndTheUpdaterOpensItsSetup) {
   const int code = RunOrvane([&](UiDriver& aUi) {
     auto* window = aUi.Find<ui::TfrmMain>("frmMain");
     ASSERT_TRUE(window);
-    aUi.OnMain([&] {
-      QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { loopEnd.Done(); });
-    });
+    aUi.OnMain(
+        [&] { QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { loopEnd.Done(); }); });
     // The check waits five seconds after the rule library first.
     ASSERT_TRUE(aUi.WaitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 60s));
     aUi.Screenshot(window, "update_question");
@@ -95,8 +94,7 @@ TEST(UpdateHandOffE2E, TheUserTakesTheNewVersionAndTheUpdaterOpensItsSetup) {
   // checks it and opens it, and the setup program leaves its mark.
   EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(update / "Install" / "setup-ran"); }, 60000))
       << ReadFile(update / "Tarsel.log");
-  EXPECT_EQ(sandbox.Standin().Server().RequestsOf("Update/Install/").size(),
-            1u);
+  EXPECT_EQ(sandbox.Standin().Server().RequestsOf("Update/Install/").size(), 1u);
 }
 
 }  // namespace
