@@ -1,8 +1,12 @@
 // The file server and the update server.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <algorithm>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "framework/server/HttpClient.h"
 #include "framework/util/Digest.h"
@@ -75,6 +79,80 @@ TEST(Files, UploadsOver64MiBAre413) {
       http.PostMultipart(standin.BusinessUrl() + "fileAction!uploadFile.action", {part});
   EXPECT_EQ(reply.Status, 413) << reply.ErrorMessage;
   EXPECT_TRUE(standin.Server().Snapshot().Uploads.empty());
+}
+
+// A piece of a body: its text, or as many "x" as Fill says.
+struct BodyPiece {
+  std::string Text;
+  std::size_t Fill = 0;
+};
+
+// Posts a body with the transfer coding that declares no length, made piece
+// by piece as it goes out; the status of the reply, 0 when none came.
+int PostChunked(int aPort, const std::string& aPath, const std::string& aContentType,
+                std::vector<BodyPiece> aBody) {
+  httplib::Client client("127.0.0.1", aPort);
+  client.set_write_timeout(60, 0);
+  client.set_read_timeout(60, 0);
+  std::size_t piece = 0;
+  std::size_t offset = 0;
+  const std::string block(64 * 1024, 'x');
+  auto result = client.Post(
+      aPath,
+      [&](std::size_t, httplib::DataSink& aSink) {
+        if (piece == aBody.size()) {
+          aSink.done();
+          return true;
+        }
+        const BodyPiece& current = aBody[piece];
+        if (current.Fill == 0) {
+          ++piece;
+          return aSink.write(current.Text.data(), current.Text.size());
+        }
+        const std::size_t size = std::min(block.size(), current.Fill - offset);
+        offset += size;
+        if (offset == current.Fill) {
+          ++piece;
+          offset = 0;
+        }
+        return aSink.write(block.data(), size);
+      },
+      aContentType);
+  return result ? result->status : 0;
+}
+
+// A chunked body is held to the limits of one that declares its length: a
+// form past the request limit, and an upload whose parts each fit the file
+// limit but not together the request limit, are refused and leave nothing.
+TEST(Files, ChunkedBodiesPastTheLimitsAre413AndKeepNothing) {
+  StandinServer standin;
+  const std::string business = "/" + standin.BusinessUrl().substr(standin.RootUrl().size());
+  constexpr std::size_t kPart = 30u * 1024u * 1024u;
+  std::vector<BodyPiece> upload;
+  for (int i = 0; i < 3; ++i) {
+    upload.push_back(
+        {"--b0undary\r\nContent-Disposition: form-data; name=\"file\"; "
+         "filename=\"a" +
+         std::to_string(i) + ".bin\"\r\n\r\n"});
+    upload.push_back({"", kPart});
+    upload.push_back({"\r\n"});
+  }
+  upload.push_back({"--b0undary--\r\n"});
+  EXPECT_EQ(PostChunked(standin.Server().Port(), business + "fileAction!uploadFile.action",
+                        "multipart/form-data; boundary=b0undary", upload),
+            413);
+  EXPECT_TRUE(standin.Server().Snapshot().Uploads.empty());
+
+  EXPECT_EQ(PostChunked(standin.Server().Port(), business + "quellinSeverAction!login.action",
+                        "application/x-www-form-urlencoded",
+                        {{"account="}, {"", 65u * 1024u * 1024u + 1u}}),
+            413);
+  // What is within the limits still goes through.
+  EXPECT_EQ(PostChunked(standin.Server().Port(), business + "fileAction!uploadFile.action",
+                        "multipart/form-data; boundary=b0undary",
+                        {upload[0], {"", 1024}, {"\r\n--b0undary--\r\n"}}),
+            200);
+  EXPECT_EQ(standin.Server().Snapshot().Uploads.size(), 1u);
 }
 
 TEST(Updates, TheVersionListNamesTheDigestOfEachSetup) {

@@ -41,6 +41,31 @@ std::string Printable(std::string_view aText) {
   return out;
 }
 
+// What a request body may hold, counted as it is read. The HTTP library
+// checks only a body that declares its length, so a chunked one is bounded
+// here, and so is what a body of countless small parts costs to hold: each
+// part counts what it takes in memory besides its content.
+class TBodyLimit {
+ public:
+  // False, and false from then on, once aSize more bytes would pass the limit.
+  bool Take(std::size_t aSize) {
+    if (FExceeded || aSize > kMaxRequestBytes - FTaken) {
+      FExceeded = true;
+      return false;
+    }
+    FTaken += aSize;
+    return true;
+  }
+  bool TakePart(const httplib::MultipartFormData& aPart) {
+    return Take(sizeof aPart + aPart.name.size() + aPart.filename.size() +
+                aPart.content_type.size());
+  }
+
+ private:
+  std::size_t FTaken = 0;
+  bool FExceeded = false;
+};
+
 bool IsFormBody(const httplib::Request& aRequest) {
   return vostra::StartsText("application/x-www-form-urlencoded",
                             aRequest.get_header_value("Content-Type"));
@@ -136,22 +161,33 @@ void TStandin::TImpl::RollBack(TModel aBefore) {
 bool TStandin::TImpl::ReadBody(const httplib::Request& aIn, httplib::Response& aOut,
                                const httplib::ContentReader& aReader, TRequest& aRequest,
                                TReply& aReply) {
+  // Past a limit the rest is read and dropped, so that the client, still
+  // sending, gets the answer rather than a broken connection; what was kept
+  // goes at once.
+  TBodyLimit limit;
   bool tooLarge = false;
   bool read = false;
   if (aIn.is_multipart_form_data()) {
     std::vector<httplib::MultipartFormData> parts;
+    auto drop = [&] {
+      tooLarge = true;
+      std::vector<httplib::MultipartFormData>().swap(parts);
+    };
     read = aReader(
         [&](const httplib::MultipartFormData& aPart) {
+          if (tooLarge) return true;
+          if (!limit.TakePart(aPart)) {
+            drop();
+            return true;
+          }
           parts.push_back(aPart);
           return true;
         },
         [&](const char* aData, std::size_t aSize) {
+          if (tooLarge) return true;
           httplib::MultipartFormData& part = parts.back();
-          // The rest is read and dropped, so that the client, still
-          // sending, gets the answer rather than a broken connection.
-          if (tooLarge || part.content.size() + aSize > kMaxUploadBytes) {
-            tooLarge = true;
-            part.content.clear();
+          if (part.content.size() + aSize > kMaxUploadBytes || !limit.Take(aSize)) {
+            drop();
             return true;
           }
           part.content.append(aData, aSize);
@@ -167,10 +203,16 @@ bool TStandin::TImpl::ReadBody(const httplib::Request& aIn, httplib::Response& a
   } else {
     std::string body;
     read = aReader([&](const char* aData, std::size_t aSize) {
+      if (tooLarge) return true;
+      if (!limit.Take(aSize)) {
+        tooLarge = true;
+        std::string().swap(body);
+        return true;
+      }
       body.append(aData, aSize);
       return true;
     });
-    if (IsFormBody(aIn)) aRequest.Fields = vostra::FormDecode(body);
+    if (IsFormBody(aIn) && !tooLarge) aRequest.Fields = vostra::FormDecode(body);
   }
   if (read && !tooLarge) return true;
   // The library answers 413 itself when the body is larger than it takes.
