@@ -79,6 +79,46 @@ TEST(State, AnUploadThatCannotBeSavedIsAnswered500AndLeavesNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(standin.StateFolder() / "files"));
 }
 
+// A kill during writes leaves the bytes of uploads whose record was never
+// saved and temporary files of writes cut short: the next start removes
+// them and keeps what the state names. The state is its owner's alone.
+TEST(State, AStartRemovesWhatAKillLeftAndTheStateIsTheOwnersAlone) {
+  namespace fs = std::filesystem;
+  constexpr auto kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  StandinServer standin;
+  StandinClient client(standin.BusinessUrl());
+  std::istringstream bytes("kept bytes");
+  auto uploaded = client.Access().JsonUpload("fileAction!uploadFile.action", "aaa.txt", bytes, 100);
+  ASSERT_TRUE(uploaded);
+  const std::string address = uploaded->Obj()["fileID"].get<std::string>();
+  const std::string keptId = address.substr((standin.RootUrl() + "files/").size(), 36);
+  const fs::path state = standin.StateFolder();
+  const fs::path files = state / "files";
+  EXPECT_EQ(fs::status(state / "state.json").permissions(), kOwnerOnly);
+
+  WriteFile(files / "0F0E0D0C-0B0A-0908-0706-050403020100", "no record names me");
+  WriteFile(files / ("." + keptId + ".0123456789abcdef.tmp"), "half an upload");
+  WriteFile(state / ".state.json.0123456789abcdef.tmp", "{\"format\"");
+  // Left alone: a folder, and a link with the file it points to.
+  TempDir outside;
+  WriteFile(outside / "victim", "not the stand-in's");
+  fs::create_symlink(outside / "victim", files / "link");
+  fs::create_directory(files / "folder");
+  // As an older stand-in wrote it.
+  fs::permissions(state / "state.json",
+                  kOwnerOnly | fs::perms::group_read | fs::perms::others_read);
+
+  standin.Restart();
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(files)) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{keptId, "link", "folder"}));
+  EXPECT_TRUE(fs::exists(outside / "victim"));
+  EXPECT_FALSE(fs::exists(state / ".state.json.0123456789abcdef.tmp"));
+  EXPECT_EQ(fs::status(state / "state.json").permissions(), kOwnerOnly);
+  const std::string path = address.substr(address.find("/files/"));
+  EXPECT_EQ(vostra::THttpClient().Get(standin.RootUrl() + path.substr(1)).Body, "kept bytes");
+}
+
 TEST(State, AStateThatDoesNotReadNamesItsFileAndPath) {
   TempDir folder;
   WriteFile(folder / "state.json", R"({"format": 1, "users": [{"userId": 7}]})");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "framework/core/Text.h"
@@ -295,6 +296,12 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
     s.State = std::make_unique<TStateStore>(s.Options.StateFolder);
     s.State->LoadInto(s.Model);
     s.Files = std::make_unique<TFileStore>(s.State->FilesFolder());
+    std::set<std::string> kept;
+    for (const TUpload& upload : s.Model.Uploads) kept.insert(upload.Id);
+    const std::size_t removed = s.Files->RemoveAllBut(kept);
+    if (removed > 0 && s.Options.Log)
+      s.Options.Log(fmt::format("{} files that no upload names removed from {}", removed,
+                                vostra::platform::PathToUtf8(s.State->FilesFolder())));
   } else {
     s.Files = std::make_unique<TFileStore>();
   }

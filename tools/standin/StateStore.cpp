@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "framework/platform/Files.h"
 #include "framework/platform/Paths.h"
 #include "framework/util/AtomicFile.h"
 #include "tools/standin/ModelJson.h"
@@ -37,8 +38,11 @@ std::filesystem::path TStateStore::StateFile() const { return FFolder / kStateFi
 std::filesystem::path TStateStore::FilesFolder() const { return FFolder / kStateFilesFolder; }
 
 void TStateStore::LoadInto(TModel& aModel) const {
+  vostra::TAtomicFile::RemoveStaleTempFiles(StateFile());
   std::error_code error;
   if (!std::filesystem::exists(StateFile(), error)) return;
+  // Password digests live here.
+  vostra::platform::RestrictToOwner(StateFile(), error);
   TJSONValue state = ReadSeedFile(StateFile());
   ApplyState(aModel, state, vostra::platform::PathToUtf8(StateFile()));
 }
@@ -46,7 +50,9 @@ void TStateStore::LoadInto(TModel& aModel) const {
 bool TStateStore::Save(const TModel& aModel, vostra::PtrError aError) const {
   std::string text = StateOf(aModel).dump(1, '\t', false, TJSONValue::error_handler_t::replace);
   text += '\n';
-  return vostra::TAtomicFile::WriteWhole(StateFile(), text, aError);
+  return vostra::TAtomicFile::WriteWhole(StateFile(), text, aError,
+                                         vostra::TAtomicFile::TReplace::Plain,
+                                         vostra::TAtomicFile::TAccess::OwnerOnly);
 }
 
 }  // namespace standin

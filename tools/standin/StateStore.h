@@ -22,9 +22,12 @@ class TStateStore {
   std::filesystem::path FilesFolder() const;
 
   // Puts a saved state over the model; nothing happens without one. Raises
-  // ESeedError naming the file and JSON path of a fault.
+  // ESeedError naming the file and JSON path of a fault. Temporary files
+  // of saves that a kill cut short go first, and a state file that others
+  // may read is made the owner's alone.
   void LoadInto(TModel& aModel) const;
   // False, with the reason in aError, when the state could not be written.
+  // The file is readable by its owner only.
   bool Save(const TModel& aModel, vostra::PtrError aError = nullptr) const;
 
  private:
