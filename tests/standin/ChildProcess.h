@@ -11,24 +11,14 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/Exception.h"
+#include "tests/support/WaitUntil.h"
 
 extern char** environ;
 
 namespace orvane::test {
-
-// Polls aDone until it holds or aTimeOut passes; whether it held.
-inline bool WaitUntil(const std::function<bool()>& aDone, std::chrono::milliseconds aTimeOut) {
-  const auto deadline = std::chrono::steady_clock::now() + aTimeOut;
-  while (!aDone()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
 
 // A program the test starts, in a process group of its own, with standard
 // output and error in a file. Whatever of the group still runs when the

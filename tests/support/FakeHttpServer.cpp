@@ -3,6 +3,7 @@
 #include "framework/platform/Socket.h"
 #include "framework/server/FormEncoder.h"
 #include "tests/support/HttpLibSanitizer.h"
+#include "tests/support/WaitUntil.h"
 
 #include <httplib.h>
 
@@ -321,10 +322,7 @@ FakeHttpServer::FakeHttpServer(FakeConnections aConnections) : FImpl(std::make_u
   s.Thread = std::thread([&s] { s.Server.listen_after_bind(); });
   // The socket already queues connections; wait until the accept loop runs
   // so that Stop() always reaches it.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!s.Server.is_running() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!s.Server.is_running()) {
+  if (!WaitUntil([&s] { return s.Server.is_running(); }, std::chrono::seconds(10))) {
     s.Server.stop();
     s.Thread.join();
     throw std::runtime_error("fake HTTP server: did not start");

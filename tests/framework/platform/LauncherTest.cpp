@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <system_error>
-#include <thread>
 
 #include "framework/platform/Launcher.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 
 namespace vostra::platform {
 namespace {
@@ -17,12 +17,12 @@ using orvane::test::WriteFile;
 
 // A detached program is not waited for: look for its effect for a while.
 bool AppearsWithin(const std::filesystem::path& aFile, std::chrono::seconds aLimit) {
-  auto end = std::chrono::steady_clock::now() + aLimit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (std::filesystem::exists(aFile) && std::filesystem::file_size(aFile) > 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+  return orvane::test::WaitUntil(
+      [&] {
+        std::error_code ec;
+        return std::filesystem::file_size(aFile, ec) > 0 && !ec;
+      },
+      aLimit);
 }
 
 TEST(IsDirectProgram, ElfImagesAndScriptsOnly) {

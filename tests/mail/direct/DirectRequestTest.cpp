@@ -5,7 +5,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/mail/MailRoot.h"
 
 using namespace inquiry;
@@ -85,12 +85,8 @@ class DirectRequestTest : public ::testing::Test {
 
   // Waits until the fake has had aCount requests to aPath.
   bool WaitForRequests(const char* aPath, std::size_t aCount) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (FFake.Count(aPath) < aCount) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      std::this_thread::yield();
-    }
-    return true;
+    return orvane::test::WaitUntil([&] { return FFake.Count(aPath) >= aCount; },
+                                   std::chrono::seconds(10));
   }
 
   FakeHttpServer FFake;

@@ -9,7 +9,6 @@
 #include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "framework/core/Exception.h"
@@ -19,6 +18,7 @@
 #include "inquiry/mail/MailComplex.h"
 #include "tests/mail/inquiry/InquiryFixture.h"
 #include "tests/support/Raised.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -40,12 +40,8 @@ std::vector<std::string> ReportedIds(const orvane::test::FakeHttpServer& aFake) 
 
 // Waits until the fake has had aCount read reports.
 bool WaitForReports(const orvane::test::FakeHttpServer& aFake, std::size_t aCount) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (aFake.Count(InquiryTest::kSetReadState) < aCount) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::yield();
-  }
-  return true;
+  return orvane::test::WaitUntil([&] { return aFake.Count(InquiryTest::kSetReadState) >= aCount; },
+                                 std::chrono::seconds(10));
 }
 
 class ReadFlags : public InquiryTest {

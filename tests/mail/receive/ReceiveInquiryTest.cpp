@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/FakeLineServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/biz/LoginAccount.h"
 #include "tests/support/mail/MailRoot.h"
 #include "tests/support/mail/SendReceiveRecorder.h"
@@ -61,14 +61,8 @@ constexpr const char* kTranslatedMail =
     "<html><body><p>Translated</p></body></html>\r\n";
 
 // Waits for a condition that another thread makes true; false after 20 s.
-template <class F>
-bool WaitUntil(F&& aCondition) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!aCondition()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::yield();
-  }
-  return true;
+bool WaitUntil(const std::function<bool()>& aCondition) {
+  return orvane::test::WaitUntil(aCondition, std::chrono::seconds(20));
 }
 
 std::string Text(int aId) { return LanguageManager()->LanguageId(aId); }

@@ -7,6 +7,7 @@
 
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tarsel/support/RecordingLauncher.h"
 #include "updater/core/Sha256.h"
 #include "updater/core/Texts.h"
@@ -222,9 +223,7 @@ TEST_F(UpgradeDownloader, CancelInTheMiddleLeavesNoFile) {
   FServer.On(kPath, FakeReply::Bytes(kSetup).Streamed(FakeReply::Framing::Length, 1'000, 50ms));
   TUpgradeDownloader d(Job(), FLauncher, [this] { Notify(); });
   d.Start();
-  auto until = std::chrono::steady_clock::now() + 20s;
-  while (d.State().Snapshot().Received == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(5ms);
+  orvane::test::WaitUntil([&] { return d.State().Snapshot().Received > 0; }, 20s);
   ASSERT_GT(d.State().Snapshot().Received, 0);
   d.Cancel();
   EXPECT_EQ(d.State().Snapshot().Phase, TDownloadPhase::Cancelled);

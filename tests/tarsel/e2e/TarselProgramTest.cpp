@@ -4,11 +4,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <chrono>
-#include <thread>
 
 #include "framework/log/Log.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "updater/core/Sha256.h"
 #include "updater/core/Texts.h"
 
@@ -71,10 +71,8 @@ TEST(TarselProgram, DownloadsVerifiesAndStartsTheSetup) {
   EXPECT_EQ(ReadFile(install / "Setup.sh"), kSetup);
   // The setup program runs detached: wait until it has written its whole
   // marker (the file exists before the text is in it).
-  auto until = std::chrono::steady_clock::now() + 20s;
   auto marker = [&] { return ReadFile(install / "marker"); };
-  while (marker() != "installed\n" && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(20ms);
+  orvane::test::WaitUntil([&] { return marker() == "installed\n"; }, 20s);
   EXPECT_EQ(marker(), "installed\n");
   // Nothing else in the folder: no temporary file was left behind.
   EXPECT_EQ(FilesIn(install), (std::vector<std::string>{"Setup.sh", "marker"}));

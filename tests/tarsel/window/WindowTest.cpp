@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include <chrono>
-#include <thread>
 
 #include "framework/platform/Paths.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tarsel/support/RecordingLauncher.h"
 #include "tests/tarsel/window/RecordingPresenter.h"
 #include "updater/app/Upgrade.h"
@@ -131,10 +131,7 @@ TEST_F(TarselWindow, AFailureThatCrossesTheCloseShowsNothingAfterwards) {
   ASSERT_NE(form->Downloader(), nullptr);
   // The download fails while the main thread is busy; the user closes before
   // the failure is handed over.
-  auto until = std::chrono::steady_clock::now() + 20s;
-  while (!form->Downloader()->State().Snapshot().Finished() &&
-         std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(5ms);
+  orvane::test::WaitUntil([&] { return form->Downloader()->State().Snapshot().Finished(); }, 20s);
   ASSERT_EQ(form->Downloader()->State().Snapshot().Phase, TDownloadPhase::Failed);
   form->BtnTopClose->click();  // joins the worker: its hand-over is queued by now
   QCoreApplication::processEvents();

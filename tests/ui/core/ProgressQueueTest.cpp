@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "framework/core/ManualClock.h"
+#include "tests/support/WaitUntil.h"
 #include "ui/core/Progress.h"
 #include "ui/core/ProgressUtils.h"
 
@@ -64,14 +65,9 @@ class RecordingPoster : public ui::IMainThreadPoster {
   std::deque<std::function<void()>> FPosted;
 };
 
-// Polls a condition of other threads.
-bool WaitUntil(const std::function<bool()>& aCondition, std::chrono::milliseconds aTimeOut = 10s) {
-  const auto deadline = std::chrono::steady_clock::now() + aTimeOut;
-  while (!aCondition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+// A condition of other threads, looked at until it holds.
+bool WaitUntil(const std::function<bool()>& aCondition) {
+  return orvane::test::WaitUntil(aCondition, 10s);
 }
 
 class ProgressQueueTest : public ::testing::Test {

@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "framework/platform/Paths.h"
 #include "framework/singleton/Singleton.h"
 #include "inquiry/account/AccountManager.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -180,13 +182,14 @@ std::vector<std::string> ChildProgram::Record() const {
 }
 
 bool ChildProgram::WaitForLine(const std::string& aLine, int aMilliseconds) {
-  for (int waited = 0; waited <= aMilliseconds; waited += 20) {
-    for (const auto& line : Record())
-      if (line == aLine) return true;
-    if (FProcess.state() == QProcess::NotRunning) return false;
-    QThread::msleep(20);
-  }
-  return false;
+  auto recorded = [&] {
+    const std::vector<std::string> lines = Record();
+    return std::find(lines.begin(), lines.end(), aLine) != lines.end();
+  };
+  // A child that has ended writes no more.
+  WaitUntil([&] { return recorded() || FProcess.state() == QProcess::NotRunning; },
+            std::chrono::milliseconds(aMilliseconds));
+  return recorded();
 }
 
 int ChildProgram::WaitForExit(int aMilliseconds) {
