@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "framework/core/Clock.h"
 #include "framework/core/ParseNumber.h"
 #include "framework/core/Text.h"
 #include "framework/platform/Paths.h"
@@ -17,8 +18,6 @@
 namespace vostra {
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 // Connections kept per thread for the hosts it talks to (business, file and
 // update servers); libcurl closes the oldest idle one beyond this.
@@ -242,7 +241,8 @@ struct THttpClient::TTransfer {
   CURL* Easy = nullptr;
   THttpResponse* Response = nullptr;
   bool Following = false;  // redirects of this request are followed
-  TClock::time_point LastActivity;
+  // On the process's clock, so that a test moves the read time-out with it.
+  TClock::TSteadyTime LastActivity;
   bool Connected = false;    // a connection is up for this hop
   bool DiscardBody = false;  // this hop's body belongs to a redirect
   bool SinkRefused = false;
@@ -252,7 +252,7 @@ struct THttpClient::TTransfer {
   std::string CallbackFailure;  // what a callback raised (may be empty)
   THttpProgress Progress;
 
-  void Touch() { LastActivity = TClock::now(); }
+  void Touch() { LastActivity = TClock::Current().SteadyNow(); }
 
   // Runs the work of a libcurl callback. An exception must never unwind
   // through libcurl: it is kept, and the callback answers aAbort, which
@@ -611,8 +611,8 @@ THttpResponse THttpClient::Perform(TRequest& aRequest) {
     const TCurlSliceResult run = PerformInSlices(multi, h, [&](std::chrono::milliseconds& aWait) {
       if (IsCancelled()) return TCurlSliceStop::Cancelled;
       if (t.Connected && FReadTimeOut.count() > 0) {
-        auto idle =
-            std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - t.LastActivity);
+        auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
+            TClock::Current().SteadyNow() - t.LastActivity);
         if (idle >= FReadTimeOut) return TCurlSliceStop::IdleTimeOut;
         aWait = std::min(aWait, FReadTimeOut - idle + std::chrono::milliseconds(1));
       }

@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <future>
 #include <sstream>
 #include <thread>
 
+#include "framework/core/ManualClock.h"
 #include "framework/server/HttpClient.h"
 #include "tests/support/FakeHttpServer.h"
 #include "tests/support/RawRequestCapture.h"
@@ -19,8 +21,6 @@ using namespace orvane::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
 
 std::string Pattern(size_t aSize) {
   std::string s(aSize, '\0');
@@ -213,26 +213,49 @@ TEST(HttpClient, DownloadStreamsToTheSinkWithProgress) {
   }
 }
 
+// The read time-out runs on the process's clock: a manual clock decides when
+// a silent server has been silent too long, and no test waits for it.
 TEST(HttpClient, ReadTimeOutCountsTimeWithoutData) {
+  TManualClock clock;
+  TCurrentClockScope useClock(clock);
   FakeHttpServer server;
-  server.On("/stall", FakeReply::Json("{}").WithDelay(3s));
-  // Six pieces 150 ms apart: longer than the time-out in total, never silent that long.
+  std::promise<void> arrived;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  server.OnCall("/stall", [&arrived, released](const FakeRequest&) {
+    arrived.set_value();
+    released.wait_for(60s);
+    return FakeReply::Json("{}");
+  });
   server.On("/slow",
-            FakeReply::Bytes(Pattern(6000)).Streamed(FakeReply::Framing::Chunked, 1000, 150ms));
+            FakeReply::Bytes(Pattern(6000)).Streamed(FakeReply::Framing::Chunked, 1000, 10ms));
   THttpClient client;
-  client.SetReadTimeOut(400ms);
+  client.SetReadTimeOut(30s);
 
-  auto start = TClock::now();
-  THttpResponse stalled = client.Get(server.Url("/stall"));
-  auto took = TClock::now() - start;
-  EXPECT_EQ(stalled.Outcome, THttpOutcome::ReadTimeOut);
-  EXPECT_TRUE(stalled.IsTimeOut());
-  EXPECT_GE(took, 400ms);
-  EXPECT_LT(took, 2500ms);
+  auto stalled = std::async(std::launch::async, [&] { return client.Get(server.Url("/stall")); });
+  arrived.get_future().wait();
+  EXPECT_EQ(stalled.wait_for(0s), std::future_status::timeout);
+  clock.Advance(30s);
+  // Bounded only so that a client on another clock fails rather than hangs.
+  ASSERT_EQ(stalled.wait_for(10s), std::future_status::ready);
+  const THttpResponse r = stalled.get();
+  release.set_value();
+  EXPECT_EQ(r.Outcome, THttpOutcome::ReadTimeOut) << r.ErrorMessage;
+  EXPECT_TRUE(r.IsTimeOut());
 
-  THttpResponse slow = client.Get(server.Url("/slow"));
+  // Each piece comes 20 s later on the clock: far longer than the time-out
+  // in total, never silent that long.
+  std::size_t received = 0;
+  const auto start = clock.SteadyNow();
+  client.SetSink([&](const char*, std::size_t aSize) {
+    received += aSize;
+    clock.Advance(20s);
+    return true;
+  });
+  const THttpResponse slow = client.Get(server.Url("/slow"));
   EXPECT_EQ(slow.Outcome, THttpOutcome::Completed) << slow.ErrorMessage;
-  EXPECT_EQ(slow.Body.size(), 6000u);
+  EXPECT_EQ(received, 6000u);
+  EXPECT_GT(clock.SteadyNow() - start, 30s);
 }
 
 TEST(HttpClient, CancelFromAnotherThreadOrByTheProgressAnswer) {
@@ -253,12 +276,11 @@ TEST(HttpClient, CancelFromAnotherThreadOrByTheProgressAnswer) {
     arrived.wait(false);
     client.Cancel();
   });
-  auto start = TClock::now();
+  // Cancelled, not answered: the reply would come only after the delay.
   THttpResponse r = client.Get(server.Url("/stall"));
   canceller.join();
   EXPECT_EQ(r.Outcome, THttpOutcome::Cancelled);
   EXPECT_FALSE(r.IsTimeOut());
-  EXPECT_LT(TClock::now() - start, 2s);
   // A cancelled client stays cancelled.
   EXPECT_EQ(client.Get(server.Url("/big")).Outcome, THttpOutcome::Cancelled);
 

@@ -238,12 +238,29 @@ TEST_F(ServerAccessTest, RetriesUpToFourTimes217MsApart) {
 }
 
 TEST_F(ServerAccessTest, ReadTimeOutStopsWithoutFurtherAttempts) {
-  FServer.On("/api/stall.action", FakeReply::Json("{}").WithDelay(3s));
-  Ref<IError> error;
-  auto start = TClock::Real().SteadyNow();
-  EXPECT_FALSE(FAccess.JsonHttpQuery("stall.action", {}, 1, &error));
-  EXPECT_LT(TClock::Real().SteadyNow() - start, 2500ms);
-  EXPECT_EQ(CodeOf(error), ecHttpTimeOut);
+  TManualClock clock;
+  TCurrentClockScope useClock(clock);
+  std::promise<void> arrived;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  FServer.OnCall("/api/stall.action", [&arrived, released](const FakeRequest&) {
+    arrived.set_value();
+    released.wait_for(60s);
+    return FakeReply::Json("{}");
+  });
+  auto query = std::async(std::launch::async, [&] {
+    Ref<IError> error;
+    const bool answered = static_cast<bool>(FAccess.JsonHttpQuery("stall.action", {}, 30, &error));
+    return std::pair(answered, CodeOf(error));
+  });
+  arrived.get_future().wait();
+  clock.Advance(30s);
+  // Bounded only so that a client on another clock fails rather than hangs.
+  ASSERT_EQ(query.wait_for(10s), std::future_status::ready);
+  const auto [answered, code] = query.get();
+  release.set_value();
+  EXPECT_FALSE(answered);
+  EXPECT_EQ(code, ecHttpTimeOut);
   EXPECT_EQ(FServer.Count("/api/stall.action"), 1u);
 }
 

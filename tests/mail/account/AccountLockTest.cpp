@@ -1,24 +1,43 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "inquiry/account/AccountForSqlite.h"
 #include "tests/mail/account/AccountFixture.h"
+#include "tests/support/WaitUntil.h"
 
 using namespace account_test;
 using namespace inquiry;
+
+namespace {
+
+// Whether another thread waits to lock aMutex, which the calling thread
+// holds: glibc turns the futex word of a locked mutex to 2 once a thread has
+// to wait for it, and it stays so until the holder lets go.
+bool AnotherThreadWaitsFor(std::recursive_mutex& aMutex) {
+#ifdef __GLIBC__
+  return std::atomic_ref<int>(aMutex.native_handle()->__data.__lock).load() == 2;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
 
 // The main thread and the mail thread share one record and its one
 // connection: a store's transaction on one thread must not swallow, or be
 // broken by, the other thread's save.
 TEST_F(AccountTest, ASaveWaitsForAnotherThreadsTransactionOnTheSameConnection) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "only glibc shows who waits for a mutex";
+#endif
   auto account = Accounts().GetAccount(TRcResId::Create(rtCloudAccount, "trader01").get());
   Accounts().SaveAccount(account.get());
   auto stored = Stored(account);
 
   std::promise<void> holding;
-  std::promise<void> saving;
   std::atomic<bool> saved{false};
   std::jthread store([&] {
     TAccountDbLocker locker(*stored);
@@ -26,16 +45,17 @@ TEST_F(AccountTest, ASaveWaitsForAnotherThreadsTransactionOnTheSameConnection) {
     db->BeginTransaction();
     db->ExecSQL("replace into [UserConfig]([Key], [Value]) values('Held', 'by the store')");
     holding.set_value();
-    saving.get_future().wait();
-    // The other thread now waits for the lock; it must not get in before the commit.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The save either gets in (and is done at once) or waits for the lock;
+    // it must wait until the commit.
+    EXPECT_TRUE(orvane::test::WaitUntil(
+        [&] { return saved.load() || AnotherThreadWaitsFor(stored->Lock()); },
+        std::chrono::seconds(10)));
     EXPECT_FALSE(saved.load());
     db->Commit();
   });
 
   holding.get_future().wait();
   account->SetEmail("li@example.com");
-  saving.set_value();
   EXPECT_NO_THROW(Accounts().SaveAccount(account.get()));
   saved = true;
   store.join();
