@@ -27,7 +27,8 @@ namespace vostra {
 // - a POST (form or multipart) follows a redirect only when the target keeps
 //   the original scheme, host and port;
 // - the read time-out counts time without any data, so a long download that
-//   keeps moving never times out.
+//   keeps moving never times out; it runs on TClock::Current(), so a test's
+//   manual clock decides when it is reached.
 //
 // A client runs one request at a time on the calling thread. Cancel() is the
 // only call that may come from another thread.
