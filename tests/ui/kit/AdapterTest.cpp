@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "biz/assistant/CustomsCodeInfo.h"
+#include "framework/core/Exception.h"
 #include "framework/manager/ResourceManager.h"
 #include "framework/manager/support/ArrayResVisitor.h"
 #include "tests/support/Raised.h"
@@ -273,6 +274,11 @@ TEST_F(AdapterTest, ReplacingAnExistingRowKeepsItsRowWidgetAndFillsItAgain) {
 class TLabelRows : public ui::TObjectAdapter::TItemDelegateBase {
  public:
   bool Describe = true;
+  bool Raise = false;
+  bool UpdateItem(const Ref<IArcObject>& aObject, const Ref<ui::IAdapterItem>& aItem) override {
+    if (Raise) throw vostra::Exception("no row");
+    return TItemDelegateBase::UpdateItem(aObject, aItem);
+  }
   bool DescribeItem(const Ref<IArcObject>&, ui::TAdapterItemClass& aItemClass, int& aItemHeight,
                     QString& aItemStyleName, ui::TAdapterItemType& aItemType) override {
     aItemClass = ui::TAdapterItemClass::Of<QLabel>();
@@ -283,7 +289,7 @@ class TLabelRows : public ui::TObjectAdapter::TItemDelegateBase {
   }
 };
 
-TEST_F(AdapterTest, ADelegateMakesTheRowsItDescribesAndNoItemIsRefused) {
+TEST_F(AdapterTest, ADelegateMakesTheRowsItDescribesAndLeavesTheOthersToTheAdapter) {
   auto delegate = MakeRef<TLabelRows>();
   auto adapter = MakeRef<ui::TListAdapter<Ref<IArcObject>>>();
   adapter->SetItemDelegate(delegate);
@@ -299,9 +305,17 @@ TEST_F(AdapterTest, ADelegateMakesTheRowsItDescribesAndNoItemIsRefused) {
   EXPECT_EQ(label->text(), "甲");
   EXPECT_EQ(label->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
 
+  // A delegate that describes nothing only fills: the row is the adapter's own.
   delegate->Describe = false;
-  EXPECT_EQ(RaisedText([&] { worker->FillList(); }), ui::kTextNoListItem);
-  EXPECT_EQ(worker->List()->Count(), 0) << "the failed fill ended its update";
+  worker->FillList();
+  worker->List()->MoveTo(0);
+  auto* button = qobject_cast<QPushButton*>(worker->List()->GetItem());
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->text(), "甲");
+
+  delegate->Raise = true;
+  EXPECT_EQ(RaisedText([&] { worker->FillList(); }), "no row");
+  EXPECT_EQ(worker->List()->Count(), 1) << "the failed fill ended its update";
   EXPECT_TRUE(box.updatesEnabled());
 }
 

@@ -59,12 +59,14 @@ void TObjectAdapter::ReplaceItem(const Ref<IAdapterList>& aList, int aRow) {
   if (aRow < aList->Count()) {
     aList->MoveTo(aRow);
     item = aList->CurrentItem();
-  } else if (FItemDelegate) {
-    item = FItemDelegate->CreateItem(aList, object);
-  } else if (vostra::RefCast<IMoreObject>(object)) {
-    item = aList->AddItem(FItemClass, aitSingleMiddleText, QString(), -1);
   } else {
-    item = aList->AddItem(FItemClass, FItemType, FItemStyleName, FItemHeight);
+    if (FItemDelegate) item = FItemDelegate->CreateItem(aList, object);
+    // A delegate that makes no row of its own (one that only fills rows,
+    // or a "more" row it does not know) leaves the row to the adapter.
+    if (!item && vostra::RefCast<IMoreObject>(object))
+      item = aList->AddItem(FItemClass, aitSingleMiddleText, QString(), -1);
+    else if (!item)
+      item = aList->AddItem(FItemClass, FItemType, FItemStyleName, FItemHeight);
   }
   if (!item) throw vostra::Exception(kTextNoListItem);
   if (!FItemDelegate || !FItemDelegate->UpdateItem(object, item)) DefaultUpdateItem(object, item);

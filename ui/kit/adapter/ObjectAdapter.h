@@ -81,8 +81,8 @@ class TObjectAdapter : public vostra::TArcObject {
   virtual int GetRowCount();
   // Makes or reuses the row item of aRow in aList and fills it: an existing
   // row keeps its item (a row is redrawn so); a new one comes from the
-  // delegate or from the adapter's item settings. Raises "无法获取列表项"
-  // when there is no item.
+  // delegate, or, when the delegate makes none, from the adapter's item
+  // settings. Raises "无法获取列表项" when there is no item.
   virtual void ReplaceItem(const vostra::Ref<IAdapterList>& aList, int aRow);
   // The object of a row; nil by default.
   virtual vostra::Ref<vostra::IArcObject> GetItem(int aRow);
