@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <mutex>
 
 #include "biz/account/RealAccount.h"
+#include "biz/product/Product.h"
+#include "biz/rule/ProductRule.h"
+#include "framework/arc/ArcObject.h"
 #include "framework/core/Ref.h"
+#include "framework/error/Error.h"
+#include "framework/manager/ResVisitor.h"
 #include "framework/typ/ResPath.h"
+#include "ui/core/Progress.h"
+#include "ui/kit/Refresh.h"
+#include "ui/kit/adapter/ObjectAdapter.h"
 
+class QLabel;
 class QListWidgetItem;
 class QObject;
 
@@ -81,6 +92,154 @@ class IAssistantFrame {
   // Init with the platform user the home tab logged in.
   virtual void Init(const vostra::IResPath& aPath,
                     const vostra::Ref<biz::IRealAccount>& aRealAccount) = 0;
+};
+
+// Carries a path into the background part of a normal refresh and a
+// visitor back.
+class TRefreshData : public vostra::TArcObject {
+ public:
+  explicit TRefreshData(vostra::IResPath aPath) : FPath(std::move(aPath)) {}
+
+  const vostra::IResPath& Path() const { return FPath; }
+  // Set by the background part; read once the request completed.
+  const vostra::Ref<vostra::IResVisitor>& Visitor() const { return FVisitor; }
+  void SetVisitor(vostra::Ref<vostra::IResVisitor> aVisitor) { FVisitor = std::move(aVisitor); }
+
+ protected:
+  ~TRefreshData() override = default;
+
+ private:
+  vostra::IResPath FPath;
+  vostra::Ref<vostra::IResVisitor> FVisitor;
+};
+
+class IListRefresh : public virtual IRefreshBase {};
+
+// How a tab frame loads its lists in the background: the frame sets the
+// handlers of the kinds of request it starts, and the refresh hands each
+// result to them only while its control is still served (ClearOwner not
+// called, the control alive) and the request is the latest one, so a late
+// answer never overwrites a newer one or reaches a closed frame. The
+// waiting overlay covers that control.
+class TListRefresh : public TRefreshBase, public virtual IListRefresh {
+ public:
+  using TProListUpdate = std::function<void(const vostra::Ref<vostra::IResVisitor>& aVisitor)>;
+  // Runs on the request's worker: it must touch no control and nothing of
+  // its frame but what aData carries.
+  using TNormalExecuting =
+      std::function<void(const vostra::Ref<vostra::IArcObject>& aData, vostra::PtrError aError)>;
+  using TNormalUpdate =
+      std::function<void(int aVersion, const vostra::Ref<vostra::IArcObject>& aData)>;
+  using TNormalComplete =
+      std::function<void(int aVersion, const vostra::Ref<vostra::IArcObject>& aData)>;
+  using TOnPageUpdate =
+      std::function<void(int aVersion, const vostra::Ref<vostra::IArcObject>& aData,
+                         const vostra::Ref<vostra::IResVisitor>& aVisitor)>;
+
+  explicit TListRefresh(QWidget* aContent) : FContent(aContent) {}
+
+  void SetListUpdate(TProListUpdate aHandler) { FListUpdate = std::move(aHandler); }
+  void SetNormalExecuting(TNormalExecuting aHandler);
+  void SetNormalUpdate(TNormalUpdate aHandler) { FNormalUpdate = std::move(aHandler); }
+  // The one handler a frame may leave unset.
+  void SetNormalComplete(TNormalComplete aHandler) { FNormalComplete = std::move(aHandler); }
+  void SetPageUpdate(TOnPageUpdate aHandler) { FOnPageUpdate = std::move(aHandler); }
+
+  // The frame goes: no later result reaches it, and the handlers (which
+  // belong to it) are dropped.
+  void ClearOwner() override;
+
+ protected:
+  ~TListRefresh() override = default;
+
+  void NormalExecuting(const vostra::Ref<vostra::IArcObject>& aData,
+                       vostra::PtrError aError) override;
+  void NormalUpdate(int aVersion, const vostra::Ref<vostra::IArcObject>& aData) override;
+  void NormalComplete(int aVersion, const vostra::Ref<vostra::IArcObject>& aData) override;
+  void ListUpdate(int aVersion, const vostra::Ref<vostra::IArcObject>& aData,
+                  const vostra::Ref<vostra::IResVisitor>& aVisitor) override;
+  void PageUpdate(int aVersion, const vostra::Ref<vostra::IArcObject>& aData,
+                  const vostra::Ref<vostra::IResVisitor>& aVisitor) override;
+  // The served control.
+  THudTarget GetHud() override;
+  int NextVersion() override { return ++FVersion; }
+
+ private:
+  bool IsCurrent(int aVersion) const { return FContent && aVersion == FVersion; }
+
+  int FVersion = 0;
+  QPointer<QWidget> FContent;
+  TProListUpdate FListUpdate;
+  TNormalUpdate FNormalUpdate;
+  TNormalComplete FNormalComplete;
+  TOnPageUpdate FOnPageUpdate;
+  // The executing handler is read on the workers.
+  std::mutex FExecutingLock;
+  TNormalExecuting FNormalExecuting;
+};
+
+// Fills the rows of products: the picture, the name and the columns of the
+// row's kind, read through the property rules of the listed store's
+// product rule. A row's picture is fetched on the delegate's own queue and
+// set when it arrives; a row filled again meanwhile drops the late one.
+class TGoodsDelegate : public TObjectAdapter::TItemDelegateBase {
+ public:
+  static constexpr int kRowHeight = 81;
+
+  // aImageClick: what a click on a library row's store picture does.
+  TGoodsDelegate(TFreBase* aOwner, TProductType aType, vostra::Ref<biz::IProductRule> aRule,
+                 TNotifyEvent aImageClick);
+
+  // A product path gets a row widget of the kind's style, 81 high.
+  bool DescribeItem(const vostra::Ref<vostra::IArcObject>& aObject, TAdapterItemClass& aItemClass,
+                    int& aItemHeight, QString& aItemStyleName,
+                    TAdapterItemType& aItemType) override;
+  bool UpdateItem(const vostra::Ref<vostra::IArcObject>& aObject,
+                  const vostra::Ref<IAdapterItem>& aItem) override;
+  // The frame goes: nothing is filled any more.
+  void ClearOwner() { FOwner = nullptr; }
+
+ protected:
+  ~TGoodsDelegate() override = default;
+
+ private:
+  // Clears aPicture now and fetches the product's picture into it.
+  void LoadPicture(QLabel* aPicture, const vostra::IResPath& aPath,
+                   const vostra::Ref<biz::IProduct>& aProduct);
+
+  QPointer<TFreBase> FOwner;
+  TProductType FType;
+  vostra::Ref<biz::IProductRule> FRule;
+  TNotifyEvent FImageClick;
+  // Made for the pictures on their way and let go once none is, so no
+  // worker idles while the list only shows.
+  vostra::Ref<IProgressQueue> FPictureQueue;
+  int FPicturesOnTheWay = 0;
+};
+
+// Fills the rows of stores: the store of the built-in product library shows
+// its name (or is hidden), the others the white picture of their platform
+// kind, or their name when the kind has none. The rows take the adapter's
+// style; its row widget shows the picture in "ItemImage" and the name in
+// "text".
+class TPlatformDelegate : public TObjectAdapter::TItemDelegateBase {
+ public:
+  static constexpr int kImageWidth = 90;
+
+  // aIsHideQuellin: the library and the distribution store are not listed.
+  TPlatformDelegate(TFreBase* aOwner, bool aIsHideQuellin)
+      : FOwner(aOwner), FIsHideQuellin(aIsHideQuellin) {}
+
+  bool UpdateItem(const vostra::Ref<vostra::IArcObject>& aObject,
+                  const vostra::Ref<IAdapterItem>& aItem) override;
+  void ClearOwner() { FOwner = nullptr; }
+
+ protected:
+  ~TPlatformDelegate() override = default;
+
+ private:
+  QPointer<TFreBase> FOwner;
+  bool FIsHideQuellin;
 };
 
 }  // namespace ui

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/OrvaneApplication.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/UrlOpener.h"
 
 namespace orvane::test {
 
@@ -17,6 +19,16 @@ class RecordingPresenter : public ui::IMessageBoxPresenter {
 
   std::vector<ui::TMessageBoxRequest> Requests;
   std::vector<int> Answers;
+};
+
+// Remembers the links it was given, in place of the desktop's opener.
+class RecordingOpener : public ui::IUrlOpener {
+ public:
+  bool Open(const QUrl& aUrl) override {
+    Opened.push_back(aUrl.toString().toStdString());
+    return true;
+  }
+  std::vector<std::string> Opened;
 };
 
 // One application object of the program per test, and a recording presenter in

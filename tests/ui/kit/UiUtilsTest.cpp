@@ -171,16 +171,6 @@ TEST(UiUtils, LanguagesAndProductStates) {
   }
 }
 
-// Remembers the links it was given.
-class RecordingOpener : public ui::IUrlOpener {
- public:
-  bool Open(const QUrl& aUrl) override {
-    Opened.push_back(aUrl.toString().toStdString());
-    return true;
-  }
-  std::vector<std::string> Opened;
-};
-
 TEST(UiUtils, OnlyWebLinksAreOpenedAndRefusalsLogNoQuery) {
   auto opener = std::make_shared<RecordingOpener>();
   ui::SetUrlOpener(opener);

@@ -1,0 +1,96 @@
+#include "ui/kit/GoodsRow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "ui/kit/Skin.h"
+#include "ui/kit/adapter/RowWidgets.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kDateWidth = 70;
+
+QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle) {
+  auto* label = new QLabel(aRow);
+  label->setObjectName(aName);
+  // Names and addresses come from the server: never rich text.
+  label->setTextFormat(Qt::PlainText);
+  TSkin::SetStyleLookup(label, aStyle);
+  return label;
+}
+
+// A date above its year, centred in a column of its own.
+QWidget* DateColumn(QWidget* aRow, const char* aDate, const char* aYear) {
+  auto* column = new QWidget(aRow);
+  column->setFixedWidth(kDateWidth);
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addStretch(1);
+  for (auto [name, style] : {std::pair{aDate, "GoodsRowDate"}, std::pair{aYear, "GoodsRowYear"}}) {
+    QLabel* label = Element(column, name, style);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+  }
+  layout->addStretch(1);
+  return column;
+}
+
+QLabel* Column(QWidget* aRow, const char* aName, int aWidth) {
+  QLabel* label = Element(aRow, aName, "GoodsRowText");
+  label->setFixedWidth(aWidth);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+TGoodsRow::TGoodsRow(bool aLibrary, QWidget* aParent) : QWidget(aParent) {
+  setObjectName(aLibrary ? kStyleQuellinGoodsItem : kStylePlatformGoodsItem);
+  TSkin::SetStyleLookup(this, "GoodsRow");
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(10, 0, 10, 0);
+  row->setSpacing(10);
+
+  QLabel* picture = Element(this, "imagestyle", "GoodsRowPicture");
+  picture->setFixedSize(kPictureSize, kPictureSize);
+  picture->setAlignment(Qt::AlignCenter);
+  row->addWidget(picture);
+
+  auto* names = new QWidget(this);
+  auto* nameLayout = new QVBoxLayout(names);
+  nameLayout->setContentsMargins(0, 0, 0, 0);
+  nameLayout->setSpacing(4);
+  nameLayout->addStretch(1);
+  QLabel* name = Element(names, "text", "GoodsRowName");
+  name->setWordWrap(true);
+  nameLayout->addWidget(name);
+  if (aLibrary) nameLayout->addWidget(Element(names, "GroupName", "GoodsRowSecondary"));
+  nameLayout->addStretch(1);
+  row->addWidget(names, 1);
+
+  if (aLibrary) {
+    QLabel* platforms = Element(this, "PlatformImage", "GoodsRowPlatforms");
+    platforms->setFixedSize(40, 24);
+    platforms->setAlignment(Qt::AlignCenter);
+    row->addWidget(platforms);
+    row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
+  } else {
+    row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
+    row->addWidget(Column(this, "ProductState", 80));
+    row->addWidget(Column(this, "Url", 70));
+    row->addWidget(DateColumn(this, "DownLoadDate", "DownLoadYear"));
+  }
+}
+
+void TGoodsRow::Register() {
+  TAdapterRowWidgets::Register(kStyleQuellinGoodsItem, [] { return new TGoodsRow(true); });
+  TAdapterRowWidgets::Register(kStylePlatformGoodsItem, [] { return new TGoodsRow(false); });
+}
+
+}  // namespace ui
