@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
 #include <mutex>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "framework/arc/ArcObject.h"
 #include "framework/core/Ref.h"
@@ -24,7 +25,9 @@ class ICacheInMemory : public virtual IArcObject {
 // Objects of interface type T kept by identifier, for any thread. Entries stay
 // in insertion order, which doubles as their age: with a maximum set, a new
 // identifier that finds the cache full drops the oldest entry. Identifiers
-// compare exactly (case and all); the empty identifier is never stored.
+// compare exactly (case and all); the empty identifier is never stored. The
+// entries are hashed by identifier with their order kept beside them, so a
+// look-up costs the same with ten thousand entries as with ten.
 //
 //   auto products = MakeRef<TCacheInMemory<IProduct>>();
 //   products->Put(id, product);
@@ -49,16 +52,19 @@ class TCacheInMemory : public TArcObject, public virtual ICacheInMemory<T> {
     Ref<T> dropped;  // released once the lock is given back
     {
       std::lock_guard lock(FLock);
-      std::ptrdiff_t index = IndexOf(aId);
-      if (index >= 0) {
-        dropped = std::exchange(FList[static_cast<std::size_t>(index)].Obj, std::move(aObj));
-      } else {
-        if (FMaxSize > 0 && FList.size() >= static_cast<std::size_t>(FMaxSize)) {
-          dropped = std::move(FList.front().Obj);
-          FList.erase(FList.begin());
-        }
-        FList.push_back(TCache{aId, std::move(aObj)});
+      if (auto found = FList.find(aId); found != FList.end()) {
+        dropped = std::exchange(found->second.Obj, std::move(aObj));
+        return;
       }
+      if (FMaxSize > 0 && FList.size() >= static_cast<std::size_t>(FMaxSize)) {
+        auto oldest = FList.find(*FAges.front());
+        dropped = std::move(oldest->second.Obj);
+        FAges.pop_front();
+        FList.erase(oldest);
+      }
+      auto added = FList.emplace(aId, TCache{std::move(aObj), {}}).first;
+      // Map keys stay where they are until their entry goes.
+      added->second.Age = FAges.insert(FAges.end(), &added->first);
     }
   }
 
@@ -66,14 +72,14 @@ class TCacheInMemory : public TArcObject, public virtual ICacheInMemory<T> {
   Ref<T> Get(const std::string& aId) {
     if (aId.empty()) return nullptr;
     std::lock_guard lock(FLock);
-    std::ptrdiff_t index = IndexOf(aId);
-    return index >= 0 ? FList[static_cast<std::size_t>(index)].Obj : nullptr;
+    auto found = FList.find(aId);
+    return found != FList.end() ? found->second.Obj : nullptr;
   }
 
   bool IsExists(const std::string& aId) {
     if (aId.empty()) return false;
     std::lock_guard lock(FLock);
-    return IndexOf(aId) >= 0;
+    return FList.contains(aId);
   }
 
   void Remove(const std::string& aId) {
@@ -81,17 +87,19 @@ class TCacheInMemory : public TArcObject, public virtual ICacheInMemory<T> {
     Ref<T> dropped;
     {
       std::lock_guard lock(FLock);
-      std::ptrdiff_t index = IndexOf(aId);
-      if (index < 0) return;
-      dropped = std::move(FList[static_cast<std::size_t>(index)].Obj);
-      FList.erase(FList.begin() + index);
+      auto found = FList.find(aId);
+      if (found == FList.end()) return;
+      dropped = std::move(found->second.Obj);
+      FAges.erase(found->second.Age);
+      FList.erase(found);
     }
   }
 
   void Clear() {
-    std::vector<TCache> dropped;
+    TEntries dropped;
     {
       std::lock_guard lock(FLock);
+      FAges.clear();
       dropped.swap(FList);
     }
   }
@@ -100,24 +108,20 @@ class TCacheInMemory : public TArcObject, public virtual ICacheInMemory<T> {
   ~TCacheInMemory() override = default;
 
  private:
+  using TAges = std::list<const std::string*>;  // the identifiers, oldest first
   struct TCache {
-    std::string Id;
     Ref<T> Obj;
+    typename TAges::iterator Age;
   };
+  using TEntries = std::unordered_map<std::string, TCache>;
 
-  // Position of aId, or -1. Callers hold the lock.
-  std::ptrdiff_t IndexOf(const std::string& aId) const {
-    for (std::size_t i = 0; i < FList.size(); ++i) {
-      if (FList[i].Id == aId) return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
-  }
-
-  // Guards FList. Dropped objects are released after it is given back, so
-  // their destructors never run under it.
+  // Guards FList and FAges. Dropped objects are released after it is given
+  // back, so their destructors never run under it.
   std::recursive_mutex FLock;
   const int FMaxSize;
-  std::vector<TCache> FList;  // oldest first
+  // Every entry by its identifier, and the order in which they came.
+  TEntries FList;
+  TAges FAges;
 };
 
 }  // namespace vostra

@@ -112,6 +112,44 @@ TEST(CacheInMemory, RemoveAndClearReleaseTheirObjects) {
   EXPECT_TRUE(cache->IsExists(Id(0)));
 }
 
+// The index beside the order must forget what was removed, dropped or
+// cleared: a stale index entry would hand out an object the cache no longer
+// holds, or drop the wrong entry when the cache is full.
+TEST(CacheInMemory, RemovedAndDroppedIdsLeaveTheIndex) {
+  DestructionLog log;
+  auto cache = MakeRef<TThingCache>(3);
+  for (int i = 0; i < 3; ++i) cache->Put(Id(i), Thing(log, i));
+  cache->Remove(Id(1));
+  EXPECT_EQ(NumberOf(*cache, Id(1)), -1);
+  // Put again, Id(1) is the youngest: the next two newcomers drop 0 and 2.
+  cache->Put(Id(1), Thing(log, 101));
+  cache->Put(Id(3), Thing(log, 3));
+  EXPECT_FALSE(cache->IsExists(Id(0)));
+  cache->Put(Id(4), Thing(log, 4));
+  EXPECT_FALSE(cache->IsExists(Id(2)));
+  EXPECT_EQ(NumberOf(*cache, Id(1)), 101);
+  EXPECT_EQ(NumberOf(*cache, Id(3)), 3);
+  EXPECT_EQ(NumberOf(*cache, Id(4)), 4);
+  EXPECT_EQ(log.Count, 3);  // 0, the first 1 and 2
+
+  cache->Clear();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(NumberOf(*cache, Id(i)), -1) << i;
+  cache->Put(Id(4), Thing(log, 44));
+  EXPECT_EQ(NumberOf(*cache, Id(4)), 44);
+}
+
+TEST(CacheInMemory, TenThousandEntriesStayFoundAfterRemovals) {
+  DestructionLog log;
+  constexpr int kCount = 10'000;
+  auto cache = MakeRef<TThingCache>();
+  for (int i = 0; i < kCount; ++i) cache->Put(Id(i), Thing(log, i));
+  for (int i = 0; i < kCount; i += 2) cache->Remove(Id(i));
+  int wrong = 0;
+  for (int i = 0; i < kCount; ++i) wrong += NumberOf(*cache, Id(i)) != (i % 2 ? i : -1);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(log.Count, kCount / 2);
+}
+
 TEST(CacheInMemory, TheInterfaceHandsBackItsCache) {
   DestructionLog log;
   Ref<ICacheInMemory<IThing>> intf = MakeRef<TThingCache>(-1);  // below 1: no maximum
