@@ -3,6 +3,10 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <memory>
+#include <new>
+#include <optional>
+
 #include "framework/log/Log.h"
 
 namespace vostra {
@@ -21,21 +25,65 @@ bool IsLimit(int aCode) {
          aCode == PCRE2_ERROR_HEAPLIMIT;
 }
 
-// Per-call match state, so that one compiled pattern serves many threads.
-struct TMatchState {
-  pcre2_match_data* Data = nullptr;
-  pcre2_match_context* Context = nullptr;
-  ~TMatchState() {
-    pcre2_match_data_free(Data);
-    pcre2_match_context_free(Context);
-  }
-};
+void FreeMatchData(pcre2_match_data* aData) { pcre2_match_data_free(aData); }
+void FreeMatchContext(pcre2_match_context* aContext) { pcre2_match_context_free(aContext); }
 
 }  // namespace
 
 struct TRegex::TCode {
   pcre2_code* Code = nullptr;
   ~TCode() { pcre2_code_free(Code); }
+};
+
+// What one search needs besides the pattern: the match block (sized for the
+// pattern's groups) and the limits. A search takes the pattern's spare state,
+// or makes one when another thread holds it, and gives it back when done, so
+// one thread searching over and over makes no new one.
+struct TRegex::TMatchState {
+  std::unique_ptr<pcre2_match_data, decltype(&FreeMatchData)> Data{nullptr, &FreeMatchData};
+  std::unique_ptr<pcre2_match_context, decltype(&FreeMatchContext)> Context{nullptr,
+                                                                            &FreeMatchContext};
+  // The limits set on Context; none yet on a new one.
+  std::optional<std::uint32_t> MatchLimit;
+  std::optional<std::uint32_t> DepthLimit;
+};
+
+class TRegex::TStateLease {
+ public:
+  explicit TStateLease(const TRegex& aRegex)
+      : FRegex(aRegex), FState(aRegex.FSpareState.exchange(nullptr)) {
+    if (!FState) {
+      FState = new TMatchState;
+      FState->Data.reset(pcre2_match_data_create_from_pattern(FRegex.FCode->Code, nullptr));
+      FState->Context.reset(pcre2_match_context_create(nullptr));
+      if (!FState->Data || !FState->Context) {
+        delete FState;
+        throw std::bad_alloc();
+      }
+    }
+    // The limits may have been set since the state was last used.
+    if (const std::uint32_t limit = FRegex.MatchLimit(); limit != FState->MatchLimit) {
+      pcre2_set_match_limit(FState->Context.get(), limit);
+      FState->MatchLimit = limit;
+    }
+    if (const std::uint32_t limit = FRegex.DepthLimit(); limit != FState->DepthLimit) {
+      pcre2_set_depth_limit(FState->Context.get(), limit);
+      FState->DepthLimit = limit;
+    }
+  }
+  ~TStateLease() {
+    TMatchState* none = nullptr;
+    if (!FRegex.FSpareState.compare_exchange_strong(none, FState)) delete FState;
+  }
+  TStateLease(const TStateLease&) = delete;
+  TStateLease& operator=(const TStateLease&) = delete;
+
+  pcre2_match_data* Data() const { return FState->Data.get(); }
+  pcre2_match_context* Context() const { return FState->Context.get(); }
+
+ private:
+  const TRegex& FRegex;
+  TMatchState* FState;
 };
 
 bool TRegexMatch::IsSet(int aGroup) const {
@@ -79,7 +127,7 @@ TRegex::TRegex(std::string_view aPattern, unsigned aOptions) : FPattern(aPattern
   }
 }
 
-TRegex::~TRegex() = default;
+TRegex::~TRegex() { delete FSpareState.load(); }
 
 void TRegex::LogOnce(const char* aText, const std::string& aDetail) const {
   if (FLogged.exchange(true)) return;
@@ -93,23 +141,17 @@ TRegex::TFailure TRegex::Run(std::string_view aSubject, std::size_t aStart,
     return TFailure::Failed;
   }
   if (aStart > aSubject.size()) return TFailure::NoMatch;
-  TMatchState state;
-  state.Data = pcre2_match_data_create_from_pattern(FCode->Code, nullptr);
-  state.Context = pcre2_match_context_create(nullptr);
-  if (!state.Data || !state.Context) throw std::bad_alloc();
-  pcre2_set_match_limit(state.Context, MatchLimit());
-  pcre2_set_depth_limit(state.Context, DepthLimit());
-
+  TStateLease state(*this);
   int rc = pcre2_match(FCode->Code, reinterpret_cast<PCRE2_SPTR>(aSubject.data()), aSubject.size(),
-                       aStart, PCRE2_NOTEMPTY, state.Data, state.Context);
+                       aStart, PCRE2_NOTEMPTY, state.Data(), state.Context());
   if (rc == PCRE2_ERROR_NOMATCH) return TFailure::NoMatch;
   if (rc < 0) {
     LogOnce(IsLimit(rc) ? kTextRegexLimit : kTextRegexInvalid, PcreErrorText(rc));
     return TFailure::Failed;
   }
   if (aMatch) {
-    const std::uint32_t pairs = pcre2_get_ovector_count(state.Data);
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(state.Data);
+    const std::uint32_t pairs = pcre2_get_ovector_count(state.Data());
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(state.Data());
     aMatch->FSubject.assign(aSubject);
     aMatch->FGroups.assign(pairs, {});
     for (std::uint32_t i = 0; i < pairs; ++i) {
@@ -136,12 +178,7 @@ bool TRegex::ReplaceAll(std::string_view aSubject, std::string_view aReplacement
     LogOnce(kTextRegexInvalid, FErrorText);
     return false;
   }
-  TMatchState state;
-  state.Context = pcre2_match_context_create(nullptr);
-  if (!state.Context) throw std::bad_alloc();
-  pcre2_set_match_limit(state.Context, MatchLimit());
-  pcre2_set_depth_limit(state.Context, DepthLimit());
-
+  TStateLease state(*this);
   const std::uint32_t options =
       PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_NOTEMPTY;
   std::string out(aSubject.size() + aReplacement.size() + 64, '\0');
@@ -149,7 +186,7 @@ bool TRegex::ReplaceAll(std::string_view aSubject, std::string_view aReplacement
     PCRE2_SIZE length = out.size();
     int rc = pcre2_substitute(
         FCode->Code, reinterpret_cast<PCRE2_SPTR>(aSubject.data()), aSubject.size(), 0, options,
-        nullptr, state.Context, reinterpret_cast<PCRE2_SPTR>(aReplacement.data()),
+        nullptr, state.Context(), reinterpret_cast<PCRE2_SPTR>(aReplacement.data()),
         aReplacement.size(), reinterpret_cast<PCRE2_UCHAR*>(out.data()), &length);
     if (rc == PCRE2_ERROR_NOMEMORY && attempt == 0) {
       // The first run told how long the result is; the second fits.

@@ -87,6 +87,8 @@ class TRegex {
 
  private:
   struct TCode;
+  struct TMatchState;
+  class TStateLease;
   enum class TFailure { None, NoMatch, Failed };
   void LogOnce(const char* aText, const std::string& aDetail) const;
   TFailure Run(std::string_view aSubject, std::size_t aStart, TRegexMatch* aMatch) const;
@@ -97,6 +99,8 @@ class TRegex {
   std::atomic<std::uint32_t> FMatchLimit{kDefaultMatchLimit};
   std::atomic<std::uint32_t> FDepthLimit{kDefaultDepthLimit};
   mutable std::atomic<bool> FLogged{false};
+  // The state the last search gave back; nil while a search holds it.
+  mutable std::atomic<TMatchState*> FSpareState{nullptr};
 };
 
 }  // namespace vostra

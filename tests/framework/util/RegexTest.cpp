@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/framework/log/LogFixture.h"
 
@@ -88,6 +91,29 @@ TEST(RegexTest, SearchFromAnOffsetAndReplace) {
   EXPECT_EQ(out, "a b c d");
   ASSERT_TRUE(TRegex("q").ReplaceAll(std::string(500, 'x'), "y", out)) << "no match: unchanged";
   EXPECT_EQ(out, std::string(500, 'x'));
+}
+
+// Searches hand their match state back to the pattern for the next one; two
+// threads at once must never share one, or a thread reads the other's groups.
+TEST(RegexTest, ThreadsSearchingOnePatternEachGetTheirOwnGroups) {
+  const TRegex pair(R"(^(\w+)=(\d+)$)");
+  std::atomic<int> wrong{0};
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 2000; ++i) {
+          const std::string name = "k" + std::to_string(t);
+          const std::string value = std::to_string(i * 4 + t);
+          TRegexMatch m;
+          if (!pair.Search(name + "=" + value, m) || m.Group(1) != name || m.Group(2) != value)
+            ++wrong;
+          if (pair.IsMatch(name + "=x")) ++wrong;
+        }
+      });
+    }
+  }
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 class RegexLogTest : public orvane::test::LogFixture {
