@@ -217,7 +217,8 @@ TDbWorker::TDbWorker(std::string aDbName, int aVersion,
       params += ", :P" + std::to_string(rows.ReplaceFields.size());
     }
     const std::string table = "[" + entity->TableName + "]";
-    rows.Select = "select " + BracketList(names) + " from " + table + " where [Id] = ?";
+    rows.SelectAll = "select " + BracketList(names) + " from " + table;
+    rows.Select = rows.SelectAll + " where [Id] = ?";
     rows.Replace =
         "replace into " + table + "\r\n  ( " + columns + " )\r\nvalues\r\n  ( " + params + " )";
     rows.Delete = "delete from " + table + " where [Id] = :P1";
@@ -409,6 +410,24 @@ TDbWorker::TTransaction::~TTransaction() {
   }
 }
 
+TDbWorker::TReadTransaction::TReadTransaction(TDbWorker& aWorker)
+    : FLock(aWorker), FWorker(aWorker) {
+  SQLite::Database& db = FWorker.Db();
+  if (sqlite3_get_autocommit(db.getHandle()) == 0) return;
+  Exec(db, "begin");
+  FBegun = true;
+}
+
+TDbWorker::TReadTransaction::~TReadTransaction() {
+  if (!FBegun) return;
+  try {
+    // Nothing was written: ending it only gives the shared lock back.
+    FWorker.EndTransaction();
+  } catch (const std::exception& e) {
+    TLog::O(lolError, "read transaction not ended", e.what());
+  }
+}
+
 std::vector<std::string> TDbWorker::ListIds(const TClassInfo& aEntity, TSqlFragment aCond,
                                             const TSqlArgs& aArgs, TSqlFragment aOrderBy,
                                             int aLimit) {
@@ -441,6 +460,34 @@ bool TDbWorker::GetEntity(const std::string& aId, const TClassInfo& aEntity, voi
     Convert([&] { field->Set(aObj, ReadValue(value, field->Kind)); });
   }
   return true;
+}
+
+int TDbWorker::ReadEntities(const TClassInfo& aEntity, TSqlFragment aCond, const TSqlArgs& aArgs,
+                            TSqlFragment aOrderBy, void* aObj,
+                            const std::function<void(const std::string& aId)>& aRow) {
+  std::lock_guard lock(FLock);
+  const TRowStatements* rows = FindRowStatements(aEntity);
+  if (!rows || !aObj) return 0;
+  const TTableEntity* entity = rows->Entity;
+  std::string sql = rows->SelectAll;
+  if (!aCond.IsEmpty()) sql.append(" where ").append(aCond.Text());
+  if (!aOrderBy.IsEmpty()) sql.append(" order by ").append(aOrderBy.Text());
+  auto query = Statement(sql);
+  BindArgs(*query, aArgs);
+  int count = 0;
+  std::string id;
+  for (; query->executeStep(); ++count) {
+    for (std::size_t i = 0; i < entity->ColumnFields.size(); ++i) {
+      const TColumnField& column = *entity->ColumnFields[i];
+      SQLite::Column value = query->getColumn(static_cast<int>(i));
+      if (column.Typ == TColumnField::ctKey)
+        id = value.isNull() ? std::string() : value.getString();
+      if (!column.Field) continue;
+      Convert([&] { column.Field->Set(aObj, ReadValue(value, column.Field->Kind)); });
+    }
+    aRow(id);
+  }
+  return count;
 }
 
 bool TDbWorker::Replace(const std::string& aId, const TClassInfo& aEntity, const void* aObj) {

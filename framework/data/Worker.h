@@ -21,11 +21,13 @@
 #include <SQLiteCpp/Database.h>
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "framework/arc/Arc.h"
@@ -137,6 +139,23 @@ class TDbWorker : public TArcObject {
     TDbWorker& FWorker;
   };
 
+  // Scoped read: the reads inside see one state of the file and take
+  // SQLite's shared lock on it once, instead of once per statement. Holds
+  // the worker's monitor for its life; inside an open transaction it adds
+  // nothing.
+  class TReadTransaction {
+   public:
+    explicit TReadTransaction(TDbWorker& aWorker);
+    ~TReadTransaction();
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+
+   private:
+    TLocker FLock;
+    TDbWorker& FWorker;
+    bool FBegun = false;
+  };
+
   // The class tables of T... as the constructor takes them.
   template <class... T>
   static std::vector<const TClassInfo*> Entitys() {
@@ -181,6 +200,13 @@ class TDbWorker : public TArcObject {
                                    int aLimit = 0);
   // Fills aObj (an object of aEntity's class) from the row aId.
   bool GetEntity(const std::string& aId, const TClassInfo& aEntity, void* aObj);
+  // Every row that aCond selects, in aOrderBy's order, through one
+  // statement: aObj (an object of aEntity's class) is filled from the row,
+  // then aRow is called with the row's id (empty for a NULL one). The
+  // number of rows.
+  int ReadEntities(const TClassInfo& aEntity, TSqlFragment aCond, const TSqlArgs& aArgs,
+                   TSqlFragment aOrderBy, void* aObj,
+                   const std::function<void(const std::string& aId)>& aRow);
   // Inserts or replaces the row aId from aObj (an object of aEntity's class).
   bool Replace(const std::string& aId, const TClassInfo& aEntity, const void* aObj);
   bool Delete(const TClassInfo& aEntity, const std::string& aId);
@@ -196,6 +222,17 @@ class TDbWorker : public TArcObject {
   template <class T>
   bool GetEntity(const std::string& aId, T& aEntity) {
     return GetEntity(aId, T::StaticClassInfo(), &aEntity);
+  }
+  // The rows that aCond selects as (id, entity) pairs, in aOrderBy's order.
+  template <class T>
+  std::vector<std::pair<std::string, T>> ListEntities(TSqlFragment aCond = {},
+                                                      const TSqlArgs& aArgs = {},
+                                                      TSqlFragment aOrderBy = {}) {
+    std::vector<std::pair<std::string, T>> rows;
+    T row;
+    ReadEntities(T::StaticClassInfo(), aCond, aArgs, aOrderBy, &row,
+                 [&](const std::string& aId) { rows.emplace_back(aId, row); });
+    return rows;
   }
   template <class T>
   bool Replace(const std::string& aId, const T& aEntity) {
@@ -246,8 +283,9 @@ class TDbWorker : public TArcObject {
   // The SQL of one entity's single-row operations, made once with the worker.
   struct TRowStatements {
     const TTableEntity* Entity = nullptr;
-    std::string Select;   // every column of the row with a given id
-    std::string Replace;  // the id, then every ordinary column
+    std::string SelectAll;  // every column of every row
+    std::string Select;     // every column of the row with a given id
+    std::string Replace;    // the id, then every ordinary column
     std::string Delete;
     std::string Exists;
     std::vector<const TFieldInfo*> ReplaceFields;  // the ordinary columns' fields, in order

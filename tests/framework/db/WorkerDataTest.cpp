@@ -153,6 +153,65 @@ TEST_F(DbWorkerData, ConditionsOrderingAndLimit) {
   EXPECT_EQ(FWorker->CountOfEntity<TIndustry>(), 0);
 }
 
+TEST_F(DbWorkerData, ListEntitiesReadsWholeRowsInOrder) {
+  AddIndustry("a", "Toys", "0");
+  AddIndustry("b", "Books", "0");
+  AddIndustry("c", "Comics", "b");
+  RunSql(FFile, "insert into Industry (Id, Name, ParentId) values (NULL, 'Atlases', '0')");
+
+  auto rows = FWorker->ListEntities<TIndustry>("[ParentId] = :p1", {std::string("0")}, "[Name]");
+  std::vector<std::string> seen;
+  for (const auto& [id, row] : rows) seen.push_back(id + ":" + row.Name + ":" + row.ParentId);
+  // A row without an id comes with an empty one.
+  EXPECT_EQ(seen, (std::vector<std::string>{":Atlases:0", "b:Books:0", "a:Toys:0"}));
+  EXPECT_EQ(FWorker->ListEntities<TIndustry>().size(), 4u);
+  EXPECT_TRUE(
+      FWorker->ListEntities<TIndustry>("[Name] = ?", {std::string("x' or '1'='1")}).empty());
+
+  // Every column kind reads as GetEntity reads it.
+  TAllTypes in;
+  in.Int = 7;
+  in.Money = TCurrency::FromRaw(12'345);
+  in.Data = {1, 0, 2};
+  ASSERT_TRUE(FWorker->Replace("k", in));
+  auto typed = FWorker->ListEntities<TAllTypes>();
+  ASSERT_EQ(typed.size(), 1u);
+  TAllTypes single;
+  ASSERT_TRUE(FWorker->GetEntity("k", single));
+  EXPECT_EQ(typed[0].first, "k");
+  EXPECT_EQ(typed[0].second.Id, single.Id);
+  EXPECT_EQ(typed[0].second.Int, single.Int);
+  EXPECT_EQ(typed[0].second.Money, single.Money);
+  EXPECT_EQ(typed[0].second.Data, single.Data);
+}
+
+TEST_F(DbWorkerData, AReadTransactionHoldsOneStateAndAddsNothingInsideAWrite) {
+  AddIndustry("a", "Toys", "0");
+  const std::string otherWrite = "insert into Industry (Id, Name) values ('x', 'other')";
+  {
+    TDbWorker::TReadTransaction read(*FWorker);
+    EXPECT_EQ(FWorker->CountOfEntity<TIndustry>(), 1);
+    // Another connection cannot change what this read sees while it lasts.
+    EXPECT_ANY_THROW(RunSql(FFile, otherWrite));
+    EXPECT_EQ(FWorker->ListIds<TIndustry>(), (std::vector<std::string>{"a"}));
+  }
+  RunSql(FFile, otherWrite);
+  EXPECT_EQ(FWorker->CountOfEntity<TIndustry>(), 2);
+
+  {
+    TDbWorker::TTransaction write(*FWorker);
+    AddIndustry("b", "Books", "0");
+    {
+      TDbWorker::TReadTransaction read(*FWorker);
+      EXPECT_EQ(FWorker->CountOfEntity<TIndustry>(), 3);
+    }
+    AddIndustry("c", "Comics", "b");
+    write.Commit();  // the read inside ended nothing: both rows commit together
+  }
+  EXPECT_EQ(Rows(FFile, "select count(*) from Industry"),
+            (std::vector<std::vector<std::string>>{{"4"}}));
+}
+
 TEST_F(DbWorkerData, ArgumentsConvertLikeFields) {
   TAllTypes row;
   row.When = TDateTime::FromUnixSeconds(100);
