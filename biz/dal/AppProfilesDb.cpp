@@ -2,11 +2,21 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <atomic>
+
 #include "biz/Texts.h"
 #include "framework/core/Exception.h"
 #include "framework/log/Log.h"
 
 namespace biz {
+
+namespace {
+
+// Generations are counted across every holder: a holder made anew at the
+// same address must not repeat a number that an older one gave out.
+std::atomic<std::uint64_t> gNextGeneration{1};
+
+}  // namespace
 
 TAppProfilesDb::TAppProfilesDb(const std::string& aFileName, bool aReadOnly)
     : TDbWorker(aFileName, kVersion,
@@ -60,6 +70,7 @@ bool TAppProfilesLibrary::OpenLibrary(const std::string& aFileName, bool aReadOn
     throw vostra::Exception(kTextBadProductRuleLibrary);
   }
   FDb = std::move(db);
+  FGeneration = gNextGeneration.fetch_add(1);
   return true;
 }
 
@@ -67,6 +78,7 @@ void TAppProfilesLibrary::CloseLibrary() {
   std::lock_guard lock(FLock);
   if (!FDb) return;
   IAppProfilesDb db = std::move(FDb);
+  FGeneration = gNextGeneration.fetch_add(1);
   db->Close();
 }
 
@@ -83,6 +95,11 @@ std::string TAppProfilesLibrary::LibraryFileName() {
 IAppProfilesDb TAppProfilesLibrary::Db() {
   std::lock_guard lock(FLock);
   return FDb;
+}
+
+std::uint64_t TAppProfilesLibrary::Generation() {
+  std::lock_guard lock(FLock);
+  return FGeneration;
 }
 
 }  // namespace biz

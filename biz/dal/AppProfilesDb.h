@@ -170,6 +170,9 @@ class TAppProfilesLibrary {
   std::string LibraryFileName();
   // The open library; nil while closed.
   IAppProfilesDb Db();
+  // Changes with every open and close, of this holder or any other, so what
+  // was read from one library is never taken for another's.
+  std::uint64_t Generation();
 
   void Lock() { FLock.lock(); }
   void UnLock() { FLock.unlock(); }
@@ -177,6 +180,7 @@ class TAppProfilesLibrary {
  private:
   std::recursive_mutex FLock;
   IAppProfilesDb FDb;
+  std::uint64_t FGeneration = 0;
 };
 
 // Holds a profiles library's lock for as long as it lives; the same thread
@@ -188,6 +192,7 @@ class TAppProfilesLibraryLock {
     if (!FLibrary) return;
     FLibrary->Lock();
     FDb = FLibrary->Db();
+    FGeneration = FLibrary->Generation();
   }
   ~TAppProfilesLibraryLock() {
     FDb = nullptr;
@@ -197,10 +202,13 @@ class TAppProfilesLibraryLock {
   TAppProfilesLibraryLock& operator=(const TAppProfilesLibraryLock&) = delete;
 
   const IAppProfilesDb& Db() const { return FDb; }
+  // The library's generation at the start; 0 without a holder.
+  std::uint64_t Generation() const { return FGeneration; }
 
  private:
   TAppProfilesLibrary* FLibrary;
   IAppProfilesDb FDb;
+  std::uint64_t FGeneration = 0;
 };
 
 }  // namespace biz

@@ -59,7 +59,9 @@ bool IsProductModelChar(char aChar) {
 }
 
 bool IsLongerThan(const std::string& aValue, int aLength) {
-  return aLength >= 1 && vostra::Utf16Length(aValue) > static_cast<std::size_t>(aLength);
+  // No text has more UTF-16 units than UTF-8 bytes: a short one needs no count.
+  return aLength >= 1 && aValue.size() > static_cast<std::size_t>(aLength) &&
+         vostra::Utf16Length(aValue) > static_cast<std::size_t>(aLength);
 }
 
 bool IsPictureFileName(const std::string& aName) {
@@ -191,7 +193,7 @@ void TProductStringPropertyRule::SetAsString(const Ref<IProduct>& aProduct,
 
 bool TProductStringPropertyRule::VerifyRawValue(const Ref<IProduct>& aProduct) {
   if (!aProduct) return false;
-  const std::string value = GetRawValue(aProduct);
+  const std::string& value = ProductOf(aProduct).Propertys.ValueRef(Id);
   if (value.empty() ? MustInput : !MatchesRegex(value)) return false;
   switch (Style) {
     case pprsProductModel:

@@ -183,15 +183,21 @@ std::vector<Ref<vostra::IManagerSupportType>> TProductRuleLibraryManager::Create
 void TProductRuleLibraryManager::ReleaseOpertionsAndCaches() {
   FCurrRulePathForProperty = nullptr;
   FCurrRuleForProperty = nullptr;
+  FCurrRuleGeneration = 0;
+  FKindRules.clear();
+  FKindRulesGeneration = 0;
   FDatabaseOpertion = nullptr;
 }
 
-Ref<IProductRule> TProductRuleLibraryManager::BuildRule(const std::string& aId) {
+Ref<IProductRule> TProductRuleLibraryManager::BuildRule(vostra::TDbWorker& aLibrary,
+                                                        const std::string& aId) {
   try {
+    // Both reads see one state of the file and lock it once.
+    vostra::TDbWorker::TReadTransaction read(aLibrary);
     std::optional<TRuleRow> row = Database().GetRuleRow(aId);
     if (!row) return nullptr;
-    std::optional<std::vector<std::string>> propertyIds = Database().GetPropertyRuleIds(aId);
-    if (!propertyIds) return nullptr;
+    auto properties = Database().GetPropertyRuleRows(aId);
+    if (!properties) return nullptr;
     auto rule = vostra::MakeRef<TProductRule>();
     rule->Code = row->Code;
     rule->Name = row->Name;
@@ -206,10 +212,10 @@ Ref<IProductRule> TProductRuleLibraryManager::BuildRule(const std::string& aId) 
     rule->PlatformsRuleId = row->PlatformsRuleId;
     rule->FenxiaoPlatformsRuleId = row->FenxiaoPlatformsRuleId;
     rule->ClassIdRuleId = row->ClassIdRuleId;
-    for (const std::string& propertyId : *propertyIds) {
-      std::optional<TPropertyRow> property = Database().GetPropertyRuleRow(propertyId);
-      if (!property) return nullptr;
-      rule->AddProductPropertyRule(rule::PropertyRuleOf(*property));
+    for (const auto& [id, property] : *properties) {
+      // A row without an id cannot be looked up: the rule does not hold together.
+      if (id.empty()) return nullptr;
+      rule->AddProductPropertyRule(rule::PropertyRuleOf(property));
     }
     return rule;
   } catch (const std::exception& e) {
@@ -225,7 +231,7 @@ Ref<IProductRule> TProductRuleLibraryManager::GetRule(const IResPath& aPath) {
   FCurrRulePathForProperty = nullptr;
   FCurrRuleForProperty = nullptr;
   if (!library.Db()) return nullptr;
-  return BuildRule(aPath->Last()->Id());
+  return BuildRule(*library.Db(), aPath->Last()->Id());
 }
 
 Ref<IProductPropertyRule> TProductRuleLibraryManager::GetPropertyRule(const IResPath& aPath) {
@@ -233,16 +239,37 @@ Ref<IProductPropertyRule> TProductRuleLibraryManager::GetPropertyRule(const IRes
   auto library = rule::inner::TDatabaseOpertion::LockLibrary();
   const IResPath rulePath = aPath->Parent();
   Ref<IProductRule> rule;
-  if (vostra::TResPath::Equal(FCurrRulePathForProperty, rulePath)) {
+  // A rule built from a library that has since been replaced is built anew.
+  if (FCurrRuleGeneration == library.Generation() &&
+      vostra::TResPath::Equal(FCurrRulePathForProperty, rulePath)) {
     rule = FCurrRuleForProperty;
   } else {
     rule = GetRule(rulePath);
     if (rule) {
       FCurrRulePathForProperty = rulePath;
       FCurrRuleForProperty = rule;
+      FCurrRuleGeneration = library.Generation();
     }
   }
   return rule ? rule->OProductRule()->RuleOf(aPath->Last()->Id()) : nullptr;
+}
+
+const std::vector<TProductRuleLibraryManager::TKindRule>& TProductRuleLibraryManager::KindRules(
+    const TAppProfilesLibraryLock& aLibrary, const std::string& aKind) {
+  // The library is only read while the program runs: what was read of it
+  // holds until another library is opened.
+  if (FKindRulesGeneration != aLibrary.Generation()) {
+    FKindRules.clear();
+    FKindRulesGeneration = aLibrary.Generation();
+  }
+  if (auto found = FKindRules.find(aKind); found != FKindRules.end()) return found->second;
+  auto rows = Database().GetRuleRowsOfKind(aKind);
+  // A read that failed is tried again next time.
+  static const std::vector<TKindRule> kNone;
+  if (!rows) return kNone;
+  std::vector<TKindRule>& rules = FKindRules[aKind];
+  for (const auto& [id, row] : *rows) rules.push_back({id, rule::LinesOf(row.ClassIds)});
+  return rules;
 }
 
 IResPath TProductRuleLibraryManager::SearchRulePath(const IResPath& aPath,
@@ -253,19 +280,18 @@ IResPath TProductRuleLibraryManager::SearchRulePath(const IResPath& aPath,
   if (kind.empty() || !folder) return nullptr;
   auto library = rule::inner::TDatabaseOpertion::LockLibrary();
   if (!library.Db()) return nullptr;
-  const std::vector<std::string> ids = Database().GetRuleIdsOfKind(kind);
+  const std::vector<TKindRule>& rules = KindRules(library, kind);
   auto pathOf = [&](const std::string& aId) {
     return folder->Append(vostra::MakeRef<vostra::TResId>(ResType_ProductRule, aId));
   };
-  if (ids.empty()) return nullptr;
-  if (aClassId.empty()) return pathOf(ids.front());
-  for (const std::string& id : ids) {
-    std::optional<TRuleRow> row = Database().GetRuleRow(id);
-    if (!row || row->ClassIds.empty()) continue;
-    const vostra::TStringList classIds = rule::LinesOf(row->ClassIds);
-    if (std::any_of(classIds.begin(), classIds.end(),
+  if (rules.empty()) return nullptr;
+  if (aClassId.empty()) return pathOf(rules.front().Id);
+  for (const TKindRule& rule : rules) {
+    // A rule without an id cannot be read.
+    if (rule.Id.empty()) continue;
+    if (std::any_of(rule.ClassIds.begin(), rule.ClassIds.end(),
                     [&](const std::string& aLine) { return vostra::SameText(aLine, aClassId); }))
-      return pathOf(id);
+      return pathOf(rule.Id);
   }
   return nullptr;
 }

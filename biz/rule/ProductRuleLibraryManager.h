@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "biz/manager/BizManager.h"
@@ -52,13 +54,28 @@ class TProductRuleLibraryManager : public TBizManager {
   rule::inner::TDatabaseOpertion& Database() const {
     return *FDatabaseOpertion->ODatabaseOpertion();
   }
-  vostra::Ref<IProductRule> BuildRule(const std::string& aId);
+  // A rule of a platform kind as the class search reads it.
+  struct TKindRule {
+    std::string Id;  // empty for a row without one
+    vostra::TStringList ClassIds;
+  };
+
+  vostra::Ref<IProductRule> BuildRule(vostra::TDbWorker& aLibrary, const std::string& aId);
+  // The rules of a platform kind in search order, read once per library.
+  // Under the library's lock.
+  const std::vector<TKindRule>& KindRules(const TAppProfilesLibraryLock& aLibrary,
+                                          const std::string& aKind);
 
   vostra::Ref<rule::inner::IDatabaseOpertion> FDatabaseOpertion;
-  // The rule built last for property look-ups and its path; both under the
-  // library's lock.
+  // The rule built last for property look-ups, its path and the generation
+  // of the library it was built from; all under the library's lock.
   vostra::IResPath FCurrRulePathForProperty;
   vostra::Ref<IProductRule> FCurrRuleForProperty;
+  std::uint64_t FCurrRuleGeneration = 0;
+  // The rules of each platform kind asked for, read from the library of
+  // that generation; under the library's lock.
+  std::unordered_map<std::string, std::vector<TKindRule>> FKindRules;
+  std::uint64_t FKindRulesGeneration = 0;
 };
 
 }  // namespace biz

@@ -43,13 +43,12 @@ std::vector<std::string> TDatabaseOpertion::GetRuleIds() {
       .value_or(std::vector<std::string>());
 }
 
-std::vector<std::string> TDatabaseOpertion::GetRuleIdsOfKind(const std::string& aPlatformKindId) {
-  return Read("product rules of a platform kind not listed",
-              [&](Row& aDb) {
-                return aDb.ListIds<Row::TProductRule>("[Code] = :p1", {aPlatformKindId},
-                                                      "[CreateDate], [Id]");
-              })
-      .value_or(std::vector<std::string>());
+std::optional<std::vector<std::pair<std::string, Row::TProductRule>>>
+TDatabaseOpertion::GetRuleRowsOfKind(const std::string& aPlatformKindId) {
+  return Read("product rules of a platform kind not read", [&](Row& aDb) {
+    return aDb.ListEntities<Row::TProductRule>("[Code] = :p1", {aPlatformKindId},
+                                               "[CreateDate], [Id]");
+  });
 }
 
 std::optional<Row::TProductRule> TDatabaseOpertion::GetRuleRow(const std::string& aId) {
@@ -60,19 +59,11 @@ std::optional<Row::TProductRule> TDatabaseOpertion::GetRuleRow(const std::string
   return row ? std::move(*row) : std::nullopt;
 }
 
-std::optional<std::vector<std::string>> TDatabaseOpertion::GetPropertyRuleIds(
-    const std::string& aRuleId) {
-  return Read("property rules not listed", [&](Row& aDb) {
-    return aDb.ListIds<Row::TPropertyRule>("[RuleId] = :p1", {aRuleId}, "[Order], [Id]");
+std::optional<std::vector<std::pair<std::string, Row::TPropertyRule>>>
+TDatabaseOpertion::GetPropertyRuleRows(const std::string& aRuleId) {
+  return Read("property rules not read", [&](Row& aDb) {
+    return aDb.ListEntities<Row::TPropertyRule>("[RuleId] = :p1", {aRuleId}, "[Order], [Id]");
   });
-}
-
-std::optional<Row::TPropertyRule> TDatabaseOpertion::GetPropertyRuleRow(const std::string& aId) {
-  auto row = Read("property rule not read", [&](Row& aDb) {
-    Row::TPropertyRule rule;
-    return aDb.GetEntity(aId, rule) ? std::optional(std::move(rule)) : std::nullopt;
-  });
-  return row ? std::move(*row) : std::nullopt;
 }
 
 }  // namespace biz::rule::inner

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "biz/dal/AppProfilesDb.h"
@@ -28,14 +29,17 @@ class TDatabaseOpertion : public TInnerOpertion, public virtual IDatabaseOpertio
   // the store (known once the store was loaded); else empty.
   std::string PlatformKindIdOf(const vostra::IResPath& aPath) const;
 
-  // The ids of the ProductRule rows, all or those of one platform kind, by
-  // CreateDate and then Id.
+  // The ids of the ProductRule rows by CreateDate and then Id.
   std::vector<std::string> GetRuleIds();
-  std::vector<std::string> GetRuleIdsOfKind(const std::string& aPlatformKindId);
+  // The ProductRule rows of one platform kind with their ids (empty for a
+  // NULL one), by CreateDate and then Id.
+  std::optional<std::vector<std::pair<std::string, TAppProfilesDb::TProductRule>>>
+  GetRuleRowsOfKind(const std::string& aPlatformKindId);
   std::optional<TAppProfilesDb::TProductRule> GetRuleRow(const std::string& aId);
-  // The ids of the PropertyRule rows of a rule, by Order.
-  std::optional<std::vector<std::string>> GetPropertyRuleIds(const std::string& aRuleId);
-  std::optional<TAppProfilesDb::TPropertyRule> GetPropertyRuleRow(const std::string& aId);
+  // The PropertyRule rows of a rule with their ids (empty for a NULL one),
+  // by Order and then Id.
+  std::optional<std::vector<std::pair<std::string, TAppProfilesDb::TPropertyRule>>>
+  GetPropertyRuleRows(const std::string& aRuleId);
 
   // The library of the running data manager under its lock.
   static TAppProfilesLibraryLock LockLibrary();

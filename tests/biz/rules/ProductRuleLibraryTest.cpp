@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "biz/dal/DataManager.h"
 #include "biz/rule/ListProductPropertyRuleOption.h"
 #include "biz/rule/ProductRuleLibraryManager.h"
 #include "tests/biz/platform/PlatformFixture.h"
@@ -293,6 +294,46 @@ TEST(RuleLibraryRows, ARuleWithAMissingPropertyRowIsNil) {
   EXPECT_FALSE(rules->GetRule(RulePath("R2")));
   EXPECT_FALSE(rules->GetPropertyRule(PropertyPath("R2", "price")));
   EXPECT_TRUE(rules->GetRule(RulePath("R1")));
+}
+
+// The class search and the property look-ups keep what they read of the
+// library (it is only read while the program runs); another library opened
+// in its place must be read anew.
+TEST(RuleLibraryRows, AReplacedLibraryIsReadAnew) {
+  orvane::test::TempDir scratch;
+  const auto changed = scratch / "Changed.Prof";
+  std::filesystem::copy_file(BuiltLibrary(), changed);
+  {
+    SQLite::Database db(changed.string(), SQLite::OPEN_READWRITE);
+    db.exec("update [ProductRule] set [ClassIds] = 'Toys' where [Id] = 'R1'");
+    db.exec("update [PropertyRule] set [Length] = 99 where [Id] = 'R1.productName'");
+  }
+  BizRoot root(std::nullopt, false);
+  InstallLibrary(root);
+  root.Start();
+  auto* rules = biz::BizProductRuleLibraryManager();
+  auto nameLength = [&] {
+    auto rule = rules->GetPropertyRule(PropertyPath("R1", "productName"));
+    auto* text = rule ? dynamic_cast<biz::TProductStringPropertyRule*>(rule->OProductPropertyRule())
+                      : nullptr;
+    return text ? text->Length : -1;
+  };
+  EXPECT_EQ(LastIdOf(rules->SearchRulePath(KindPath("1"), "phone")), "R1");
+  EXPECT_EQ(LastIdOf(rules->SearchRulePath(KindPath("1"), "toys")), "(nil)");
+  EXPECT_EQ(nameLength(), 60);
+
+  biz::TAppProfilesLibrary& library = *biz::TDataManager::Instance()->AppProfilesLibrary();
+  ASSERT_TRUE(library.OpenLibrary(changed.string(), true));
+  EXPECT_EQ(LastIdOf(rules->SearchRulePath(KindPath("1"), "phone")), "(nil)");
+  EXPECT_EQ(LastIdOf(rules->SearchRulePath(KindPath("1"), "toys")), "R1");
+  EXPECT_EQ(nameLength(), 99);
+
+  library.CloseLibrary();
+  EXPECT_FALSE(rules->SearchRulePath(KindPath("1"), "toys"));
+  EXPECT_EQ(nameLength(), -1);
+  ASSERT_TRUE(library.OpenLibrary(BuiltLibrary().string(), true));
+  EXPECT_EQ(LastIdOf(rules->SearchRulePath(KindPath("1"), "phone")), "R1");
+  EXPECT_EQ(nameLength(), 60);
 }
 
 }  // namespace
