@@ -27,6 +27,17 @@ constexpr int kGroupFolderIndex = 2;
 // Room for the groups of a list (they are few).
 constexpr int kGroupListCapacity = 32;
 
+// Whether the rule asks for a value. Told by the rule's kind (each kind is
+// one class): a cast across the rules' interfaces costs more than checking
+// most values does.
+bool MustInputOf(TProductPropertyRule& aRule) {
+  switch (aRule.Type()) {
+    case pprtString: return static_cast<TProductStringPropertyRule&>(aRule).MustInput;
+    case pprtCurrency: return static_cast<TProductCurrencyPropertyRule&>(aRule).MustInput;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 class TProductFolderSupport : public TBizFolderSupport {
@@ -226,11 +237,7 @@ void TProductManager::VerifyProduct(const Ref<IProduct>& aProduct, const Ref<IPr
     const Ref<IProductPropertyRule> propertyRule = productRule.GetPropertyRule(i);
     TProductPropertyRule& rule = *propertyRule->OProductPropertyRule();
     if (!rule.VerifyNeed) continue;
-    bool mustInput = false;
-    if (auto text = vostra::RefCast<IProductStringPropertyRule>(propertyRule))
-      mustInput = text->OProductStringPropertyRule()->MustInput;
-    else if (auto money = vostra::RefCast<IProductCurrencyPropertyRule>(propertyRule))
-      mustInput = money->OProductCurrencyPropertyRule()->MustInput;
+    const bool mustInput = product::MustInputOf(rule);
     bool failed = !rule.VerifyRawValue(aProduct);
     // A required amount with its currency beside it needs both.
     if (!failed && mustInput && rule.Style == pprsComboListComplex &&

@@ -8,7 +8,7 @@ void TStringDictionary::Clear() {
 }
 
 const std::string* TStringDictionary::Find(std::string_view aKey) const {
-  auto it = FIndex.find(std::string(aKey));
+  auto it = FIndex.find(aKey);
   return it == FIndex.end() ? nullptr : &FPairs[it->second].second;
 }
 
@@ -24,16 +24,27 @@ std::string TStringDictionary::ValueOf(std::string_view aKey) const {
   return value ? *value : std::string();
 }
 
+const std::string& TStringDictionary::ValueRef(std::string_view aKey) const {
+  static const std::string kNone;
+  const std::string* value = Find(aKey);
+  return value ? *value : kNone;
+}
+
+void TStringDictionary::Reserve(std::size_t aCount) {
+  FPairs.reserve(aCount);
+  FIndex.reserve(aCount);
+}
+
 void TStringDictionary::AddOrSetValue(std::string_view aKey, std::string aValue) {
   auto [it, added] = FIndex.try_emplace(std::string(aKey), FPairs.size());
   if (added)
-    FPairs.emplace_back(std::string(aKey), std::move(aValue));
+    FPairs.emplace_back(it->first, std::move(aValue));
   else
     FPairs[it->second].second = std::move(aValue);
 }
 
 bool TStringDictionary::Remove(std::string_view aKey) {
-  auto it = FIndex.find(std::string(aKey));
+  auto it = FIndex.find(aKey);
   if (it == FIndex.end()) return false;
   const std::size_t position = it->second;
   FIndex.erase(it);

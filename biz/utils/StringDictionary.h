@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,10 @@ class TStringDictionary {
   bool TryGetValue(std::string_view aKey, std::string& aValue) const;
   // The value, empty when the key is absent.
   std::string ValueOf(std::string_view aKey) const;
+  // The same without a copy: valid until the dictionary changes.
+  const std::string& ValueRef(std::string_view aKey) const;
+  // Room for aCount pairs without growing.
+  void Reserve(std::size_t aCount);
   // Adds the pair at the end, or replaces the value in its place.
   void AddOrSetValue(std::string_view aKey, std::string aValue);
   // False when the key is absent.
@@ -45,8 +50,16 @@ class TStringDictionary {
  private:
   const std::string* Find(std::string_view aKey) const;
 
+  // Looks keys up as views, without a text made for each look-up.
+  struct TKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view aKey) const noexcept {
+      return std::hash<std::string_view>()(aKey);
+    }
+  };
+
   std::vector<TPair> FPairs;
-  std::unordered_map<std::string, std::size_t> FIndex;
+  std::unordered_map<std::string, std::size_t, TKeyHash, std::equal_to<>> FIndex;
 };
 
 }  // namespace biz
