@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/core/Json.h"
+
 namespace biz {
 
 // Reads the members of one object of a JSON reply with every value's text as
@@ -24,6 +26,11 @@ class TJsonMemberTexts {
   // at most kJsonMaxDepth levels, or when its last member aKey is not an
   // object.
   static std::optional<TMembers> Read(std::string_view aReply, std::string_view aKey);
+
+  // The reply parsed once for both: the value vostra::ParseJson gives (and
+  // raises as it does), with the members as Read gives them in aMembers.
+  static vostra::TJSONValue ParseReply(std::string_view aReply, std::string_view aKey,
+                                       std::optional<TMembers>& aMembers);
 };
 
 }  // namespace biz

@@ -81,19 +81,26 @@ Ref<IProduct> TProductServerInterface::GetProduct(const std::string& aAccountId,
                                                   const std::string& aPlatformId,
                                                   const std::string& aId, PtrError aError) {
   // Taken as text: a parsed value would lose how the reply wrote its numbers.
+  // One parse gives the reply to check and the texts of the product's values.
   std::string text;
   TReply reply;
+  std::optional<TJsonMemberTexts::TMembers> members;
   if (FServerAccess.StringHttpQueryByUrl(
           ActionUrl() + kProductInfoAction,
           {"accountId", aAccountId, "platformId", aPlatformId, "productId", aId}, kActionTimeOut,
           {}, text, aError))
-    reply = TServerAccess::JsonReplyOf(text, aError);
+    reply = TServerAccess::JsonReplyOf(
+        text,
+        [&](std::string_view aText) {
+          return TJsonMemberTexts::ParseReply(aText, "productInfoString", members);
+        },
+        aError);
   if (CheckResult(reply, aError) != 0) return nullptr;
 
-  auto members = TJsonMemberTexts::Read(text, "productInfoString");
   if (!members)
     return TError::SetErrorResult<Ref<IProduct>>(nullptr, aError, TError::Make(ecHttpFormatError));
   auto product = MakeRef<TProduct>();
+  product->Propertys.Reserve(members->size());
   for (auto& [name, value] : *members)
     if (!name.empty()) product->Propertys.AddOrSetValue(name, std::move(value));
   return product;

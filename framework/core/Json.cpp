@@ -1,6 +1,7 @@
 #include "framework/core/Json.h"
 
 #include <exception>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -8,18 +9,45 @@
 
 namespace vostra {
 
+bool TJsonBuilder::key(string_t& aKey) {
+  // A later member of the same name replaces the earlier one in its place.
+  auto& members = FOpen.back().Members;
+  for (auto& [name, value] : members) {
+    if (name == aKey) {
+      FMember = &value;
+      return true;
+    }
+  }
+  FMember = &members.emplace_back(std::move(aKey), nullptr).second;
+  return true;
+}
+
+bool TJsonBuilder::end_object() {
+  auto& members = FOpen.back().Members;
+  FOpen.back().Value->get_ref<TJSONValue::object_t&>() = TJSONValue::object_t(
+      std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
+  FOpen.pop_back();
+  return true;
+}
+
+bool TJsonBuilder::end_array() {
+  FOpen.pop_back();
+  return true;
+}
+
+bool TJsonBuilder::Open(TJSONValue::value_t aType) {
+  // Raising stops the parse before the rest of a hostile text is read.
+  if (FOpen.size() >= static_cast<std::size_t>(kJsonMaxDepth))
+    throw EJSONException(kTextJsonTooDeep);
+  TJSONValue* opened = Place(aType);
+  FOpen.push_back({opened, {}});
+  return true;
+}
+
 TJSONValue ParseJson(std::string_view aText) {
-  // The library's parser keeps its own stack, so counting levels as they open
-  // is enough; raising stops the parse before the rest of a hostile text is read.
-  auto limitDepth = [](int aDepth, TJSONValue::parse_event_t aEvent, TJSONValue&) {
-    // aDepth counts the containers around the one that opens.
-    if ((aEvent == TJSONValue::parse_event_t::object_start ||
-         aEvent == TJSONValue::parse_event_t::array_start) &&
-        aDepth >= kJsonMaxDepth)
-      throw EJSONException(kTextJsonTooDeep);
-    return true;
-  };
-  return TJSONValue::parse(aText, limitDepth);
+  TJsonBuilder builder;
+  TJSONValue::sax_parse(aText, &builder);
+  return std::move(builder.Result());
 }
 
 TJSONValue TryParseJson(std::string_view aText) {

@@ -103,11 +103,17 @@ Ref<IError> ErrorOr(Ref<IError> aError, std::uint32_t aCode) {
 }  // namespace
 
 Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonReplyOf(std::string_view aText, PtrError aError) {
+  return JsonReplyOf(aText, &ParseJson, aError);
+}
+
+Ref<IArcWarpper<TJSONObject>> TServerAccess::JsonReplyOf(std::string_view aText,
+                                                         const TJsonParse& aParse,
+                                                         PtrError aError) {
   if (aText.empty() || LowerCase(aText.substr(0, 6)) == "<html>")
     return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                  TError::Make(ecHttpFormatError));
   try {
-    TJSONValue value = ParseJson(aText);
+    TJSONValue value = aParse(aText);
     if (!value.is_object())
       return TError::SetErrorResult<Ref<IArcWarpper<TJSONObject>>>(nullptr, aError,
                                                                    TError::Make(ecHttpFormatError));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -91,6 +92,11 @@ class TServerAccess {
   // with ecHttpFormatError (empty, an HTML page, not JSON, nested too deep,
   // or not an object). For callers that took the reply as text.
   static Ref<IArcWarpper<TJSONObject>> JsonReplyOf(std::string_view aText,
+                                                   PtrError aError = nullptr);
+  // The same with aParse in place of ParseJson, for a caller that reads
+  // more of the text in the same parse; aParse raises as ParseJson does.
+  using TJsonParse = std::function<TJSONValue(std::string_view aText)>;
+  static Ref<IArcWarpper<TJSONObject>> JsonReplyOf(std::string_view aText, const TJsonParse& aParse,
                                                    PtrError aError = nullptr);
 
  private:

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the JSON reader that every server reply goes
-// through, then runs every tolerant reader over every member of what parsed.
+// through, checks it against the JSON library's own parse, then runs every
+// tolerant reader over every member of what parsed.
 // Whatever parses nests no deeper than the limit, writes back as JSON and
 // reads back as the same value.
 
@@ -46,7 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* aData, std::size_t aSi
     raised = true;
   }
   if (raised != value.is_discarded()) std::abort();
-  if (value.is_discarded()) return 0;
+  // The reader builds the value itself: it must agree with the library's
+  // own parse, but for text nested deeper than the limit.
+  const TJSONValue library = TJSONValue::parse(text, nullptr, false);
+  if (value.is_discarded()) {
+    if (!library.is_discarded() && JsonDepthWithin(library)) std::abort();
+    return 0;
+  }
+  if (library.is_discarded() || library != value || library.dump() != value.dump()) std::abort();
 
   if (!JsonDepthWithin(value)) std::abort();
   auto written = JsonText(value);

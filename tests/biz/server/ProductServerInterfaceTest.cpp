@@ -184,8 +184,20 @@ TEST(JsonMemberTexts, ReadsOnlyTheNamedObjectAtTheTop) {
       {R"({"p":{"a":1})", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(TJsonMemberTexts::Read(c.Reply, "p"), c.Expected) << c.Reply;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Reply);
+    EXPECT_EQ(TJsonMemberTexts::Read(c.Reply, "p"), c.Expected);
+    // Read together with the reply: the same texts, and the value the reply
+    // parses to (a text that is no JSON raises as the parser raises).
+    const vostra::TJSONValue parsed = vostra::TryParseJson(c.Reply);
+    std::optional<TJsonMemberTexts::TMembers> members = TJsonMemberTexts::TMembers{{"stale", ""}};
+    if (parsed.is_discarded()) {
+      EXPECT_ANY_THROW(TJsonMemberTexts::ParseReply(c.Reply, "p", members));
+      continue;
+    }
+    EXPECT_EQ(TJsonMemberTexts::ParseReply(c.Reply, "p", members), parsed);
+    EXPECT_EQ(members, c.Expected);
+  }
 
   // Nesting stops at the limit every reply has.
   auto nested = [](int aLevels) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <typeinfo>
+
 #include "framework/core/Exception.h"
 #include "framework/server/JsonObj.h"
 
@@ -325,4 +328,48 @@ TEST(JsonDepth, ReadersNeverWriteAValueNestedTooDeep) {
   EXPECT_EQ(texts, (std::vector<std::string>{"x", ""}));
   // Text that is not UTF-8 cannot be written either.
   EXPECT_EQ(JsonText(TJSONValue::array({std::string("\xff")})), std::nullopt);
+}
+
+// ParseJson builds the value from the parser's events itself; it must give
+// exactly what the library's own parse gives, member order, repeated names
+// and number kinds included, and fail where it fails.
+TEST(JsonParse, BuildsWhatTheLibraryParses) {
+  const char* const texts[] = {
+      R"({"a":1,"b":-2,"c":18446744073709551615,"d":1.50,"e":-0.0,"f":2e300})",
+      R"({"e":1e400})",  // out of range: refused as the library refuses it
+      R"({"z":"last","a":"first","m":{"k":[1,{"x":null,"y":[true,false]},[]],"e":{}}})",
+      R"({"a":1,"b":2,"a":{"n":3},"b":[4]})",  // a repeated name keeps its first place
+      R"([{"a":1},{"a":2,"a":3},[[[]]],"中文\u00e9\ud83d\ude00"])",
+      R"({"member 1":1,"member 2":2,"member 3":3,"member 4":4,"member 5":5,"member 6":6,)"
+      R"("member 7":7,"member 8":8,"member 9":9,"member 10":"ten","member 11":[11]})",
+      R"("just text")",
+      "42",
+      "null",
+      R"({"a":1,})",
+      R"({"a" 1})",
+      "[1,2",
+      "",
+      R"({"a":"\ud800"})",
+      "{} trailing",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const TJSONValue expected = TJSONValue::parse(text, nullptr, false);
+    const TJSONValue built = TryParseJson(text);
+    ASSERT_EQ(built.is_discarded(), expected.is_discarded());
+    if (expected.is_discarded()) {
+      auto raised = [](auto&& aParse) {
+        try {
+          aParse();
+        } catch (const std::exception& e) {
+          return std::string(typeid(e).name()) + ": " + e.what();
+        }
+        return std::string("nothing raised");
+      };
+      EXPECT_EQ(raised([&] { ParseJson(text); }), raised([&] { (void)TJSONValue::parse(text); }));
+      continue;
+    }
+    EXPECT_EQ(built, expected);
+    EXPECT_EQ(built.dump(), expected.dump());
+  }
 }
