@@ -1,5 +1,8 @@
 #include "framework/core/Text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vostra {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -30,9 +33,29 @@ bool StartsText(std::string_view aPrefix, std::string_view aText) {
 
 bool ContainsText(std::string_view aText, std::string_view aSubText) {
   if (aSubText.size() > aText.size()) return false;
-  for (std::size_t i = 0; i + aSubText.size() <= aText.size(); ++i)
-    if (SameText(aText.substr(i, aSubText.size()), aSubText)) return true;
-  return false;
+  if (aSubText.empty()) return true;
+  // Only where the first character stands in either case can the text start:
+  // those places are found with memchr, which skips the rest in large steps.
+  const char lower = LowerAscii(aSubText[0]);
+  const char upper = UpperAscii(aSubText[0]);
+  const std::string_view rest = aSubText.substr(1);
+  const char* const end =
+      aText.data() + (aText.size() - aSubText.size()) + 1;  // past the last start
+  auto next = [end](const char* aFrom, char aChar) {
+    const void* found = std::memchr(aFrom, aChar, static_cast<std::size_t>(end - aFrom));
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* atLower = next(aText.data(), lower);
+  const char* atUpper = lower == upper ? end : next(aText.data(), upper);
+  for (;;) {
+    const char* at = std::min(atLower, atUpper);
+    if (at == end) return false;
+    if (SameText(std::string_view(at + 1, rest.size()), rest)) return true;
+    if (at == atLower)
+      atLower = next(at + 1, lower);
+    else
+      atUpper = next(at + 1, upper);
+  }
 }
 
 std::string Trim(std::string_view t) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "framework/core/Text.h"
 
@@ -82,7 +84,37 @@ TEST(Text, ContainsTextFoldsAsciiCaseOnly) {
       {"Ä", "ä", false},
       {"50%_off", "%_", true},
       {"lily", "LI", true},
+      {"xxxxab", "AB", true},  // only at the last place it fits
+      {"aAaAaB", "Ab", true},  // candidates in both cases, one after the other
+      {"aAaAaA", "Ab", false},
+      {"zzzA", "a", true},
+      {"zzzA", "aa", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vostra::ContainsText(c.Text, c.Sub), c.Contains) << c.Text << " / " << c.Sub;
+
+  // Against the plain definition: at some place the texts are the same
+  // without regard to ASCII case (embedded NULs and bytes above 127 too).
+  auto plain = [](std::string_view aText, std::string_view aSub) {
+    for (std::size_t i = 0; i + aSub.size() <= aText.size(); ++i)
+      if (vostra::SameText(aText.substr(i, aSub.size()), aSub)) return true;
+    return false;
+  };
+  auto Hex = [](std::string_view aText) {
+    std::string hex;
+    for (char c : aText) vostra::AppendHexByte(hex, static_cast<unsigned char>(c));
+    return hex;
+  };
+  std::mt19937 random(11);
+  const std::string alphabet("aAbB\0\xc4\xe4", 7);
+  auto text = [&](std::size_t aMax) {
+    std::string t(random() % (aMax + 1), ' ');
+    for (char& c : t) c = alphabet[random() % alphabet.size()];
+    return t;
+  };
+  for (int i = 0; i < 5000; ++i) {
+    const std::string haystack = text(12), needle = text(3);
+    ASSERT_EQ(vostra::ContainsText(haystack, needle), plain(haystack, needle))
+        << Hex(haystack) << " / " << Hex(needle);
+  }
 }
