@@ -33,7 +33,7 @@ TSQLiteDatabase::TSQLiteDatabase(const std::filesystem::path& aFile) : FFileName
   }
 }
 
-TSQLiteDatabase::~TSQLiteDatabase() = default;
+TSQLiteDatabase::~TSQLiteDatabase() { FStatements.Clear(); }
 
 void TSQLiteDatabase::ExecSQL(const std::string& aSql) {
   Guarded(aSql, [&] { return FDb->exec(aSql); });

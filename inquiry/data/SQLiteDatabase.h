@@ -6,9 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace SQLite {
-class Database;
-}
+#include "framework/data/StatementCache.h"
 
 namespace inquiry {
 
@@ -54,12 +52,16 @@ class TSQLiteDatabase {
   void RollbackQuietly() noexcept;
 
   SQLite::Database& Connection() { return *FDb; }
+  // The statements prepared on the connection, kept for their next use.
+  vostra::TStatementCache& Statements() { return FStatements; }
   // The connection's last error message.
   std::string LastErrorMessage() const;
 
  private:
   std::filesystem::path FFileName;
   std::unique_ptr<SQLite::Database> FDb;
+  // Cleared before the connection closes.
+  vostra::TStatementCache FStatements;
 };
 
 }  // namespace inquiry

@@ -11,7 +11,8 @@ namespace inquiry {
 TSQLiteStatement::TSQLiteStatement(TSQLiteDatabase& aDb, std::string aSql)
     : FDb(aDb), FSql(std::move(aSql)) {
   try {
-    FStatement = std::make_unique<SQLite::Statement>(aDb.Connection(), FSql);
+    FStatement.reset(
+        new vostra::TStatementCache::TUse(aDb.Statements().Use(aDb.Connection(), FSql)));
   } catch (const SQLite::Exception& e) {
     throw ESQLiteException(std::string(e.what()) + " [" + FSql + "]");
   }
@@ -38,19 +39,19 @@ void Bind(const std::string& aSql, F&& aBind) {
 
 void TSQLiteStatement::BindStr(int aIndex, const std::string& aValue) {
   // SQLiteCpp binds a std::string as a copy (SQLITE_TRANSIENT).
-  Bind(FSql, [&] { FStatement->bind(aIndex, aValue); });
+  Bind(FSql, [&] { Statement().bind(aIndex, aValue); });
 }
 void TSQLiteStatement::BindInteger(int aIndex, int aValue) {
-  Bind(FSql, [&] { FStatement->bind(aIndex, aValue); });
+  Bind(FSql, [&] { Statement().bind(aIndex, aValue); });
 }
 void TSQLiteStatement::BindInt64(int aIndex, std::int64_t aValue) {
-  Bind(FSql, [&] { FStatement->bind(aIndex, static_cast<int64_t>(aValue)); });
+  Bind(FSql, [&] { Statement().bind(aIndex, static_cast<int64_t>(aValue)); });
 }
 void TSQLiteStatement::BindDouble(int aIndex, double aValue) {
-  Bind(FSql, [&] { FStatement->bind(aIndex, aValue); });
+  Bind(FSql, [&] { Statement().bind(aIndex, aValue); });
 }
 void TSQLiteStatement::BindNull(int aIndex) {
-  Bind(FSql, [&] { FStatement->bind(aIndex); });
+  Bind(FSql, [&] { Statement().bind(aIndex); });
 }
 void TSQLiteStatement::BindBoolean(int aIndex, bool aValue) { BindInteger(aIndex, aValue ? 1 : 0); }
 

@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-namespace SQLite {
-class Statement;
-}
+#include "framework/data/StatementCache.h"
 
 namespace inquiry {
 
@@ -15,7 +13,8 @@ class TSQLiteDatabase;
 // A prepared statement with the binding rules that both the query and the
 // result table offer. Parameter indexes are 1-based. A text is bound as a
 // copy, so the caller's string need not outlive the call. A statement belongs
-// to the thread that made it.
+// to the thread that made it. The connection keeps what it prepared for the
+// next statement of the same text, so a statement costs its preparing once.
 class TSQLiteStatement {
  public:
   TSQLiteStatement(const TSQLiteStatement&) = delete;
@@ -37,8 +36,8 @@ class TSQLiteStatement {
   // Prepares aSql; an error raises ESQLiteException naming the SQL.
   TSQLiteStatement(TSQLiteDatabase& aDb, std::string aSql);
 
-  SQLite::Statement& Statement() { return *FStatement; }
-  const SQLite::Statement& Statement() const { return *FStatement; }
+  SQLite::Statement& Statement() { return **FStatement; }
+  const SQLite::Statement& Statement() const { return **FStatement; }
   // Raises ESQLiteException with aWhat, the SQL and the connection's message.
   [[noreturn]] void Fail(const std::string& aWhat) const;
 
@@ -46,7 +45,7 @@ class TSQLiteStatement {
 
  private:
   std::string FSql;
-  std::unique_ptr<SQLite::Statement> FStatement;
+  std::unique_ptr<vostra::TStatementCache::TUse> FStatement;
 };
 
 }  // namespace inquiry

@@ -46,6 +46,14 @@ std::string TSQLiteUniTable::FieldAsString(int aIndex) const {
   return Statement().getColumn(aIndex).getString();
 }
 
+std::string_view TSQLiteUniTable::FieldAsText(int aIndex) const {
+  CheckField(aIndex);
+  const SQLite::Column column = Statement().getColumn(aIndex);
+  const char* text = column.getText(nullptr);
+  if (text == nullptr) return {};
+  return {text, static_cast<std::size_t>(column.getBytes())};
+}
+
 std::int64_t TSQLiteUniTable::FieldAsInteger(int aIndex) const {
   CheckField(aIndex);
   return Statement().getColumn(aIndex).getInt64();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "inquiry/data/SQLiteStatement.h"
 
@@ -24,6 +25,8 @@ class TSQLiteUniTable : public TSQLiteStatement {
   int FieldCount() const;
   bool FieldIsNull(int aIndex) const;
   std::string FieldAsString(int aIndex) const;
+  // The same text without a copy: valid until the next move.
+  std::string_view FieldAsText(int aIndex) const;
   std::int64_t FieldAsInteger(int aIndex) const;
   double FieldAsDouble(int aIndex) const;
   bool FieldAsBoolean(int aIndex) const;
