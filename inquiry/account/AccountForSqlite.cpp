@@ -203,6 +203,7 @@ void TRcAccountForSqlite::OpenDb() {
   if (!FileExists(file)) return;
   auto db = std::make_shared<TSQLiteDatabase>(file);
   EnsureSignTable(*db);
+  EnsureAccountIndexes(*db);
   FDb = std::move(db);
 }
 
@@ -215,6 +216,7 @@ void TRcAccountForSqlite::CreateDb() {
   if (ec) throw vostra::EInOutError(ec.message() + ": " + vostra::platform::PathToUtf8(folder));
   auto db = std::make_shared<TSQLiteDatabase>(folder / "Account.db");
   CreateNewAccountDbTables(*db);
+  EnsureAccountIndexes(*db);
   FDb = std::move(db);
 }
 

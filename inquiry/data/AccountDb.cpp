@@ -180,6 +180,19 @@ bool CreateNewAccountDbTables(TSQLiteDatabase& aDb) {
 
 void EnsureSignTable(TSQLiteDatabase& aDb) { CreateTableIfMissing(aDb, "Sign", sql::kCreateSign); }
 
+void EnsureAccountIndexes(TSQLiteDatabase& aDb) {
+  try {
+    if (!aDb.TableExists("CloudInquiry")) return;
+    aDb.BeginTransaction();
+    for (std::string_view create : sql::kCreateCloudInquiryIndexes)
+      aDb.ExecSQL(std::string(create));
+    aDb.Commit();
+  } catch (const std::exception& e) {
+    aDb.RollbackQuietly();
+    vostra::TLog::O(vostra::lolWorn, "inquiry indexes not made", e.what());
+  }
+}
+
 bool UpgradeAccountDatabasesOnce(const std::filesystem::path& aDataPath) {
   const auto marker = aDataPath / kUpgradeMarker;
   if (FileExists(marker)) return true;
@@ -201,6 +214,7 @@ bool UpgradeAccountDatabasesOnce(const std::filesystem::path& aDataPath) {
     TSQLiteDatabase db(file);
     CreateAccountTables(db);
     UpdateAccountTables(&db);
+    EnsureAccountIndexes(db);
   }
   // Without the marker the upgrade only runs again, which changes nothing.
   vostra::Ref<vostra::IError> error;

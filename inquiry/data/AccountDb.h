@@ -51,6 +51,13 @@ bool CreateNewAccountDbTables(TSQLiteDatabase& aDb);
 // What opening an existing Account.db ensures: the Sign table.
 void EnsureSignTable(TSQLiteDatabase& aDb);
 
+// Makes the indexes of CloudInquiry that are missing, in one transaction;
+// nothing without the table. A failure (an old table that still lacks a
+// column, a file that cannot be written) rolls back and is only logged: the
+// lists work without them, only slower. Run when an account's database is
+// created or opened and by the one-time upgrade.
+void EnsureAccountIndexes(TSQLiteDatabase& aDb);
+
 // The one-time upgrade of every present account's Account.db below
 // aDataPath, recorded by the marker file "1.0.4". True when done or already
 // done, and when there is no present account (then without the marker, so it

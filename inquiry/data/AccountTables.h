@@ -160,6 +160,19 @@ inline constexpr std::array<std::string_view, 27> kAlterCloudInquiry = {
 };
 inline constexpr std::string_view kTableInfo = "PRAGMA table_info(%s)";
 
+// Indexes of CloudInquiry for the inquiry tab's lists and counts and the
+// receive job's look-ups, made where missing. The buyer index holds a
+// platform's buyers in the order the buyer list groups them, each buyer's
+// inquiries by date; the unread index the few unread ones the counts read.
+inline constexpr std::array<std::string_view, 3> kCreateCloudInquiryIndexes = {
+    "create index if not exists [CloudInquiry_Index_Buyer] on [CloudInquiry]([PlatformType], "
+    "[Buyer] collate nocase, [DeleteFlag], [Date])",
+    "create index if not exists [CloudInquiry_Index_Unread] on [CloudInquiry]([SeenFlag], "
+    "[DeleteFlag], [PlatformType], [Buyer] collate nocase)",
+    "create index if not exists [CloudInquiry_Index_CloudMessageId] on "
+    "[CloudInquiry]([CloudMessageId])",
+};
+
 // Contact fill of CloudMail.
 inline constexpr std::string_view kSelectCloudMailContacts =
     "select [id],[Type],[FROM],[TO] from [CloudMail] where 1 = 1 ";

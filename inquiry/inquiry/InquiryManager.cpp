@@ -34,23 +34,30 @@ using TIdList = vostra::TRcList<TRcResId>;
 
 namespace {
 
-// Binds the platform twice: it selects its own rows, and "所有平台" every row.
-void BindPlatform(TSQLiteStatement& aStatement, int aFirst, const std::string& aPlatform) {
-  aStatement.BindStr(aFirst, aPlatform);
-  aStatement.BindStr(aFirst + 1, aPlatform);
+// Rows of one platform, or of every platform for "所有平台". The two are
+// written apart, so that SQLite finds one platform's rows through the
+// account's indexes instead of reading every row. BindPlatform binds what
+// WherePlatform asks for at aFirst and gives the number of the next parameter.
+std::string WherePlatform(const std::string& aPlatform) {
+  return aPlatform == kTextAllPlatforms ? "(1 = 1)" : "([PlatformType] = ?)";
 }
 
-// Rows of one platform: two parameters, BindPlatform.
-const std::string kWherePlatform =
-    std::string("(([PlatformType] = ?) or (? = '") + kTextAllPlatforms + "'))";
+int BindPlatform(TSQLiteStatement& aStatement, int aFirst, const std::string& aPlatform) {
+  if (aPlatform == kTextAllPlatforms) return aFirst;
+  aStatement.BindStr(aFirst, aPlatform);
+  return aFirst + 1;
+}
 
 // Rows of one buyer, compared whole without regard to ASCII case, or of
-// every buyer for "": two parameters, BindBuyer.
-constexpr const char* kWhereBuyer = "((? = '') or ([Buyer] = ? COLLATE NOCASE))";
+// every buyer for "": WhereBuyer and BindBuyer, as for the platform.
+std::string WhereBuyer(const std::string& aBuyer) {
+  return aBuyer.empty() ? "(1 = 1)" : "([Buyer] = ? COLLATE NOCASE)";
+}
 
-void BindBuyer(TSQLiteStatement& aStatement, int aFirst, const std::string& aBuyer) {
+int BindBuyer(TSQLiteStatement& aStatement, int aFirst, const std::string& aBuyer) {
+  if (aBuyer.empty()) return aFirst;
   aStatement.BindStr(aFirst, aBuyer);
-  aStatement.BindStr(aFirst + 1, aBuyer);
+  return aFirst + 1;
 }
 
 // The group a buyer row belongs to in the buyer list: its platform type and
@@ -70,7 +77,7 @@ int CountNewInquiryBuyers(const TRcResPath* aRespath) {
   if (scope.Db() == nullptr) return 0;
   // Counting the groups, not the rows: each group is one buyer.
   auto rows = scope.Db()->GetUniTable(
-      std::string("select count(1) from [CloudInquiry] where ") + kWherePlatform +
+      "select count(1) from [CloudInquiry] where " + WherePlatform(platform) +
           " and [SeenFlag] = 0 and [DeleteFlag] = 0 group by [Buyer]",
       [&](TSQLiteUniTable& aTable) { BindPlatform(aTable, 1, platform); });
   int groups = 0;
@@ -218,11 +225,10 @@ void TInquiryManager::DeleteInquiry(TRcResPath* aRespath, const std::string& aBu
     TAccountDbScope scope(aRespath);
     if (scope.Db() == nullptr) return;
     scope.InTransaction([&](TSQLiteDatabase& aDb) {
-      aDb.ExecSQL(std::string("update [CloudInquiry] set [DeleteFlag] = 1 where ") +
-                      kWherePlatform + " and " + kWhereBuyer,
+      aDb.ExecSQL("update [CloudInquiry] set [DeleteFlag] = 1 where " + WherePlatform(platform) +
+                      " and " + WhereBuyer(aBuyer),
                   [&](TSQLiteQueryEx& aQuery) {
-                    BindPlatform(aQuery, 1, platform);
-                    BindBuyer(aQuery, 3, aBuyer);
+                    BindBuyer(aQuery, BindPlatform(aQuery, 1, platform), aBuyer);
                   });
     });
   }
@@ -250,7 +256,8 @@ Ref<TIdList> TInquiryManager::GetInquiryBuyerIds(const TRcResPath* aRespath,
   if (scope.Db() == nullptr) return nullptr;
   TSQLiteDatabase& db = *scope.Db();
   const std::string where = std::string(" from [CloudInquiry] where [DeleteFlag] = 0 and ") +
-                            kWherePlatform + " and ([Buyer] is not null) and (trim([Buyer]) <> '')";
+                            WherePlatform(platform) +
+                            " and ([Buyer] is not null) and (trim([Buyer]) <> '')";
   const auto bind = [&](TSQLiteUniTable& aTable) { BindPlatform(aTable, 1, platform); };
 
   // A search keeps a buyer when any of the buyer's inquiries holds the text,
@@ -266,7 +273,7 @@ Ref<TIdList> TInquiryManager::GetInquiryBuyerIds(const TRcResPath* aRespath,
         bind);
     for (; !rows->Eof(); rows->Next()) {
       for (int column = 1; column <= 5; ++column) {
-        if (TGetInquirysOpertion::CheckFilter(aOpertion, rows->FieldAsString(column))) {
+        if (TGetInquirysOpertion::CheckFilter(aOpertion, rows->FieldAsText(column))) {
           found.insert(BuyerGroupKey(rows->FieldAsString(0), rows->FieldAsString(1)));
           break;
         }
@@ -306,12 +313,12 @@ Ref<TRcResPath> TInquiryManager::GetNewMaxInquiryBuyerResPath(const TRcResPath* 
   TAccountDbScope scope(aRespath);
   if (scope.Db() == nullptr) return nullptr;
   auto rows = scope.Db()->GetUniTable(
-      std::string("select [id] from [CloudInquiry] where [DeleteFlag] = 0 and ") + kWherePlatform +
+      "select [id] from [CloudInquiry] where [DeleteFlag] = 0 and " + WherePlatform(platform) +
           " and [Buyer] = (select [Buyer] from [CloudInquiry] where [id] = ?) COLLATE NOCASE"
-          " order by [Date] desc limit 1",
+          // Of two equally new, the one stored first, whichever way SQLite reads the rows.
+          " order by [Date] desc, [rowid] limit 1",
       [&](TSQLiteUniTable& aTable) {
-        BindPlatform(aTable, 1, platform);
-        aTable.BindStr(3, inquiryId);
+        aTable.BindStr(BindPlatform(aTable, 1, platform), inquiryId);
       });
   if (rows->Eof()) return nullptr;
   Ref<TRcResPath> platformPath = aRespath->LeftPath(2);
@@ -326,11 +333,10 @@ int TInquiryManager::GetBuyerNewInquirys(const TRcResPath* aRespath) {
   return static_cast<int>(scope.Db()->GetTableValue(
       std::string("select count(1) from [CloudInquiry] where [SeenFlag] = 0 and [DeleteFlag] = 0 "
                   "and ") +
-          kWherePlatform +
+          WherePlatform(platform) +
           " and [Buyer] = (select [Buyer] from [CloudInquiry] where [id] = ?) COLLATE NOCASE",
       [&](TSQLiteUniTable& aTable) {
-        BindPlatform(aTable, 1, platform);
-        aTable.BindStr(3, inquiryId);
+        aTable.BindStr(BindPlatform(aTable, 1, platform), inquiryId);
       }));
 }
 
@@ -341,10 +347,9 @@ bool TInquiryManager::HasNoSeenInquiry(const TRcResPath* aRespath, const std::st
   return scope.Db()->GetTableValue(
              std::string("select count(1) from [CloudInquiry] where [SeenFlag] = 0 and "
                          "[DeleteFlag] = 0 and ") +
-                 kWherePlatform + " and " + kWhereBuyer,
+                 WherePlatform(platform) + " and " + WhereBuyer(aBuyer),
              [&](TSQLiteUniTable& aTable) {
-               BindPlatform(aTable, 1, platform);
-               BindBuyer(aTable, 3, aBuyer);
+               BindBuyer(aTable, BindPlatform(aTable, 1, platform), aBuyer);
              }) > 0;
 }
 
@@ -430,12 +435,11 @@ void TInquiryManager::SaveInquiryReadedFlag(TRcResPath* aRespath, const std::str
     TAccountDbScope scope(aRespath);
     if (scope.Db() == nullptr) return;
     scope.InTransaction([&](TSQLiteDatabase& aDb) {
-      aDb.ExecSQL(std::string("update [CloudInquiry] set [SeenFlag] = ? where ") + kWherePlatform +
-                      " and " + kWhereBuyer,
+      aDb.ExecSQL("update [CloudInquiry] set [SeenFlag] = ? where " + WherePlatform(platform) +
+                      " and " + WhereBuyer(aBuyer),
                   [&](TSQLiteQueryEx& aQuery) {
                     aQuery.BindInteger(1, aReadedFlag ? 1 : 0);
-                    BindPlatform(aQuery, 2, platform);
-                    BindBuyer(aQuery, 4, aBuyer);
+                    BindBuyer(aQuery, BindPlatform(aQuery, 2, platform), aBuyer);
                   });
     });
   } catch (...) {

@@ -138,29 +138,33 @@ vostra::Ref<TIdList> TRecordTable::GetIdList(const TRcResPath* aResPath,
 
   const bool filtered = aQuery.Keep || !aQuery.Search.empty();
   const std::string match = Bracketed(aQuery.MatchColumn);
+  // Every platform and every contact are conditions of their own, not
+  // parameters that switch a condition off: SQLite then finds one platform's
+  // or one contact's rows through an index instead of reading every row.
+  const bool allPlatforms = platform->Id() == kTextAllPlatforms;
+  const bool allMatches = aQuery.MatchText.empty();
   std::string sql = "select [Id]";
   if (filtered)
     for (const char* column : aQuery.FilterColumns) sql += ", " + Bracketed(column);
-  sql += " from " + Table() + " where [DeleteFlag] = 0 and (" + Bracketed(FNames.PlatformColumn) +
-         " = ? or ? = ?) and (? = '' or " + match + " = ? COLLATE NOCASE)";
+  sql += " from " + Table() + " where [DeleteFlag] = 0";
+  if (!allPlatforms) sql += " and (" + Bracketed(FNames.PlatformColumn) + " = ?)";
+  if (!allMatches) sql += " and (" + match + " = ? COLLATE NOCASE)";
   if (aQuery.SkipBlank) sql += " and (" + match + " is not null) and (trim(" + match + ") <> '')";
   sql += " order by [Date]";
 
   const std::string matchText(aQuery.MatchText);
   auto rows = scope.Db()->GetUniTable(sql, [&](TSQLiteUniTable& aTable) {
-    aTable.BindStr(1, platform->Id());
-    aTable.BindStr(2, platform->Id());
-    aTable.BindStr(3, kTextAllPlatforms);
-    aTable.BindStr(4, matchText);
-    aTable.BindStr(5, matchText);
+    int next = 1;
+    if (!allPlatforms) aTable.BindStr(next++, platform->Id());
+    if (!allMatches) aTable.BindStr(next, matchText);
   });
   auto ids = vostra::MakeRef<TIdList>();
   const int filterCount = static_cast<int>(aQuery.FilterColumns.size());
   for (; !rows->Eof(); rows->Next()) {
     bool keep = !filtered;
     for (int i = 1; !keep && i <= filterCount; ++i)
-      keep = aQuery.Keep ? aQuery.Keep(static_cast<std::size_t>(i - 1), rows->FieldAsString(i))
-                         : vostra::ContainsText(rows->FieldAsString(i), aQuery.Search);
+      keep = aQuery.Keep ? aQuery.Keep(static_cast<std::size_t>(i - 1), rows->FieldAsText(i))
+                         : vostra::ContainsText(rows->FieldAsText(i), aQuery.Search);
     if (keep) ids->Add(TRcResId::Create(FNames.IdType, rows->FieldAsString(0)).get());
   }
   return ids;

@@ -341,3 +341,26 @@ TEST_F(AccountTest, TheUpgradeHoldsTheDirectoryOpenForItsProcedure) {
   Accounts().UnInitForDataUpdate();
   EXPECT_EQ(Accounts().RealDataVersion(), 0) << "nothing held";
 }
+
+TEST_F(AccountTest, AnAccountsDatabaseHasTheInquiryIndexesOnceMadeOrOpened) {
+  const std::string indexes =
+      "select [name] from sqlite_master where [type] = 'index' and [tbl_name] = 'CloudInquiry' "
+      "and [sql] is not null order by [name]";
+  const std::vector<std::string> expected{
+      "CloudInquiry_Index_Buyer", "CloudInquiry_Index_CloudMessageId", "CloudInquiry_Index_Unread"};
+  auto account = Accounts().GetAccount(Id("trader01").get());
+  Accounts().SaveAccount(account.get());
+  EXPECT_EQ(Column(*OpenDb("trader01"), indexes), expected);
+
+  // A database of an older program, already past its one-time upgrade.
+  Stored(account)->CloseDb();
+  {
+    auto db = OpenDb("trader01");
+    for (const std::string& name : expected) db->ExecSQL("drop index [" + name + "]");
+    db->ExecSQL("insert into [CloudInquiry]([Id], [Buyer]) values('i1', 'Ann')");
+  }
+  Stored(account)->OpenDb();
+  auto db = OpenDb("trader01");
+  EXPECT_EQ(Column(*db, indexes), expected);
+  EXPECT_EQ(Column(*db, "select [Buyer] from [CloudInquiry]"), std::vector<std::string>{"Ann"});
+}

@@ -249,3 +249,102 @@ TEST_F(AccountDbTest, RegistryRunsProceduresInOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
   EXPECT_TRUE(db.TableExists("MailComplex"));  // RegisterUnits' procedure ran first
 }
+
+namespace {
+
+std::vector<std::string> IndexNames(TSQLiteDatabase& aDb) {
+  std::vector<std::string> names;
+  auto rows = aDb.GetUniTable(
+      "select [name] from sqlite_master where [type] = 'index' and [tbl_name] = 'CloudInquiry' "
+      "and [sql] is not null order by [name]");
+  for (; !rows->Eof(); rows->Next()) names.push_back(rows->FieldAsString(0));
+  return names;
+}
+
+const std::vector<std::string> kInquiryIndexes = {
+    "CloudInquiry_Index_Buyer", "CloudInquiry_Index_CloudMessageId", "CloudInquiry_Index_Unread"};
+
+// Every cell of aColumns of every row, in the order the rows were stored.
+std::vector<std::string> Cells(TSQLiteDatabase& aDb, const std::string& aColumns) {
+  std::vector<std::string> cells;
+  auto rows = aDb.GetUniTable("select " + aColumns + " from [CloudInquiry] order by rowid");
+  for (; !rows->Eof(); rows->Next())
+    for (int i = 0; i < rows->FieldCount(); ++i)
+      cells.push_back(rows->FieldIsNull(i) ? "<null>" : rows->FieldAsString(i));
+  return cells;
+}
+
+// An old CloudInquiry without CloudMessageId and with a few thousand rows:
+// NULL ids and buyers, buyers in several cases, deleted and unread ones.
+void FillOldInquiries(TSQLiteDatabase& aDb) {
+  aDb.ExecSQL(
+      "create table [CloudInquiry] ([Id] text primary key, [PlatformType] text, [Buyer] text, "
+      "[MessageTitle] text, [SeenFlag] integer, [DeleteFlag] intege, [Date] real)");
+  aDb.BeginTransaction();
+  TSQLiteQueryEx insert(aDb, "insert into [CloudInquiry] values(?, ?, ?, ?, ?, ?, ?)");
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 997 == 0)
+      insert.BindNull(1);
+    else
+      insert.BindStr(1, "I" + std::to_string(i));
+    insert.BindStr(2, "P" + std::to_string(i % 3));
+    if (i % 101 == 0)
+      insert.BindNull(3);
+    else
+      insert.BindStr(3, (i % 2 ? "Buyer" : "BUYER") + std::to_string(i % 40));
+    insert.BindStr(4, "标题 " + std::to_string(i));
+    insert.BindInteger(5, i % 10 == 0 ? 0 : 1);
+    insert.BindInteger(6, i % 13 == 0 ? 1 : 0);
+    insert.BindDouble(7, 45000 + i % 50);
+    insert.Exec();
+  }
+  aDb.Commit();
+}
+
+constexpr const char* kOldInquiryColumns =
+    "[Id], [PlatformType], [Buyer], [MessageTitle], [SeenFlag], [DeleteFlag], [Date]";
+
+}  // namespace
+
+TEST_F(AccountDbTest, TheUpgradeIndexesAnOldInquiryTableInPlaceAndKeepsEveryRow) {
+  MakeDirectory({{"acc", 0}});
+  MakeOldAccountDb("acc");
+  std::vector<std::string> before;
+  {
+    TSQLiteDatabase db(AccountDbFile("acc"));
+    FillOldInquiries(db);
+    before = Cells(db, kOldInquiryColumns);
+  }
+  ASSERT_EQ(before.size(), 3000u * 7);
+
+  ASSERT_TRUE(UpgradeAccountDatabasesOnce(FData));
+  TSQLiteDatabase db(AccountDbFile("acc"));
+  EXPECT_EQ(IndexNames(db), kInquiryIndexes);
+  EXPECT_TRUE(Has(Columns(db, "CloudInquiry"), "CloudMessageId"));
+  EXPECT_EQ(Cells(db, kOldInquiryColumns), before);
+  EXPECT_EQ(db.GetTableValue("select count(*) from [CloudInquiry] where [CloudMessageId] is null"),
+            3000);
+  auto check = db.GetUniTable("pragma integrity_check");
+  EXPECT_EQ(check->FieldAsString(0), "ok");
+}
+
+TEST_F(AccountDbTest, IndexesAreMadeWhereMissingAndATableTheyDoNotFitStaysAsItWas) {
+  // A table still without CloudMessageId: nothing is made, nothing is left open.
+  TSQLiteDatabase old(FDir / "old.db");
+  FillOldInquiries(old);
+  const std::vector<std::string> before = Cells(old, "*");
+  EnsureAccountIndexes(old);
+  EXPECT_TRUE(IndexNames(old).empty());
+  EXPECT_FALSE(old.InTransaction());
+  EXPECT_EQ(Cells(old, "*"), before);
+
+  // A current table gains them, once; a database without the table is left alone.
+  TSQLiteDatabase current(FDir / "current.db");
+  CreateAccountTables(current);
+  EnsureAccountIndexes(current);
+  EnsureAccountIndexes(current);
+  EXPECT_EQ(IndexNames(current), kInquiryIndexes);
+  TSQLiteDatabase empty(FDir / "empty.db");
+  EnsureAccountIndexes(empty);
+  EXPECT_FALSE(empty.TableExists("CloudInquiry"));
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inquiry/Texts.h"
+#include "inquiry/data/AccountTables.h"
 #include "tests/mail/inquiry/InquiryFixture.h"
 
 namespace {
@@ -120,52 +121,104 @@ Query UnreadOfBuyer(const std::string& aPlatform, const std::string& aBuyerId) {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BuyersAndCounts,
-    ::testing::Values(
-        // Buyers differing in case are one, named by the newer inquiry; the
-        // blank buyer and the deleted inquiry are left out.
-        CountCase{"BuyersOfOnePlatform", BuyerIds("P1"), "r2,r4"},
-        CountCase{"BuyersOfEveryPlatform", BuyerIds(inquiry::kTextAllPlatforms),
-                  "q2,q3,r10,r11,r2,r4,r8"},
-        CountCase{"BuyersOfAnUnknownPlatform", BuyerIds("P9"), ""},
-        // "pump" is only in Ann's translated title: Ann stays, Bob goes.
-        CountCase{"SearchFoundOnlyInATranslatedTitleKeepsTheBuyer",
-                  BuyerIds("P1", Searching("PUMP")), "r2"},
-        CountCase{"TheBuyersListThenHoldsJustTheInquiriesWithTheText",
-                  InquiryIds("P1", "ann", Searching("pump")), "r2"},
-        // "price" is only in Ann's older inquiry: the buyer is still found.
-        CountCase{"SearchFoundOnlyInAnOlderInquiryKeepsTheBuyer",
-                  BuyerIds("P1", Searching("", "PRICE")), "r2"},
-        CountCase{"SearchFoundNowhere", BuyerIds("P1", Searching("nothing")), ""},
-        CountCase{"InquiriesOfOneBuyerOldestFirst", InquiryIds("P1", "Bob"), "r3,r4"},
-        CountCase{"InquiriesOfEveryBuyerLeaveOutTheBlankAndDeleted", InquiryIds("P1", ""),
-                  "r1,r3,r2,r4"},
-        CountCase{"NewBuyersTwoOfOneAndOneOfAnother", NewBuyers("P3"), "2"},
-        // Counted exactly: "Cat" and "cat" are two, NULL one more.
-        CountCase{"NewBuyersCountANullBuyerAsOneGroup", NewBuyers("P2"), "3"},
-        CountCase{"NewBuyersOfTheEmptyPlatformType", NewBuyers(""), "1"},
-        CountCase{"NewBuyersOfEveryPlatform", NewBuyers(inquiry::kTextAllPlatforms), "10"},
-        CountCase{"NewBuyersOfAnUnknownPlatform", NewBuyers("P9"), "0"},
-        CountCase{"PlatformNewBuyersOrderedWithoutRegardToCase",
-                  [](TInquiryManager& aManager) {
-                    auto list =
-                        aManager.GetPlatformNewInquiryBuyers(InquiryTest::AccountPath().get());
-                    std::vector<std::string> entries;
-                    for (int i = 0; i < list->GetCount(); ++i)
-                      entries.push_back(list->GetItem(i)->PlatformId() + "=" +
-                                        std::to_string(list->GetItem(i)->Inquiry()));
-                    return Joined(entries);
-                  },
-                  "=1,p0=1,P1=3,P2=2,P3=2"},
-        CountCase{"NewestOfTheBuyerOfABuyerId", NewestOfBuyer("P1", rtBuyer, "r1"), "Buyer:r2"},
-        CountCase{"NewestOfTheBuyerOfAnInquiryId", NewestOfBuyer("P1", rtInquiry, "r3"),
-                  "Buyer:r4"},
-        CountCase{"NewestOfAnUnknownInquiry", NewestOfBuyer("P1", rtInquiry, "zz"), "<nil>"},
-        CountCase{"UnreadOfAnnWithoutTheReadOne", UnreadOfBuyer("P1", "r2"), "1"},
-        CountCase{"UnreadOfBob", UnreadOfBuyer("P1", "r4"), "2"},
-        CountCase{"UnreadOfAnUnknownBuyer", UnreadOfBuyer("P1", "zz"), "0"}),
-    [](const ::testing::TestParamInfo<CountCase>& aInfo) { return aInfo.param.Name; });
+const CountCase kCountCases[] = {
+    // Buyers differing in case are one, named by the newer inquiry; the
+    // blank buyer and the deleted inquiry are left out.
+    CountCase{"BuyersOfOnePlatform", BuyerIds("P1"), "r2,r4"},
+    CountCase{"BuyersOfEveryPlatform", BuyerIds(inquiry::kTextAllPlatforms),
+              "q2,q3,r10,r11,r2,r4,r8"},
+    CountCase{"BuyersOfAnUnknownPlatform", BuyerIds("P9"), ""},
+    // "pump" is only in Ann's translated title: Ann stays, Bob goes.
+    CountCase{"SearchFoundOnlyInATranslatedTitleKeepsTheBuyer", BuyerIds("P1", Searching("PUMP")),
+              "r2"},
+    CountCase{"TheBuyersListThenHoldsJustTheInquiriesWithTheText",
+              InquiryIds("P1", "ann", Searching("pump")), "r2"},
+    // "price" is only in Ann's older inquiry: the buyer is still found.
+    CountCase{"SearchFoundOnlyInAnOlderInquiryKeepsTheBuyer",
+              BuyerIds("P1", Searching("", "PRICE")), "r2"},
+    CountCase{"SearchFoundNowhere", BuyerIds("P1", Searching("nothing")), ""},
+    CountCase{"InquiriesOfOneBuyerOldestFirst", InquiryIds("P1", "Bob"), "r3,r4"},
+    CountCase{"InquiriesOfEveryBuyerLeaveOutTheBlankAndDeleted", InquiryIds("P1", ""),
+              "r1,r3,r2,r4"},
+    CountCase{"NewBuyersTwoOfOneAndOneOfAnother", NewBuyers("P3"), "2"},
+    // Counted exactly: "Cat" and "cat" are two, NULL one more.
+    CountCase{"NewBuyersCountANullBuyerAsOneGroup", NewBuyers("P2"), "3"},
+    CountCase{"NewBuyersOfTheEmptyPlatformType", NewBuyers(""), "1"},
+    CountCase{"NewBuyersOfEveryPlatform", NewBuyers(inquiry::kTextAllPlatforms), "10"},
+    CountCase{"NewBuyersOfAnUnknownPlatform", NewBuyers("P9"), "0"},
+    CountCase{"PlatformNewBuyersOrderedWithoutRegardToCase",
+              [](TInquiryManager& aManager) {
+                auto list = aManager.GetPlatformNewInquiryBuyers(InquiryTest::AccountPath().get());
+                std::vector<std::string> entries;
+                for (int i = 0; i < list->GetCount(); ++i)
+                  entries.push_back(list->GetItem(i)->PlatformId() + "=" +
+                                    std::to_string(list->GetItem(i)->Inquiry()));
+                return Joined(entries);
+              },
+              "=1,p0=1,P1=3,P2=2,P3=2"},
+    CountCase{"NewestOfTheBuyerOfABuyerId", NewestOfBuyer("P1", rtBuyer, "r1"), "Buyer:r2"},
+    CountCase{"NewestOfTheBuyerOfAnInquiryId", NewestOfBuyer("P1", rtInquiry, "r3"), "Buyer:r4"},
+    CountCase{"NewestOfAnUnknownInquiry", NewestOfBuyer("P1", rtInquiry, "zz"), "<nil>"},
+    CountCase{"UnreadOfAnnWithoutTheReadOne", UnreadOfBuyer("P1", "r2"), "1"},
+    CountCase{"UnreadOfBob", UnreadOfBuyer("P1", "r4"), "2"},
+    CountCase{"UnreadOfAnUnknownBuyer", UnreadOfBuyer("P1", "zz"), "0"}};
+
+std::string CaseName(const ::testing::TestParamInfo<CountCase>& aInfo) { return aInfo.param.Name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuyersAndCounts, ::testing::ValuesIn(kCountCases), CaseName);
+
+// Drops the account's indexes: an Account.db of an older program, before it
+// is opened again. The lists and counts give the same whichever way SQLite
+// reads the rows.
+void DropIndexes(inquiry::TSQLiteDatabase& aDb) {
+  std::vector<std::string> names;
+  for (auto rows = aDb.GetUniTable(
+           "select [name] from sqlite_master where [type] = 'index' and [tbl_name] = "
+           "'CloudInquiry' and [sql] is not null");
+       !rows->Eof(); rows->Next())
+    names.push_back(rows->FieldAsString(0));
+  ASSERT_EQ(names.size(), inquiry::sql::kCreateCloudInquiryIndexes.size());
+  for (const std::string& name : names) aDb.ExecSQL("drop index [" + name + "]");
+}
+
+class BuyersAndCountsWithoutIndexes : public BuyersAndCounts {
+ protected:
+  void SetUp() override {
+    BuyersAndCounts::SetUp();
+    DropIndexes(*OpenDb());
+  }
+};
+
+TEST_P(BuyersAndCountsWithoutIndexes, Gives) {
+  EXPECT_EQ(GetParam().Ask(Manager()), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuyersAndCountsWithoutIndexes, ::testing::ValuesIn(kCountCases),
+                         CaseName);
+
+// Inquiries of one buyer with the same date: the first stored names the
+// buyer and comes first, with the indexes and without.
+TEST_F(InquiryTest, EquallyNewInquiriesGoByTheOrderTheyWereStored) {
+  Put({
+      {.Id = "z9", .Platform = "P1", .Buyer = "Ann", .Date = 5},
+      {.Id = "a1", .Platform = "P1", .Buyer = "ann", .Date = 5},
+      {.Id = "m5", .Platform = "P1", .Buyer = "ANN", .Date = 5},
+      {.Id = "b1", .Platform = "P1", .Buyer = "Ann", .Date = 2},
+  });
+  auto answers = [&] {
+    return std::vector<std::string>{
+        Joined(Ids(Manager().GetInquiryBuyerIds(PlatformPath("P1").get()))),
+        Joined(Ids(Manager().GetInquiryIds(PlatformPath("P1").get(), "ANN"))),
+        Manager()
+            .GetNewMaxInquiryBuyerResPath(Below(PlatformPath("P1"), rtInquiry, "b1").get())
+            ->Last()
+            ->Id()};
+  };
+  const std::vector<std::string> expected{"z9", "b1,z9,a1,m5", "z9"};
+  EXPECT_EQ(answers(), expected);
+  DropIndexes(*OpenDb());
+  EXPECT_EQ(answers(), expected);
+}
 
 TEST_F(InquiryTest, WithoutADatabaseListsAreNilAndCountsZero) {
   auto path = inquiry::AccountManager()->GetAccountResPath("nodb01")->Append(
