@@ -257,7 +257,7 @@ void BM_GetProductOf10000CachedVsHashedCopy(benchmark::State& state) {
     }
     state.SetIterationTime(ratio.OursUs * kGetsPerRun / 1e6);
   }
-  orvane::bench::Report(state, "GetProduct, 10,000 in memory", ratio, 2.0);
+  orvane::bench::Report(state, "GetProduct, 10,000 in memory", ratio, 1.5);
 }
 BENCHMARK(BM_GetProductOf10000CachedVsHashedCopy)
     ->Iterations(1)

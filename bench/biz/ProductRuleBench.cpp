@@ -398,7 +398,7 @@ void MeasureGetRule(benchmark::State& aState, const std::string& aName, TRuleBen
     return;
   }
   Measure(
-      aState, aName, 3.0, 10,
+      aState, aName, 2.0, 10,
       [&](int) {
         if (!TRuleBench::Rules().GetRule(path)) throw std::runtime_error("no rule");
       },
@@ -461,7 +461,7 @@ void BM_GetPropertyRuleMemoMissedVsPlainRows(benchmark::State& state) {
   const std::array<IResPath, 2> paths{TRuleBench::PropertyPath(kBigRule, "p42"),
                                       TRuleBench::PropertyPath(kOtherBigRule, "p42")};
   Measure(
-      state, "GetPropertyRule, memo missed", 3.0, 10,
+      state, "GetPropertyRule, memo missed", 2.0, 10,
       [&](int i) {
         if (!TRuleBench::Rules().GetPropertyRule(paths[static_cast<std::size_t>(i % 2)]))
           throw std::runtime_error("no property rule");
@@ -557,7 +557,7 @@ void BM_VerifyProductOverPatternsVsPcre2(benchmark::State& state) {
     return;
   }
   Measure(
-      state, "VerifyProduct, 30 patterns", 2.0, 100,
+      state, "VerifyProduct, 30 patterns", 1.5, 100,
       [&](int) {
         biz::BizProductManager()->VerifyProduct(product, rule, failed);
         if (!failed.empty()) throw std::runtime_error("verification failed");

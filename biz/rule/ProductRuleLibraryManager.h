@@ -14,9 +14,11 @@ namespace biz {
 // The product rules of the profiles library: which properties a product of
 // a platform kind has, and how each is entered and checked. Rules are built
 // anew from the library's rows on every request; the rule built last for
-// property look-ups is kept (guarded, like every read, by the library's
-// lock). Supports, in this order: the rule folder, the rules, the property
-// rules of a rule. Failures are nil, without an error.
+// property look-ups is kept, and so are the ids and class ids of each
+// platform kind's rules for the class search, both until another library is
+// opened (guarded, like every read, by the library's lock). Supports, in
+// this order: the rule folder, the rules, the property rules of a rule.
+// Failures are nil, without an error.
 class TProductRuleLibraryManager : public TBizManager {
  public:
   static constexpr int kRulePageSize = 10;
