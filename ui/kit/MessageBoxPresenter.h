@@ -6,13 +6,13 @@
 namespace ui {
 
 // Icon kind of a message box.
-enum TMsgDlgType { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3 };
+enum TMsgDlgType : int { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3 };
 
 // Button set of a message box.
-enum TMsgDlgButtons { mbsYesNo = 0, mbsOKCancel = 2, mbsOK = 11 };
+enum TMsgDlgButtons : int { mbsYesNo = 0, mbsOKCancel = 2, mbsOK = 11 };
 
 // Which button has the focus at first.
-enum TMsgDlgBtn { mbYes = 0, mbNo = 1, mbOK = 2, mbCancel = 3 };
+enum TMsgDlgBtn : int { mbYes = 0, mbNo = 1, mbOK = 2, mbCancel = 3 };
 
 // Modal results of a box. A box with one button answers mrCancel, like the
 // close button of every box but a Yes/No one, which answers mrNo.

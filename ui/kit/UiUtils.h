@@ -17,7 +17,7 @@ class QWidget;
 
 namespace ui {
 
-enum TMsgButtonType { mbtYesNO = 0, mbtOKCancel = 1 };
+enum TMsgButtonType : int { mbtYesNO = 0, mbtOKCancel = 1 };
 
 // The helpers through which every screen reports and asks. Main thread only,
 // but for GetCustomers, which reaches the business server and belongs on a
