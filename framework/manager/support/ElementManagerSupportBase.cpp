@@ -28,15 +28,20 @@ void AppendQuotedLines(std::string& aBuilder, const TFieldValue& aValue, int aIn
   }
 }
 
-void LogReadFailure(const TFieldInfo& aProperty, std::exception_ptr aFailure) {
-  std::string why = "unknown exception";
+// The class and message of a caught exception, for a log line.
+std::string FailureText(std::exception_ptr aFailure) {
   try {
     std::rethrow_exception(aFailure);
   } catch (const std::exception& e) {
-    why = ExceptionClassName(e) + ": " + e.what();
+    return ExceptionClassName(e) + ": " + e.what();
   } catch (...) {
+    return "unknown exception";
   }
-  TLog::OFmt(lolWorn, "detail: property %s could not be read: %s", aProperty.Name, why);
+}
+
+void LogReadFailure(const TFieldInfo& aProperty, std::exception_ptr aFailure) {
+  TLog::OFmt(lolWorn, "detail: property %s could not be read: %s", aProperty.Name,
+             FailureText(aFailure));
 }
 
 // Prints every property value of an element's detail: dictionaries and
@@ -204,6 +209,9 @@ std::string TElementManagerSupportBase::Detail(const IResPath& aPath) {
   try {
     if (IsOwnElement(aPath)) return ElementDetail(GetElement(aPath));
   } catch (...) {
+    // A detail is for looking at: what fails shows as none.
+    TLog::OFmt(lolDebug, "detail: %s not printed: %s", aPath ? aPath->ToString() : "nil",
+               FailureText(std::current_exception()));
   }
   return {};
 }

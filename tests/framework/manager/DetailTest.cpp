@@ -100,6 +100,16 @@ TEST_F(DetailLogTest, APropertyThatCannotBeReadIsLogged) {
       << LogText();
 }
 
+TEST_F(DetailLogTest, AnElementThatCannotBeFetchedIsLoggedAtDebugLevel) {
+  TLog::Start({"Orvane", "-LogToMode:File", "-LogOutLevel:Debug"});
+  FSupport->FElementRaises = true;
+  EXPECT_EQ(DetailOf(MakeRef<TContact>()), "");
+  TLog::Stop();
+  // The log writes the path's backslashes doubled.
+  EXPECT_NE(LogText().find(":p1 not printed: runtime_error: cannot read"), std::string::npos)
+      << LogText();
+}
+
 TEST_F(DetailTest, PrintableTextAndFailures) {
   EXPECT_EQ(DetailOf(MakeRef<TOwnDetail>()), "{\r\n    own\r\n}");
   EXPECT_EQ(DetailOf(MakeRef<TTextOnly>()), "just text");
