@@ -4,9 +4,10 @@
 #   framework <- biz <- inquiry <- ui;  updater <- framework;
 #   inside ui: core <- kit and the shell <- the area folders <- app;
 #   tools/standin <- framework and biz;  tests and bench may include anything.
-# Inside the framework, core/ stands on nothing and arc/ stands on neither
-# rc/ nor typ/. Below the screens, no Qt header appears outside the source
-# of biz's picture type (which decodes images with Qt) and the updater's window.
+# Inside the framework, each folder stands on its own floor and the floors
+# below it (docs/architecture.md); a folder in no floor is refused. Below the
+# screens, no Qt header appears outside the source of biz's picture type
+# (which decodes images with Qt) and the updater's window.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -24,12 +25,31 @@ foreach(area home goods store inquiry mail customer setting assistant develop up
        "ui/${area} ^(framework/|biz/|inquiry/|ui/(core|kit|mail|${area})/|ui/[^/]+$)")
 endforeach()
 
+# The framework's floors, lowest first; folders that need each other share
+# one floor.
+set(framework_floors core "arc|rtti" rc error singleton platform "log|util" typ des data server
+                     manager)
+set(framework_rules "")
+set(framework_folders "")
+set(below "")
+foreach(floor IN LISTS framework_floors)
+  string(REPLACE "|" ";" floor_folders "${floor}")
+  if(below STREQUAL "")
+    set(below "${floor}")
+  else()
+    set(below "${below}|${floor}")
+  endif()
+  foreach(folder IN LISTS floor_folders)
+    list(APPEND framework_folders "${folder}")
+    list(APPEND framework_rules "framework/${folder} ^framework/(${below})/")
+  endforeach()
+endforeach()
+
 # Folder, then what its project includes must match. The first rule whose
 # folder holds a file decides for it, so narrower folders come first.
 set(rules
-    "framework/core ^framework/core/"
-    "framework/arc ^framework/(core|arc|rtti)/"
-    "framework ^framework/"
+    ${framework_rules}
+    "framework ^$"
     "biz ^(framework|biz)/"
     "inquiry ^(framework|biz|inquiry)/"
     "ui/core ^(framework|ui/core)/"
@@ -45,6 +65,12 @@ set(qt_allowed_files biz/image/Bitmap.cpp)
 
 set(violations "")
 set(checked 0)
+file(GLOB framework_entries RELATIVE "${ROOT}/framework" "${ROOT}/framework/*")
+foreach(entry IN LISTS framework_entries)
+  if(IS_DIRECTORY "${ROOT}/framework/${entry}" AND NOT entry IN_LIST framework_folders)
+    list(APPEND violations "framework/${entry}: the folder is on no floor of the framework")
+  endif()
+endforeach()
 foreach(rule IN LISTS rules)
   string(FIND "${rule}" " " space)
   string(SUBSTRING "${rule}" 0 ${space} folder)

@@ -72,6 +72,9 @@ inline constexpr const char* kTextProductSupplyReview = "供货审核中";
 inline constexpr const char* kTextProductListingReview = "上架审核中";
 inline constexpr const char* kTextProductDeleted = "已删除";
 inline constexpr const char* kTextProductIncomplete = "数据不完整";
+// The single-instance lock's name and why it could not be made.
+inline constexpr const char* kLogSingleInstanceLockFailed =
+    "single-instance lock %s cannot be made, starting without it: %s";
 // What the log says of a link that was not opened (scheme and host only).
 inline constexpr const char* kLogUrlRefused =
     "link not opened: scheme '%s', host '%s' is not allowed";

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 
 #ifdef _WIN32
@@ -124,7 +123,7 @@ TSingleInstanceLock::~TSingleInstanceLock() {
 
 #endif
 
-bool IsFirstInstance(std::string_view aName) {
+bool IsFirstInstance(std::string_view aName, PtrError aError) {
   // Locks taken here are held until the process ends.
   static std::mutex lock;
   static std::map<std::string, std::unique_ptr<TSingleInstanceLock>, std::less<>> held;
@@ -134,9 +133,7 @@ bool IsFirstInstance(std::string_view aName) {
   if (!candidate->Held()) {
     // Only a lock that another process holds means that another copy runs.
     if (candidate->Failure().empty()) return false;
-    TLog::OFmt(lolError, "single-instance lock %s cannot be made, starting without it: %s",
-               std::string(aName), candidate->Failure());
-    return true;
+    return TError::SetErrorResult(true, aError, TError::Make(ecOtherError, candidate->Failure()));
   }
   held.emplace(std::string(aName), std::move(candidate));
   return true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/error/Error.h"
+
 namespace vostra::platform {
 
 // A lock that at most one process of the user holds under a given name.
@@ -39,8 +41,8 @@ class TSingleInstanceLock {
 };
 
 // Takes the lock aName for the rest of the process life. False only when
-// another process holds it; a lock that cannot be made at all is logged and
-// does not stop this process.
-bool IsFirstInstance(std::string_view aName);
+// another process holds it. A lock that cannot be made at all does not stop
+// this process: true, with the reason in aError for the caller to report.
+bool IsFirstInstance(std::string_view aName, PtrError aError = nullptr);
 
 }  // namespace vostra::platform

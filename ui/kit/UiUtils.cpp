@@ -118,7 +118,14 @@ bool TUiUtils::CheckPsd(const std::string& aPsd) {
   return kAllowed.Search(aPsd, match) && match.Offset(0) == 0 && match.Length(0) == aPsd.size();
 }
 
-bool TUiUtils::IsFirstInstance() { return vostra::platform::IsFirstInstance(kSingleInstanceName); }
+bool TUiUtils::IsFirstInstance() {
+  vostra::Ref<vostra::IError> error;
+  const bool first = vostra::platform::IsFirstInstance(kSingleInstanceName, &error);
+  if (error)
+    vostra::TLog::OFmt(vostra::lolError, kLogSingleInstanceLockFailed, kSingleInstanceName,
+                       vostra::TError::MessageOf(error));
+  return first;
+}
 
 bool TUiUtils::OpenUrl(const std::string& aUrl, bool aAllowMailto) {
   QUrl url(QString::fromStdString(aUrl), QUrl::StrictMode);

@@ -124,7 +124,9 @@ TEST_F(SingleInstance, ALockThatCannotBeMadeAnywhereDoesNotStopTheStart) {
   TSingleInstanceLock lock(name);
   EXPECT_FALSE(lock.Held());
   EXPECT_NE(lock.Failure(), "");
-  EXPECT_TRUE(vostra::platform::IsFirstInstance(name));
+  vostra::Ref<vostra::IError> error;
+  EXPECT_TRUE(vostra::platform::IsFirstInstance(name, &error));
+  EXPECT_EQ(vostra::TError::MessageOf(error), lock.Failure());
 }
 
 TEST_F(SingleInstance, ARuntimeFolderOpenToOthersIsNotUsed) {

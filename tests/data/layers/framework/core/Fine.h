@@ -1,0 +1,4 @@
+#pragma once
+
+// Keeps to its floor.
+#include "framework/core/Ref.h"
