@@ -61,7 +61,7 @@ class RuleLibrary : public FakeServerTest {
 
 TEST_F(RuleLibrary, RulesAreListedByCreationAndPropertyRulesInRuleOrder) {
   EXPECT_EQ(FRules->FolderPath()->Count(), 1);
-  EXPECT_EQ(Listed(RuleFolder(), biz::ResType_ProductRule), "R2;R3;R1;");
+  EXPECT_EQ(Listed(RuleFolder(), biz::ResType_ProductRule), "R2;R3;R1;R4;R5;R6;R7;");
   EXPECT_EQ(Listed(RulePath("R2"), biz::ResType_ProductPropertyRule),
             "productId;productName;price;images;createDate;");
 
@@ -184,6 +184,56 @@ TEST_F(RuleLibrary, RuleIsBuiltFromItsRows) {
   EXPECT_FALSE(FRules->GetRule(PropertyPath("R1", "price")));
 }
 
+// What the product editor shows for the product library and for the classes
+// of the distribution platform.
+TEST_F(RuleLibrary, LibraryAndDistributionRulesShowTheirEditableRows) {
+  auto editable = [](const std::string& aRule) {
+    Ref<vostra::IError> error;
+    auto rows = biz::BizResourceManager()->List(
+        RulePath(aRule), biz::ResType_ProductPropertyRule,
+        vostra::MakeRef<biz::TListProductPropertyRuleOption>(true), &error);
+    std::string ids;
+    for (int i = 0; rows && i < rows->Count(); ++i) {
+      rows->Move(i);
+      ids += rows->Current()->Last()->Id() + ";";
+    }
+    return ids;
+  };
+  EXPECT_EQ(editable("R4"),
+            "productName;model;price;fobPrice;stock;images;mainImage;unit;category;subCategory;"
+            "manual;description;industry;groupName;");
+  EXPECT_EQ(editable("R5"), "productName;price;images;classId;");
+  EXPECT_EQ(editable("R6"), "productName;price;images;classId;");
+  EXPECT_EQ(editable("R7"), "productName;price;moq;images;classId;");
+
+  auto library = FRules->GetRule(RulePath("R4"));
+  ASSERT_TRUE(library);
+  const TProductRule& rule = *library->OProductRule();
+  EXPECT_EQ(rule.Code, "DEFAULT_PLATFORM_001");
+  EXPECT_TRUE(rule.NameRule() && rule.CreateDateRule() && rule.UploadDateRule() &&
+              rule.StateRule() && rule.OrginUrlRule() && rule.ImageRule() && rule.GroupNameRule() &&
+              rule.PlatformsRule() && rule.FenxiaoPlatformsRule() && rule.ClassIdRule());
+  EXPECT_FALSE(rule.RuleOf("colors"));
+  EXPECT_EQ(Property(rule, "industry").AssociationRuleId, "industryParent");
+  EXPECT_FALSE(Property(rule, "industryParent").EditNeed);
+  const auto& fob = PropertyAs<biz::TProductCurrencyPropertyRule>(rule, "fobPrice");
+  EXPECT_EQ(fob.Style, biz::pprsComboListComplex);
+  EXPECT_EQ(fob.AssociationRuleId, "currency");
+  EXPECT_FALSE(fob.MustInput);
+  EXPECT_EQ(PropertyAs<biz::TProductComboListPropertyRule>(rule, "currency").Lists,
+            (TStringList{"USD", "CNY", "EUR"}));
+
+  for (const char* id : {"R5", "R6", "R7"}) {
+    SCOPED_TRACE(id);
+    auto built = FRules->GetRule(RulePath(id));
+    ASSERT_TRUE(built);
+    auto classes =
+        vostra::RefCast<biz::IProductComboListPropertyRule>(built->OProductRule()->ClassIdRule());
+    ASSERT_TRUE(classes);
+    EXPECT_EQ(classes->OProductComboListPropertyRule()->Lists, (TStringList{"0", "1"}));
+  }
+}
+
 TEST_F(RuleLibrary, PropertyRuleComesFromTheRuleItBelongsTo) {
   auto price = FRules->GetPropertyRule(PropertyPath("R1", "price"));
   ASSERT_TRUE(price);
@@ -230,6 +280,14 @@ TEST_F(RuleLibrary, SearchFindsTheRuleOfAKindForAClass) {
       {KindPath("2"), "", "R3"},
       {KindPath("2"), "Phone", "(nil)"},  // its only rule serves no class
       {KindPath("9"), "", "(nil)"},
+      // The product library's one rule, and the distribution platform's: the
+      // first serves "!!!!", the others a class each.
+      {KindPath("DEFAULT_PLATFORM_001"), "", "R4"},
+      {KindPath("9999"), "", "R5"},
+      {KindPath("9999"), "!!!!", "R5"},
+      {KindPath("9999"), "0", "R6"},
+      {KindPath("9999"), "1", "R7"},
+      {KindPath("9999"), "7", "(nil)"},
       {RuleFolder(), "", "(nil)"},
       {store, "Phone", "(nil)"},  // the store is not loaded yet
   };
