@@ -17,12 +17,6 @@ namespace {
 const char* const kProgramFiles[] = {"Skin", "TranslateLanguage.ini", "AccountInfoTemplate.ini",
                                      "AppProfilesLibrary.Prof"};
 
-fs::path Made(const fs::path& aFolder, fs::perms aPerms = fs::perms::owner_all) {
-  fs::create_directories(aFolder);
-  fs::permissions(aFolder, aPerms);
-  return aFolder;
-}
-
 void Check(bool aDone, const vostra::Ref<vostra::IError>& aError, const char* aWhat) {
   if (!aDone)
     throw std::runtime_error(std::string(aWhat) + ": " + vostra::TError::MessageOf(aError));
@@ -42,19 +36,12 @@ StandinServer::Options SeedFileOptions(const fs::path& aSeedFile) {
 ProgramSandbox::ProgramSandbox(const fs::path& aSeedFile)
     : ProgramSandbox(SeedFileOptions(aSeedFile)) {}
 
-ProgramSandbox::ProgramSandbox(StandinServer::Options aStandin)
-    : FData("XDG_DATA_HOME", Made(Home() / "data").string()),
-      FConfig("XDG_CONFIG_HOME", Made(Home() / "config").string()),
-      FState("XDG_STATE_HOME", Made(Home() / "state").string()),
-      FRuntime("XDG_RUNTIME_DIR", Made(Home() / "run", fs::perms::owner_all).string()),
-      FTemp("TMPDIR", Made(Home() / "tmp").string()),
-      FMailFolder("ZELKOR2FOLDER", std::nullopt) {
-  const fs::path program = Made(ProgramFolder());
+ProgramSandbox::ProgramSandbox(StandinServer::Options aStandin) {
+  const fs::path program = ProgramFolder();
   const fs::path built = vostra::platform::PathFromUtf8(ORVANE_PROGRAM_DIR);
   for (const char* name : kProgramFiles)
     fs::copy(built / name, program / name,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  vostra::platform::OverrideProgramFolder(program, "Orvane");
 
   FStandin = std::make_unique<StandinServer>(std::move(aStandin));
   vostra::Ref<vostra::IError> error;
@@ -64,10 +51,7 @@ ProgramSandbox::ProgramSandbox(StandinServer::Options aStandin)
         error, "Orvane.cfg not written");
 }
 
-ProgramSandbox::~ProgramSandbox() {
-  FStandin.reset();
-  vostra::platform::OverrideProgramFolder({});
-}
+ProgramSandbox::~ProgramSandbox() = default;
 
 std::vector<std::string> ProgramSandbox::LogLines() const { return LogLinesIn(ProgramFolder()); }
 

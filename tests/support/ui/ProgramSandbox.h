@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/ScopedEnv.h"
-#include "tests/support/TestEnv.h"
+#include "tests/support/biz/BizRoot.h"
 #include "tests/support/standin/StandinServer.h"
 
 namespace orvane::test {
@@ -31,19 +31,15 @@ class ProgramSandbox {
   ProgramSandbox& operator=(const ProgramSandbox&) = delete;
 
   StandinServer& Standin() { return *FStandin; }
-  const std::filesystem::path& Home() const { return FHome.Path(); }
-  std::filesystem::path ProgramFolder() const { return Home() / "program"; }
+  const std::filesystem::path& Home() const { return FRoot.Home(); }
+  std::filesystem::path ProgramFolder() const { return FRoot.ProgramFolder(); }
   // The lines of the program's log files.
   std::vector<std::string> LogLines() const;
 
  private:
-  TempDir FHome;
-  ScopedEnv FData;
-  ScopedEnv FConfig;
-  ScopedEnv FState;
-  ScopedEnv FRuntime;
-  ScopedEnv FTemp;
-  ScopedEnv FMailFolder;
+  // The home and the program folder, the program's singletons not started.
+  BizRoot FRoot{std::nullopt, false};
+  ScopedEnv FMailFolder{"ZELKOR2FOLDER", std::nullopt};
   std::unique_ptr<StandinServer> FStandin;
 };
 
