@@ -197,7 +197,9 @@ void THudControls::Build(QWidget* aOwner, bool aDragsWindow) {
 
 void THudControls::Reset() {
   if (IsBuilt()) {
-    if (FFocusBefore && Root->hasFocus()) FFocusBefore->setFocus(Qt::OtherFocusReason);
+    // The window's focus, whether or not the window is active now.
+    if (FFocusBefore && Root->window()->focusWidget() == Root)
+      FFocusBefore->setFocus(Qt::OtherFocusReason);
     Root->setParent(nullptr);
   }
   FFocusBefore = nullptr;
