@@ -155,6 +155,23 @@ TEST(Files, ChunkedBodiesPastTheLimitsAre413AndKeepNothing) {
   EXPECT_EQ(standin.Server().Snapshot().Uploads.size(), 1u);
 }
 
+TEST(AttachIcons, EachClassHasAPictureAndNothingElseIsServed) {
+  StandinServer standin;
+  vostra::THttpClient http;
+  const std::string folder = standin.RootUrl() + "attachicon/";
+  for (const char* name : {"word", "excel", "ppt", "pdf", "txt", "jpg", "png", "bmp", "exe", "apk",
+                           "browser", "audio", "rar", "normal", "video"}) {
+    vostra::THttpResponse got = http.Get(folder + name + ".png");
+    EXPECT_EQ(got.Status, 200) << name;
+    EXPECT_EQ(got.Header("Content-Type"), "image/png") << name;
+    EXPECT_TRUE(got.Body.starts_with("\x89PNG\r\n")) << name;
+  }
+  for (const std::string& path :
+       {folder + "zip.png", folder + "word.gif", folder + "word", folder, folder + "..%2Fseed.json",
+        folder + "%2E%2E%2Fattachicon%2Fword.png", folder + "word.png/x"})
+    EXPECT_EQ(http.Get(path).Status, 404) << path;
+}
+
 TEST(Updates, TheVersionListNamesTheDigestOfEachSetup) {
   StandinServer standin;
   StandinClient client(standin.BusinessUrl());

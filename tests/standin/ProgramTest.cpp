@@ -43,6 +43,7 @@ TEST(Program, ServesWritesItsAddressesAndStopsCleanlyOnSigterm) {
   EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "FileManagerServerUrl", ""),
             root.substr(std::string("http://").size()) + "FileManager/");
   EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "MailSizeLimit", ""), "9");
+  EXPECT_EQ(orvaneCfg.ReadString("Links", "AttachIconUrl", ""), root + "attachicon/");
 
   StandinClient client(business);
   EXPECT_EQ(client.Ok("quellinSeverAction!login.action",

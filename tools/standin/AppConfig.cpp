@@ -20,6 +20,7 @@ bool WriteMailServiceAddresses(const std::filesystem::path& aIniFile, const TSta
   vostra::TIniFile ini(aIniFile);
   ini.WriteString("QuellinServer", "Url", aStandin.MailServiceUrl());
   ini.WriteString("QuellinServer", "FileManagerServerUrl", aStandin.FileManagerHost());
+  ini.WriteString("Links", "AttachIconUrl", aStandin.AttachIconUrl());
   return ini.UpdateFile(aError);
 }
 

@@ -16,7 +16,8 @@ bool WriteServerAddresses(const std::filesystem::path& aIniFile, const TStandin&
                           vostra::PtrError aError = nullptr);
 
 // Points Orvane.cfg at the stand-in: [QuellinServer] Url (the mail service)
-// and FileManagerServerUrl. Every other key of the file stays.
+// and FileManagerServerUrl, and [Links] AttachIconUrl (the mail templates'
+// icon folder). Every other key of the file stays.
 bool WriteMailServiceAddresses(const std::filesystem::path& aIniFile, const TStandin& aStandin,
                                vostra::PtrError aError = nullptr);
 

@@ -18,7 +18,8 @@ inline constexpr std::string_view kUsage =
     "  --seed F          the seed (default: data/standin/seed.json of the source tree)\n"
     "  --state DIR       keeps what clients change (default: memory only)\n"
     "  --app-config F    points the [Server] addresses of this AppConfig.Ini here\n"
-    "  --orvane-cfg F    points the [QuellinServer] addresses of this Orvane.cfg here\n"
+    "  --orvane-cfg F    points the [QuellinServer] addresses and [Links] AttachIconUrl\n"
+    "                    of this Orvane.cfg here\n"
     "  --rule-library F  served as Update/Config/RuleLibrary.Rule (default: generated)\n"
     "  --password-key K  the program's password key (default: the program's own)\n";
 

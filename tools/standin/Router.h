@@ -27,6 +27,7 @@ struct TStandinSettings {
   std::string PasswordKey;
   std::filesystem::path InstallFolder;
   std::filesystem::path MailFolder;
+  std::filesystem::path AttachIconFolder;
   std::filesystem::path RuleLibrary;  // empty: a generated block
   int PasswordIterations = 0;
 };

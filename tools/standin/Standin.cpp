@@ -279,6 +279,7 @@ TStandin::TStandin(TStandinOptions aOptions) : FImpl(std::make_unique<TImpl>()) 
                                  : s.Options.InstallFolder;
   s.Settings.MailFolder = s.Options.MailFolder.empty() ? s.Options.SeedFile.parent_path() / "mail"
                                                        : s.Options.MailFolder;
+  s.Settings.AttachIconFolder = s.Options.SeedFile.parent_path() / "attachicon";
   if (!s.Settings.RuleLibrary.empty() && !std::filesystem::is_regular_file(s.Settings.RuleLibrary))
     throw EStandinError(vostra::platform::PathToUtf8(s.Settings.RuleLibrary) +
                         ": the rule library is no file");
@@ -378,6 +379,10 @@ std::string TStandin::MailServiceUrl() const {
 
 std::string TStandin::FileManagerHost() const {
   return std::string(kHost) + ":" + std::to_string(FImpl->Port) + std::string(kMountFileManager);
+}
+
+std::string TStandin::AttachIconUrl() const {
+  return RootUrl() + std::string(kMountAttachIcon.substr(1));
 }
 
 TReply TStandin::Handle(const TRequest& aRequest) { return FImpl->Handle(aRequest); }

@@ -76,6 +76,8 @@ class TStandin {
   // The file manager as the mail side names it: host and path without a
   // scheme ("127.0.0.1:<port>/FileManager/").
   std::string FileManagerHost() const;
+  // The icon folder of the mail templates ("/attachicon/").
+  std::string AttachIconUrl() const;
 
   // Answers one request as the HTTP handlers do (its body already decoded).
   TReply Handle(const TRequest& aRequest);

@@ -37,6 +37,8 @@ inline constexpr std::string_view kMountUpdate = "/Orvane/";
 inline constexpr std::string_view kMountFiles = "/files/";
 inline constexpr std::string_view kMountMailService = "/Quellin/";
 inline constexpr std::string_view kMountFileManager = "/FileManager/";
+// The pictures of the mail templates' attachment box (file-type icons).
+inline constexpr std::string_view kMountAttachIcon = "/attachicon/";
 // The seeded raw mails that the inquiry and cloud-mail lists link to, below
 // the business server and the mail service.
 inline constexpr std::string_view kMailFilesFolder = "mail/";

@@ -16,8 +16,9 @@ namespace orvane::test {
 // ZELKOR2FOLDER) and a program folder of its own with copies of what the
 // build puts beside Orvane (Skin/, TranslateLanguage.ini,
 // AccountInfoTemplate.ini, AppProfilesLibrary.Prof), pointed by its
-// AppConfig.Ini and Orvane.cfg at an in-process stand-in. Everything is put
-// back when it goes.
+// AppConfig.Ini and Orvane.cfg (the mail service and the mail templates'
+// icon folder, [Links] AttachIconUrl) at an in-process stand-in. Everything
+// is put back when it goes.
 class ProgramSandbox {
  public:
   // With the demo seed, or a seed file of the test's own

@@ -17,6 +17,7 @@ void RegisterUpdateRoutes(TRouter& aRouter);
 void RegisterInquiryRoutes(TRouter& aRouter);
 void RegisterMailServiceRoutes(TRouter& aRouter);
 void RegisterFileManagerRoutes(TRouter& aRouter);
+void RegisterAttachIconRoutes(TRouter& aRouter);
 
 using TModuleRegistration = void (*)(TRouter& aRouter);
 
@@ -24,7 +25,7 @@ inline constexpr TModuleRegistration AllModules[] = {
     RegisterAccountRoutes,     RegisterStoreRoutes,       RegisterConfigurationRoutes,
     RegisterProductRoutes,     RegisterCustomerRoutes,    RegisterAssistantRoutes,
     RegisterFileRoutes,        RegisterUpdateRoutes,      RegisterInquiryRoutes,
-    RegisterMailServiceRoutes, RegisterFileManagerRoutes,
+    RegisterMailServiceRoutes, RegisterFileManagerRoutes, RegisterAttachIconRoutes,
 };
 
 }  // namespace standin
