@@ -177,4 +177,29 @@ inline constexpr const char* kTextNoOriginUrl = "无";
 inline constexpr const char* kFormatRowDate = "MM月dd日";
 inline constexpr const char* kFormatRowYear = "yy年";
 
+// Editor parts of the mail screens: designer commands and the editor's
+// menu, the paste filter, recipient chips and the contact picker.
+inline constexpr const char* kTextEditUndo = "撤销";
+inline constexpr const char* kTextEditRedo = "重做";
+inline constexpr const char* kTextEditCut = "剪切";
+inline constexpr const char* kTextEditCopy = "复制";
+inline constexpr const char* kTextEditPaste = "粘贴";
+inline constexpr const char* kTextEditSelectAll = "全选";
+// Debug-log names of the pasted HTML before and after the Office rewrite.
+inline constexpr const char* kLogPasteHtml = "mHtmlStr";
+inline constexpr const char* kLogPasteFilteredHtml = "mFilterHtmlStr";
+// Debug-log lines of placing the recipient edit: a child's position and
+// class, then the form's class.
+inline constexpr const char* kLogPlaceEditChild = "==============%d %s================";
+inline constexpr const char* kLogPlaceEditForm = "============== %s================";
+inline constexpr const char* kTextAllContacts = "所有联系人";
+inline constexpr const char* kTextContactSearchPrompt = "请输入搜索条件";
+inline constexpr const char* kLogFormActivate = "FormActivate";
+inline constexpr const char* kLogFormDeactivate = "FormDeactivate";
+// Accessible names of our own.
+inline constexpr const char* kTextRecipientsName = "收件人";
+inline constexpr const char* kTextContactSearchName = "搜索联系人";
+inline constexpr const char* kTextContactListName = "联系人列表";
+inline constexpr const char* kTextSuggestionListName = "联系人建议";
+
 }  // namespace ui
