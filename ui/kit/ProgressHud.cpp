@@ -34,6 +34,11 @@ class THudRoot : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(aParent->rect());
     aParent->installEventFilter(this);
+    // What it covers cannot take the focus meanwhile, not even by Tab.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* aNow) {
+      if (isVisible() && aNow && aNow != this && parentWidget()->isAncestorOf(aNow))
+        setFocus(Qt::OtherFocusReason);
+    });
   }
   // The dimmed layer fills Root, the content sits in its middle.
   void SetLayers(QWidget* aBround, QWidget* aContent) {
@@ -232,6 +237,9 @@ void THudControls::SetBackgroundOpacity(double aOpacity) {
 void THudControls::TakeFocus() {
   if (!IsBuilt()) return;
   QWidget* before = Root->window()->focusWidget();
+  // The focus outside what it covers stays: typing goes on there.
+  QWidget* covered = Root->parentWidget();
+  if (before && before != Root && before != covered && !covered->isAncestorOf(before)) return;
   if (before != Root) FFocusBefore = before;
   Root->setFocus(Qt::OtherFocusReason);
 }

@@ -79,7 +79,8 @@ class THudControls : public vostra::TArcObject {
   // Empty: the indicator alone, 50 x 50; else with the text, 137 x 50.
   void SetText(const QString& aText);
   void SetBackgroundOpacity(double aOpacity);
-  // Root takes the keyboard focus, so that nothing covered takes a key.
+  // Root takes the keyboard focus when it lies in what Root covers, so
+  // that nothing covered takes a key; a focus elsewhere in the window stays.
   void TakeFocus();
 
  protected:

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -142,6 +144,29 @@ TEST_F(ProgressHudTest, NeitherAClickNorAKeyReachesACoveredButton) {
   QTest::keyClick(window.windowHandle(), Qt::Key_Space);
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, onButton);
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ProgressHudTest, TypingOutsideTheCoveredControlGoesOn) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* search = new QLineEdit(&window);
+  auto* list = new QListWidget(&window);
+  layout->addWidget(search);
+  layout->addWidget(list);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  search->setFocus();
+
+  auto hud = vostra::MakeRef<ui::TControlProgressHud>(list);
+  hud->Show(nullptr);
+  EXPECT_TRUE(search->hasFocus());
+  for (char key : {'l', 'e', 'd'}) QTest::keyClick(window.windowHandle(), key);
+  EXPECT_EQ(search->text(), "led");
+  // Tab does not reach the covered list.
+  QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+  EXPECT_FALSE(list->hasFocus());
+  hud->Hide();
 }
 
 TEST_F(ProgressHudTest, ARaisingCompletionHidesTheOverlayAndReachesTheHandler) {
