@@ -169,12 +169,16 @@ std::string TUiUtils::FileToMd5(const std::filesystem::path& aFileName) {
   return vostra::UpperCase(vostra::Md5HexOfFile(aFileName));
 }
 
-std::vector<std::string> TUiUtils::GetCustomers() {
+vostra::IResPath TUiUtils::AllCustomersGroupPath() {
   vostra::IResPath account = biz::BizAccountManager()->AccountFolderPath()->Append(
       MakeRef<TResId>(biz::ResType_Account, "1"));
-  vostra::IResPath group = biz::BizCustomerManager()->CustomerFolderPath(account)->Append(
+  return biz::BizCustomerManager()->CustomerFolderPath(account)->Append(
       MakeRef<TResId>(biz::ResType_CustomerGroup, biz::TResPathUtils::Biz_CustomerGroupId_All()));
-  auto visitor = biz::BizResourceManager()->List(group, biz::ResType_Customer, nullptr);
+}
+
+std::vector<std::string> TUiUtils::GetCustomers() {
+  auto visitor =
+      biz::BizResourceManager()->List(AllCustomersGroupPath(), biz::ResType_Customer, nullptr);
   std::vector<std::string> emails;
   if (!visitor) return emails;
   for (int i = 0; i < visitor->Count(); ++i) {

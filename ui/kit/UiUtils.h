@@ -82,6 +82,9 @@ class TUiUtils {
   // customers, in list order (empty for one that cannot be read); none when
   // the list fails. Reaches the server: run it on a progress queue.
   static std::vector<std::string> GetCustomers();
+  // The path of local account "1"'s group of all customers, whose children
+  // are the logged-in user's customers.
+  static vostra::IResPath AllCustomersGroupPath();
   // The name of a platform kind; "其他询盘" for 0 or a kind not in the table.
   static std::string GetPlatformName(int aType);
   // The kind's white or coloured icon; null for 0 or a kind without one.
