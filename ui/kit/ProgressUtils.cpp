@@ -6,6 +6,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include <memory>
+
 #include "framework/core/Exception.h"
 #include "ui/UiTexts.h"
 
@@ -33,6 +35,21 @@ struct THideWhenDone {
   ~THideWhenDone() { Hud->Hide(); }
 };
 
+// Hides the overlay when its completion is let go without running, as the
+// queues' shut-down lets go of what it drops (on the main thread): the
+// screen may still show.
+struct THideWhenDropped {
+  explicit THideWhenDropped(Ref<IProgressHud> aHud) : Hud(std::move(aHud)) {}
+  THideWhenDropped(const THideWhenDropped&) = delete;
+  THideWhenDropped& operator=(const THideWhenDropped&) = delete;
+  ~THideWhenDropped() {
+    if (!Ran) Hud->Hide();
+  }
+
+  Ref<IProgressHud> Hud;
+  bool Ran = false;
+};
+
 }  // namespace
 
 void TProgressUtils::ProgressHud(const THudTarget& aHud, const std::string& aMessage,
@@ -49,12 +66,14 @@ void TProgressUtils::ProgressHud(const THudTarget& aHud, const std::string& aMes
   const bool coversObject = covered;
   hud->Show([hud, aQueue, executing = std::move(aExecutingProc),
              completion = std::move(aCompletionProc), covered, coversObject] {
+    auto dropped = std::make_shared<THideWhenDropped>(hud);
     Progress(
         aQueue,
         [hud, executing](const Ref<IUiQueue>& aUiQueue) {
           if (executing) executing(hud, aUiQueue);
         },
-        [hud, completion, covered, coversObject] {
+        [hud, completion, covered, coversObject, dropped] {
+          dropped->Ran = true;
           THideWhenDone hide{hud};
           if (coversObject && !covered) return;
           if (completion) completion(hud, false);

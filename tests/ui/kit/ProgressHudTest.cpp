@@ -296,5 +296,37 @@ TEST_F(ProgressHudTest, TheShutDownCancelsARequestTheServerHoldsAndEndsWithinIts
   EXPECT_EQ(standin.Server().RequestsOf(route).size(), 1u) << "no further attempt";
 }
 
+TEST_F(ProgressHudTest, TheShutDownTakesAwayTheOverlayOfWorkItDropped) {
+  StandinServer standin;
+  const char* route = "quellinSeverAction!getPlatformInfo.action";
+  standin.Server().HoldNext(route);
+  QWidget window;
+  auto* panel = new QWidget(&window);
+  window.resize(300, 200);
+  panel->resize(300, 200);
+  window.show();
+  bool completed = false;
+  TProgressUtils::ProgressHud(
+      panel, "刷新中…", false, nullptr, nullptr,
+      [&](const Ref<IProgressHud>&, const Ref<IUiQueue>&) {
+        vostra::TServerAccess access;
+        access.SetActionUrl(standin.BusinessUrl());
+        access.JsonHttpQuery(route, {}, 20);
+      },
+      [&](const Ref<IProgressHud>&, bool) { completed = true; });
+  ASSERT_TRUE(standin.Server().WaitHeld(route, 1, 10s));
+  ASSERT_TRUE(window.findChild<QWidget*>("hudRoot"));
+
+  // The window stays (the program closes it after the shut-down): its
+  // overlay goes with the dropped completion, which is no unended overlay.
+  CapturedLog log;
+  EXPECT_TRUE(TProgressQueue::ShutDown(10s));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(completed);
+  EXPECT_FALSE(window.findChild<QWidget*>("hudRoot"));
+  EXPECT_EQ(log.Text().find(ui::kTextHudNotEnded), std::string::npos);
+  standin.Server().ReleaseAll();
+}
+
 }  // namespace
 }  // namespace orvane::test
