@@ -202,4 +202,38 @@ inline constexpr const char* kTextContactSearchName = "搜索联系人";
 inline constexpr const char* kTextContactListName = "联系人列表";
 inline constexpr const char* kTextSuggestionListName = "联系人建议";
 
+// Home tab and login. "\r\n" is a line break on the login tile.
+inline constexpr const char* kTextLoginOrRegister = "登录/注册";
+inline constexpr const char* kTextLoginTileHint = "登录后管理您的\r\n产品与询盘邮件";
+inline constexpr const char* kTextLogout = "注销";
+inline constexpr const char* kTextWelcomeLogin = "欢迎登录";
+inline constexpr const char* kTextRememberPassword = "记住密码";
+inline constexpr const char* kTextAutoLogin = "自动登录";
+inline constexpr const char* kTextForgotPassword = "忘记密码";
+inline constexpr const char* kTextButtonLogin = "登    录";
+inline constexpr const char* kTextNoAccountYet = "没有帐号？";
+inline constexpr const char* kTextRegisterNow = "现在注册";
+inline constexpr const char* kTextInputAccount = "请输入账户！";
+inline constexpr const char* kTextInputPassword = "请输入密码！";
+inline constexpr const char* kTextWrongAccountOrPassword = "账户或密码错误，请重新输入！";
+inline constexpr const char* kTextRegisterDone = "注册成功，请登录后设置您的企业信息";
+// What the sign-up page shows once the account is made.
+inline constexpr const char* kTextRegisterDoneMarker = "parvex/clientLogin!clientFunc.action?func=";
+// The head picture of a user without one of their own.
+inline constexpr const char* kDefaultHeadPicture = "mainNOStrokeHeader.png";
+// Our own: the captions of the home page.
+inline constexpr const char* kTextPlatformsTitle = "全球外贸平台";
+inline constexpr const char* kTextPlatformsAll = "平台总数";
+// The five regions of the counters, in the order of their tags 1 to 5.
+inline constexpr const char* kTextPlatformRegions[] = {"北美洲", "欧洲", "南美洲", "非洲", "亚洲"};
+inline constexpr const char* kTextNewsTile = "外贸资讯";
+inline constexpr const char* kTextNewsTileHint = "行业动态与平台新闻";
+inline constexpr const char* kTextAccountPlaceholder = "手机号 / 邮箱 / 用户名";
+inline constexpr const char* kTextPasswordPlaceholder = "密码";
+inline constexpr const char* kTextLoginPanelName = "登录";
+// The flags of the login panel changed but the login account could not be
+// saved again; the error's text only, never the account's token.
+inline constexpr const char* kLogLoginFlagsNotSaved =
+    "login account not saved again after a flag change: %s";
+
 }  // namespace ui

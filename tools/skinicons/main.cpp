@@ -1,6 +1,7 @@
 // orvane-skinicons draws the program's own pictures of Skin/ (the message
-// box icons, the title-bar buttons, the logo and the main window's tab
-// pictures), each at 1x and 2x, into a folder:
+// box icons, the title-bar buttons, the logo, the main window's tab
+// pictures, the home page's tiles and the default head), each at 1x and 2x,
+// into a folder:
 //
 //   orvane-skinicons Skin
 //
@@ -225,6 +226,64 @@ TDrawing Pressed(void (*aGlyph)(QPainter&, const QColor&)) {
   return [aGlyph](QPainter& aPainter) { aGlyph(aPainter, kAccent); };
 }
 
+// A home page tile's picture: the glyph in white on a rounded square of
+// aColor, lighter at the top.
+TDrawing Tile(void (*aGlyph)(QPainter&, const QColor&), QColor aColor) {
+  return [aGlyph, aColor](QPainter& aPainter) {
+    QLinearGradient fill(QPointF(0, 0), QPointF(0, 100));
+    fill.setColorAt(0, aColor.lighter(118));
+    fill.setColorAt(1, aColor);
+    aPainter.setPen(Qt::NoPen);
+    aPainter.setBrush(fill);
+    aPainter.drawRoundedRect(QRectF(2, 2, 96, 96), 24, 24);
+    aPainter.save();
+    aPainter.translate(24, 24);
+    aPainter.scale(0.52, 0.52);
+    aGlyph(aPainter, Qt::white);
+    aPainter.restore();
+  };
+}
+
+void News(QPainter& aPainter, const QColor& aColor) {
+  GlyphPen(aPainter, aColor);
+  aPainter.drawRoundedRect(QRectF(14, 14, 62, 74), 8, 8);
+  QPainterPath fold;
+  fold.moveTo(76, 34);
+  fold.lineTo(88, 34);
+  fold.lineTo(88, 78);
+  fold.cubicTo(88, 84, 84, 88, 78, 88);
+  aPainter.drawPath(fold);
+  aPainter.setPen(Qt::NoPen);
+  aPainter.setBrush(aColor);
+  aPainter.drawRoundedRect(QRectF(26, 28, 38, 16), 3, 3);
+  GlyphPen(aPainter, aColor);
+  aPainter.drawLine(QPointF(28, 58), QPointF(62, 58));
+  aPainter.drawLine(QPointF(28, 74), QPointF(52, 74));
+}
+
+// The tick of a box on the orange login panel.
+void LoginTick(QPainter& aPainter) {
+  aPainter.setPen(QPen(QColor(0xEA, 0x54, 0x12), 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  QPainterPath tick;
+  tick.moveTo(22, 52);
+  tick.lineTo(42, 72);
+  tick.lineTo(78, 30);
+  aPainter.drawPath(tick);
+}
+
+// The head of a user without a picture: a soft grey disc with a figure.
+void Head(QPainter& aPainter) {
+  aPainter.setPen(Qt::NoPen);
+  aPainter.setBrush(QColor(0xE3, 0xE8, 0xEF));
+  aPainter.drawEllipse(QRectF(0, 0, 100, 100));
+  QPainterPath clip;
+  clip.addEllipse(QRectF(0, 0, 100, 100));
+  aPainter.setClipPath(clip);
+  aPainter.setBrush(QColor(0xA0, 0xA8, 0xB3));
+  aPainter.drawEllipse(QPointF(50, 40), 18, 18);
+  aPainter.drawEllipse(QRectF(18, 64, 64, 60));
+}
+
 bool Write(const std::string& aFolder, const std::string& aName, int aWidth, int aHeight,
            const TDrawing& aDrawing) {
   for (int scale : {1, 2}) {
@@ -283,6 +342,13 @@ int main(int argc, char** argv) {
       {"TabSettingOn", 26, 26, Pressed(Setting)},
       {"TabAssistant", 26, 26, Idle(Assistant)},
       {"TabAssistantOn", 26, 26, Pressed(Assistant)},
+      {"HomeGoods", 64, 64, Tile(Goods, QColor(0xF5, 0x9E, 0x0B))},
+      {"HomeStore", 64, 64, Tile(Store, QColor(0x10, 0xB9, 0x81))},
+      {"HomeInquiry", 64, 64, Tile(Inquiry, kAccent)},
+      {"HomeCustomer", 64, 64, Tile(Customer, QColor(0x8B, 0x5C, 0xF6))},
+      {"HomeNews", 64, 64, Tile(News, QColor(0xEA, 0x54, 0x12))},
+      {"mainNOStrokeHeader", 96, 96, Head},
+      {"LoginTick", 14, 14, LoginTick},
   };
   for (const auto& picture : pictures)
     if (!Write(folder, picture.Name, picture.Width, picture.Height, picture.Drawing)) return 1;

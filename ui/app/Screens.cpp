@@ -1,14 +1,22 @@
 #include "ui/app/Screens.h"
 
 #include "ui/FormBase.h"
+#include "ui/FormMain.h"
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
+#include "ui/home/FrameHome.h"
 
 namespace ui {
 
 void RegisterScreens() {
   TFrmBase::RegisterDebugMenuAction(dmaResourceBrowser, [] { TFormResourceList::MakeAndShow(); });
   TFrmBase::RegisterDebugMenuAction(dmaDebugWindowSY, [] { TFormTolvek1::ShowForm(); });
+  // The home frame tells the window about a login through the window's own
+  // dispatcher.
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabHome, [](QWidget* aParent) -> TFreBase* {
+    auto* window = qobject_cast<TfrmMain*>(aParent->window());
+    return new TFreHome(aParent, window ? window->MsgSys() : nullptr);
+  });
 }
 
 }  // namespace ui

@@ -17,6 +17,12 @@ struct TTimings {
   // Taps on the logo's corners further apart than this start the developer
   // menu's code over.
   TDuration DebugMenuTapGap{2000};
+  // The home tab's login panel slides in from its tile and back this long.
+  TDuration LoginSlide{300};
+  // A counter of the home tab grows to its hover size in this time.
+  TDuration CounterHover{100};
+  // After a login the panel slides away this long after the card showed.
+  TDuration LoginPanelClose{10};
 
   // The table in force (a copy).
   static TTimings Current();

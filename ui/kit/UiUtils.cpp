@@ -7,11 +7,13 @@
 
 #include "biz/BusinessManager.h"
 #include "biz/account/AccountManager.h"
+#include "biz/config/ConfigManager.h"
 #include "biz/customer/CustomerManager.h"
 #include "biz/realplatform/RealPlatformManager.h"
 #include "biz/rule/ProductRuleLibraryManager.h"
 #include "biz/typ/ResType.h"
 #include "biz/utils/ResPathUtils.h"
+#include "framework/core/Clock.h"
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
@@ -25,6 +27,7 @@
 #include "ui/kit/GoodError.h"
 #include "ui/kit/PopupIndustry.h"
 #include "ui/kit/ProgressUtils.h"
+#include "ui/kit/UiSettings.h"
 #include "ui/kit/UrlOpener.h"
 
 namespace ui {
@@ -50,6 +53,31 @@ TMsgDlgButtons ButtonsOf(TMsgButtonType aButton) {
 vostra::IResPath RealPlatformPath(int aType) {
   return biz::BizRealPlatformManager()->FolderPath()->Append(
       MakeRef<TResId>(biz::ResType_RealPlatform, std::to_string(aType)));
+}
+
+QString SchemeOf(const std::string& aUrl) {
+  return QUrl(QString::fromStdString(aUrl)).scheme().toLower();
+}
+
+// Whether a sign-on token may go with aLink: to a host of the program's own
+// servers or of SignOnHosts, over https, or over http while the business
+// server itself is reached over http.
+bool MayCarrySignOn(const std::string& aLink) {
+  const QUrl url(QString::fromStdString(aLink), QUrl::StrictMode);
+  if (!url.isValid() || url.isRelative()) return false;
+  const QString scheme = url.scheme().toLower();
+  auto* config = biz::BizConfigManager();
+  if (scheme != "https" && !(scheme == "http" && SchemeOf(config->OrvaneServerUrl()) == "http"))
+    return false;
+  const QString host = url.host().toLower();
+  if (host.isEmpty()) return false;
+  for (const std::string& server : {config->OrvaneServerUrl(), config->FileServerUrl(),
+                                    config->ParvexServerUrl(), config->AppUpdateServerUrl()})
+    if (QUrl(QString::fromStdString(server)).host().toLower() == host) return true;
+  const TUiSettings settings = TUiSettings::Load();
+  for (const std::string& allowed : settings.SignOnHosts())
+    if (QString::fromStdString(allowed) == host) return true;
+  return false;
 }
 
 }  // namespace
@@ -141,6 +169,25 @@ bool TUiUtils::OpenUrl(const std::string& aUrl, bool aAllowMailto) {
   vostra::TLog::OFmt(vostra::lolWorn, kLogUrlNotOpened, scheme.toStdString(),
                      url.host().toStdString());
   return false;
+}
+
+std::string TUiUtils::SignOnUrl(const std::string& aLink,
+                                const vostra::Ref<biz::IAccount>& aAccount) {
+  if (!aAccount || !MayCarrySignOn(aLink)) return aLink;
+  const biz::TAccount& account = *aAccount->OAccount();
+  // Local wall time read as if it were UTC, in whole seconds, as milliseconds.
+  const std::int64_t stamp = vostra::TClock::Current().Now().ToUnixSeconds() * 1000;
+  std::string sessionKey;
+  try {
+    sessionKey =
+        EncryDes(account.RealId + "_" + DecryDes(account.Password) + "_" + std::to_string(stamp));
+  } catch (const std::exception&) {
+    // A token that cannot be read signs nobody on.
+    vostra::TLog::O(vostra::lolWorn, "sign-on not added: the login token cannot be used");
+    return aLink;
+  }
+  const QByteArray userId = QUrl::toPercentEncoding(QString::fromStdString(account.RealId));
+  return aLink + "&userID=" + userId.toStdString() + "&sessionKey=" + sessionKey;
 }
 
 void TUiUtils::ProgressHud(QWidget* aControl, const std::string& aText,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "biz/account/Account.h"
 #include "biz/rule/ProductRule.h"
 #include "framework/error/Error.h"
 #include "framework/typ/ResPath.h"
@@ -65,6 +66,15 @@ class TUiUtils {
   // schemes, relative texts) is refused and logged by scheme and host only,
   // since links may carry tokens. False when refused or not opened.
   static bool OpenUrl(const std::string& aUrl, bool aAllowMailto = false);
+  // A trade platform's link that signs the logged-in aAccount on there:
+  // aLink + "&userID=" + its user id + "&sessionKey=" + a token of the id,
+  // the password and the time. The token is as good as the password, so it
+  // goes only to one of the program's own servers (or a host of [Links]
+  // SignOnHosts in Orvane.cfg) over https, or over http while the business
+  // server is reached so; any other link, and every link while nobody is
+  // logged in (nil), comes back as it is. Never log the result.
+  static std::string SignOnUrl(const std::string& aLink,
+                               const vostra::Ref<biz::IAccount>& aAccount);
   // Runs aInitProc on a worker of its own under a waiting overlay with aText
   // inside aControl (no dimming, no cancel), then aCompletionProc on the main
   // thread; the overlay hides afterwards.
