@@ -20,8 +20,8 @@ TEST(FormatFigure, WholeUpToAThousandTenThousandsWithTheUnitAbove) {
     ui::TFigureText Expected;
   };
   const Case cases[] = {
-      {0, {"0", false}},     {999, {"999", false}},  {999.999, {"1000", false}},
-      {1000, {"0.1", true}}, {1532, {"0.2", true}},  {12800, {"1.3", true}},
+      {0, {"0", false}},      {999, {"999", false}}, {999.999, {"1000", false}},
+      {1000, {"0.1", true}},  {1532, {"0.2", true}}, {12800, {"1.3", true}},
       {25600, {"2.6", true}},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::FormatFigure(c.Value), c.Expected) << c.Value;
