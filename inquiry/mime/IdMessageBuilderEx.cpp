@@ -247,7 +247,12 @@ void TIdMessageBuilderHtmlEx::AddPart(const TIdMessagePart& aPart, const std::st
     fileName = FTempFilenameBuilder->GetTempFilename(name);
     AssertOrRaise(!fileName.empty(), kTextMimeEmptyTempName);
     std::u8string path(fileName.begin(), fileName.end());
-    vostra::TAtomicFile file{std::filesystem::path(path)};
+    // The maker names files of the engine's temporary folder, which the
+    // next start empties: waiting for the disk would only slow down taking
+    // apart a mail of many parts.
+    vostra::TAtomicFile file{std::filesystem::path(path), vostra::TAtomicFile::TReplace::Plain,
+                             vostra::TAtomicFile::TAccess::OwnerOnly,
+                             vostra::TAtomicFile::TSync::None};
     vostra::Ref<vostra::IError> error;
     bool written = file.Open(&error);
     if (written && aPart.Kind == TIdMessagePartKind::AttachmentFile) {

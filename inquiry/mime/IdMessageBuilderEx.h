@@ -17,7 +17,7 @@ class IMessageBuilderTempFilenameBuilder : public virtual vostra::IArcObject {
  public:
   // A new file name in the engine's temporary folder, made from aBaseFileName
   // (which comes from the mail: the maker cleans it), that no file or folder
-  // has yet.
+  // has yet. Files made there are written without waiting for the disk.
   virtual std::string GetTempFilename(const std::string& aBaseFileName) = 0;
 };
 

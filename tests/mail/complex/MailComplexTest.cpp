@@ -9,8 +9,10 @@
 
 #include "framework/core/Exception.h"
 #include "framework/platform/Paths.h"
+#include "framework/util/AtomicFile.h"
 #include "inquiry/Texts.h"
 #include "inquiry/mail/CidPictures.h"
+#include "tests/mail/complex/FsyncCounter.h"
 #include "tests/mail/complex/TempFilesFixture.h"
 #include "tests/mail/mime/MimeTree.h"
 
@@ -83,6 +85,31 @@ TEST_F(ComplexMail, BuildOtherTakesAReceivedMailApartIntoFiles) {
   EXPECT_TRUE(mail->Raw()->Valid());
   EXPECT_EQ(mail->Raw()->Size(), static_cast<std::int64_t>(Corpus("cid-attachment.eml").size()));
   EXPECT_TRUE(mail->ReportMessageId().empty());
+}
+
+// Everything BuildOther writes lies in the run's temporary folder, which the
+// next start empties: no file of it waits for the disk, however many parts
+// the mail has.
+TEST_F(ComplexMail, BuildOtherWaitsForTheDiskForNoPart) {
+  if (orvane::test::FsyncCalls() < 0) GTEST_SKIP() << "fsync is counted on Linux only";
+  std::string raw =
+      "From: a@example.com\r\nSubject: parts\r\nMIME-Version: 1.0\r\n"
+      "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+      "Content-Type: text/html\r\n\r\n<p><img src=\"cid:p0\"></p>\r\n";
+  for (int i = 0; i < 5; ++i)
+    raw += "--b\r\nContent-Disposition: attachment; filename=a" + std::to_string(i) +
+           ".txt\r\n\r\nx\r\n";
+  raw += "--b\r\nContent-Type: image/gif\r\nContent-ID: <p0>\r\n\r\nGIF89a\r\n--b--\r\n";
+
+  const int before = orvane::test::FsyncCalls();
+  auto mail = FromRaw(raw);
+  EXPECT_EQ(orvane::test::FsyncCalls() - before, 0);
+  EXPECT_EQ(mail->AttachmentFileList()->GetCount(), 5);
+  EXPECT_EQ(mail->HtmlFileList()->GetCount(), 1);
+  // The counter sees the writes that do wait.
+  vostra::TAtomicFile file(TempRoot().parent_path() / "kept.txt");
+  ASSERT_TRUE(file.Open() && file.Write("kept") && file.Commit());
+  EXPECT_EQ(orvane::test::FsyncCalls() - before, 1);
 }
 
 TEST_F(ComplexMail, BuildOtherTakesTheReportIdAndRendersPlainText) {
