@@ -61,6 +61,18 @@ std::filesystem::path FinalTarget(std::filesystem::path aPath) {
   return aPath;
 }
 
+// The random part of a temporary name. Seeding a generator costs more than
+// writing a small file, so each thread seeds one once; two processes that
+// draw the same tag (a forked child) meet only in a name that exists, which
+// Open passes over.
+std::uint64_t TempTag() {
+  thread_local std::mt19937_64 random = [] {
+    std::random_device seed;
+    return std::mt19937_64((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
+  }();
+  return random();
+}
+
 }  // namespace
 
 TAtomicFile::TAtomicFile(std::filesystem::path aTarget, TReplace aReplace, TAccess aAccess,
@@ -80,19 +92,24 @@ bool TAtomicFile::Open(PtrError aError) {
   if (FReplace == TReplace::KeepLinkAndMode) FTarget = FinalTarget(FTarget);
   std::error_code ec;
   const auto folder = FTarget.parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  if (ec) return Fail(ec, aError);
-  std::random_device seed;
-  std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed());
   const auto prefix = TempPrefix(FTarget);
+  bool folderMade = false;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    auto candidate = folder / platform::PathFromUtf8(fmt::format("{}{:0{}x}{}", prefix, random(),
+    auto candidate = folder / platform::PathFromUtf8(fmt::format("{}{:0{}x}{}", prefix, TempTag(),
                                                                  kTempTagDigits, kTempSuffix));
     FFile = platform::CreateNewFile(candidate, ec, FAccess);
     if (FFile) {
       FTemp = std::move(candidate);
       FLastError.clear();
       return true;
+    }
+    // A missing folder is made when the file cannot be, not looked for before
+    // every file.
+    if (ec == std::errc::no_such_file_or_directory && !folderMade && !folder.empty()) {
+      folderMade = true;
+      std::filesystem::create_directories(folder, ec);
+      if (ec) break;
+      continue;
     }
     if (ec != std::errc::file_exists) break;
   }
