@@ -2,7 +2,11 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "framework/core/Text.h"
@@ -27,22 +31,82 @@ std::string HtmlEscape(std::string_view aText) {
   return result;
 }
 
-std::string ReplaceTextIgnoreCase(std::string_view aText, std::string_view aFrom,
-                                  std::string_view aTo) {
-  if (aFrom.empty()) return std::string(aText);
-  std::string result;
-  std::size_t copied = 0;
-  for (std::size_t at = 0; at + aFrom.size() <= aText.size();) {
-    if (vostra::SameText(aText.substr(at, aFrom.size()), aFrom)) {
-      result.append(aText, copied, at - copied);
-      result += aTo;
-      at += aFrom.size();
-      copied = at;
-    } else {
-      ++at;
+namespace {
+
+// The content ids, lower-cased, as a tree of their bytes: each node that
+// ends an id knows the first entry with that id.
+class TCidTree {
+ public:
+  explicit TCidTree(const std::vector<TCidReplacement>& aEntries) : FFirstEntry(1, kNone) {
+    for (std::size_t entry = 0; entry < aEntries.size(); ++entry) {
+      const std::string& id = aEntries[entry].ContentId;
+      if (id.empty()) continue;
+      std::size_t node = 0;
+      for (char c : id) {
+        auto [child, added] = FChildren.try_emplace(Key(node, c), FFirstEntry.size());
+        if (added) FFirstEntry.push_back(kNone);
+        node = child->second;
+      }
+      FFirstEntry[node] = std::min(FFirstEntry[node], entry);
     }
   }
-  result.append(aText, copied);
+
+  // The first entry whose id starts aText, and the id's length.
+  std::pair<std::size_t, std::size_t> Match(std::string_view aText) const {
+    std::pair<std::size_t, std::size_t> best{kNone, 0};
+    std::size_t node = 0;
+    for (std::size_t at = 0; at < aText.size(); ++at) {
+      auto child = FChildren.find(Key(node, aText[at]));
+      if (child == FChildren.end()) break;
+      node = child->second;
+      if (FFirstEntry[node] < best.first) best = {FFirstEntry[node], at + 1};
+    }
+    return best;
+  }
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+ private:
+  static std::uint64_t Key(std::size_t aNode, char aChar) {
+    return (static_cast<std::uint64_t>(aNode) << 8) |
+           static_cast<unsigned char>(vostra::LowerAscii(aChar));
+  }
+
+  std::unordered_map<std::uint64_t, std::size_t> FChildren;
+  std::vector<std::size_t> FFirstEntry;
+};
+
+}  // namespace
+
+std::string ReplaceCidReferences(std::string_view aHtml,
+                                 const std::vector<TCidReplacement>& aEntries, bool aQuotedToo) {
+  const TCidTree tree(aEntries);
+  const std::string_view scheme = kTextCidScheme;
+  std::string result;
+  std::size_t copied = 0;
+  for (std::size_t at = 0; at + scheme.size() <= aHtml.size();) {
+    if (!vostra::SameText(aHtml.substr(at, scheme.size()), scheme)) {
+      ++at;
+      continue;
+    }
+    const std::size_t idStart = at + scheme.size();
+    const auto [entry, idLength] = tree.Match(aHtml.substr(idStart));
+    if (entry == TCidTree::kNone) {
+      ++at;
+      continue;
+    }
+    std::size_t start = at;
+    std::size_t end = idStart + idLength;
+    if (aQuotedToo && start > copied && end < aHtml.size() &&
+        (aHtml[start - 1] == '"' || aHtml[start - 1] == '\'') && aHtml[end] == aHtml[start - 1]) {
+      --start;
+      ++end;
+    }
+    result.append(aHtml, copied, start - copied);
+    result += aEntries[entry].Text;
+    copied = at = end;
+  }
+  result.append(aHtml, copied);
   return result;
 }
 

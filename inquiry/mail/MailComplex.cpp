@@ -286,19 +286,15 @@ void TRcMailComplex::MakeCidHtmlBodyByNoCidHtmlBody(const std::string& aTempateP
 
 std::string TRcMailComplex::MakeNoCidHtmlString(const std::string& aHtmlStr,
                                                 const TRcMailComplexHtmlFileList* aHtmlFileList) {
-  std::string html = aHtmlStr;
-  if (!aHtmlFileList) return html;
+  if (!aHtmlFileList) return aHtmlStr;
+  std::vector<TCidReplacement> pictures;
   for (const TRcMailComplexHtmlFile* file : *aHtmlFileList) {
     if (!file) continue;
     std::string id = ContentIdWithoutBrackets(file->ContentId());
     if (vostra::Trim(file->RealFileName()).empty() || id.empty() || !file->Exists()) continue;
-    std::string path = "\"" + LocalFileReference(file->FileName()) + "\"";
-    std::string reference = kTextCidScheme + id;
-    html = ReplaceTextIgnoreCase(html, "\"" + reference + "\"", path);
-    html = ReplaceTextIgnoreCase(html, "'" + reference + "'", path);
-    html = ReplaceTextIgnoreCase(html, reference, path);
+    pictures.push_back({std::move(id), "\"" + LocalFileReference(file->FileName()) + "\""});
   }
-  return html;
+  return ReplaceCidReferences(aHtmlStr, pictures, true);
 }
 
 }  // namespace inquiry

@@ -219,7 +219,7 @@ std::string TRcMailRaw::BuilderToIndexHtmlStringWithCid() {
 }
 
 std::string TRcMailRaw::BuilderToIndexHtmlString() {
-  std::string html = BuilderToIndexHtmlStringWithCid();
+  std::vector<TCidReplacement> pictures;
   for (std::size_t i = 0; i < FBuilder.FHtmlFiles.Count(); ++i) {
     const TIdMessageBuilderAttachment& item = FBuilder.FHtmlFiles[i];
     std::string id = ContentIdWithoutBrackets(item.FContentID);
@@ -227,10 +227,10 @@ std::string TRcMailRaw::BuilderToIndexHtmlString() {
     if (item.FFileName.empty() || id.empty() ||
         !fs::is_regular_file(vostra::platform::PathFromUtf8(item.FFileName), ec))
       continue;
-    html = ReplaceTextIgnoreCase(html, kTextCidScheme + id, LocalFileReference(item.FFileName));
+    pictures.push_back({std::move(id), LocalFileReference(item.FFileName)});
   }
-  FIndexHtmlString = html;
-  return html;
+  FIndexHtmlString = ReplaceCidReferences(BuilderToIndexHtmlStringWithCid(), pictures, false);
+  return FIndexHtmlString;
 }
 
 std::string TRcMailRaw::IndexFileName(const char* aName) const {

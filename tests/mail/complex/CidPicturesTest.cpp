@@ -8,6 +8,7 @@
 #include "framework/platform/Paths.h"
 #include "framework/server/FormEncoder.h"
 #include "inquiry/mail/CidPictures.h"
+#include "inquiry/mail/HtmlText.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mail/MailFileIo.h"
 #include "inquiry/mail/MailRaw.h"
@@ -180,6 +181,23 @@ TEST(CidReferences, NoCidStringPutsPathsInDoubleQuotes) {
   for (const auto& [html, expected] : cases)
     EXPECT_EQ(TRcMailComplex::MakeNoCidHtmlString(html, list.get()), expected) << html;
   EXPECT_EQ(TRcMailComplex::MakeNoCidHtmlString("<p>x</p>", nullptr), "<p>x</p>");
+}
+
+TEST(CidReferences, EachReferenceTakesTheFirstPictureInListOrderThatItNames) {
+  const std::vector<TCidReplacement> pictures = {
+      {"a", "[A]"}, {"ab", "[AB]"}, {"", "[none]"}, {"b@x", "[B]"}, {"B@X", "[second B]"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"cid:ab", "[A]b"},  // "a" comes first and names the reference too
+      {"CID:B@x cid:b@X", "[B] [B]"},
+      {"\"cid:a\" 'cid:a' \"cid:a' cid:a\"", "[A] [A] \"[A]' [A]\""},
+      {"cid:c cid: cid", "cid:c cid: cid"},
+      {"x\"cid:b@xcid:a", "x\"[B][A]"},
+  };
+  for (const auto& [html, expected] : cases) {
+    EXPECT_EQ(ReplaceCidReferences(html, pictures, true), expected) << html;
+  }
+  EXPECT_EQ(ReplaceCidReferences("\"cid:a\"", pictures, false), "\"[A]\"");
+  EXPECT_EQ(ReplaceCidReferences("cid:a", {}, true), "cid:a");
 }
 
 TEST(CidReferences, PathsThatAUrlWouldReadOtherwiseAreEncoded) {
