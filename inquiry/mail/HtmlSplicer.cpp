@@ -11,67 +11,11 @@
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "inquiry/Texts.h"
+#include "inquiry/mail/HtmlDocument.h"
 
 namespace inquiry {
 
 namespace {
-
-bool IsAsciiLetter(char aChar) { return (aChar | 0x20) >= 'a' && (aChar | 0x20) <= 'z'; }
-
-bool EndsTagName(char aChar) {
-  return aChar == '/' || aChar == '>' || aChar == ' ' || aChar == '\t' || aChar == '\n' ||
-         aChar == '\r' || aChar == '\f';
-}
-
-// Start tags that never leave an element open for long: void elements, and
-// elements that the next one of their kind closes unless an element that
-// is counted stands between them.
-bool IsUncounted(const std::string& aName) {
-  static const std::unordered_set<std::string> kNames = {
-      "area",     "base",  "basefont", "bgsound", "br",     "col",   "embed", "frame",
-      "hr",       "image", "img",      "input",   "keygen", "link",  "meta",  "param",
-      "source",   "track", "wbr",      "html",    "head",   "body",  "p",     "option",
-      "optgroup", "tr",    "td",       "th",      "tbody",  "thead", "tfoot", "colgroup"};
-  return kNames.contains(aName);
-}
-
-}  // namespace
-
-// How many elements the parser can at most hold open, estimated without
-// parsing: every counted start tag opens one, and only an end tag that
-// closes the last one opened closes it. Tags inside comments, scripts and
-// attribute values count too. So the estimate is never below what the
-// parser does, and equals it for text whose elements are closed in order
-// (what a browser writes back), while misnested text only counts higher.
-bool HtmlOpenElementsWithinBound(std::string_view aHtml) {
-  std::vector<std::string> open;
-  for (std::size_t at = aHtml.find('<'); at != std::string_view::npos;
-       at = aHtml.find('<', at + 1)) {
-    std::size_t name = at + 1;
-    bool end = name < aHtml.size() && aHtml[name] == '/';
-    if (end) ++name;
-    if (name >= aHtml.size() || !IsAsciiLetter(aHtml[name])) continue;
-    std::size_t nameEnd = name;
-    while (nameEnd < aHtml.size() && !EndsTagName(aHtml[nameEnd])) ++nameEnd;
-    std::string tag = vostra::LowerCase(aHtml.substr(name, nameEnd - name));
-    if (end) {
-      if (!open.empty() && open.back() == tag) open.pop_back();
-      continue;
-    }
-    if (IsUncounted(tag)) continue;
-    open.push_back(std::move(tag));
-    if (open.size() > kMaxHtmlOpenElements) return false;
-  }
-  return true;
-}
-
-namespace {
-
-struct TGumboDeleter {
-  void operator()(GumboOutput* aOutput) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, aOutput);
-  }
-};
 
 bool HasStartTag(const GumboElement& aElement) { return aElement.original_tag.length > 0; }
 
@@ -83,16 +27,11 @@ THtmlSplicer::THtmlSplicer(std::string aHtml) : FHtml(std::move(aHtml)) {
 }
 
 void THtmlSplicer::Parse() {
-  if (!HtmlOpenElementsWithinBound(FHtml)) {
+  const std::unique_ptr<THtmlDocument> document = THtmlDocument::Parse(FHtml);
+  if (!document) {
     vostra::TLog::O(vostra::lolWorn, kLogHtmlTooDeep);
     return;
   }
-  GumboOptions options = kGumboDefaultOptions;
-  // Errors are not read; recording them only costs memory.
-  options.max_errors = 0;
-  std::unique_ptr<GumboOutput, TGumboDeleter> output(
-      gumbo_parse_with_options(&options, FHtml.data(), FHtml.size()));
-  if (!output) return;
 
   const char* begin = FHtml.data();
   const char* end = begin + FHtml.size();
@@ -109,7 +48,7 @@ void THtmlSplicer::Parse() {
   std::unordered_set<std::size_t> seen;
 
   // Depth first, in the order of the text; no recursion.
-  std::vector<const GumboNode*> pending{output->root};
+  std::vector<const GumboNode*> pending{document->Root()};
   while (!pending.empty()) {
     const GumboNode* node = pending.back();
     pending.pop_back();

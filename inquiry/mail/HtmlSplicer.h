@@ -8,14 +8,6 @@
 
 namespace inquiry {
 
-// Deeper than this many elements left open, a text is not searched (the
-// parser's work grows with the square of the depth); it stays as it is.
-inline constexpr std::size_t kMaxHtmlOpenElements = 1024;
-
-// Whether the parser would hold no more than kMaxHtmlOpenElements elements
-// open, estimated without parsing (never below what the parser does).
-bool HtmlOpenElementsWithinBound(std::string_view aHtml);
-
 // One attribute value that names a picture.
 struct THtmlImageReference {
   // Byte range of the value as written, its quotes included.
@@ -28,7 +20,8 @@ struct THtmlImageReference {
 // Changes an HTML text only where it is asked to: the parser finds the
 // places, the edits are spliced into the original text, and every other byte
 // stays as it was written (comments, case, quoting, white space). The text
-// is never written anew from a parsed tree.
+// is never written anew from a parsed tree. A text that nests deeper than
+// kMaxHtmlOpenElements (HtmlNesting.h) is not parsed: it has no places.
 class THtmlSplicer {
  public:
   explicit THtmlSplicer(std::string aHtml);

@@ -12,7 +12,7 @@
 #include "framework/core/Text.h"
 #include "framework/log/Log.h"
 #include "inquiry/Texts.h"
-#include "inquiry/mail/HtmlSplicer.h"
+#include "inquiry/mail/HtmlDocument.h"
 
 namespace inquiry {
 
@@ -112,12 +112,6 @@ std::string ReplaceCidReferences(std::string_view aHtml,
 
 namespace {
 
-struct TGumboDeleter {
-  void operator()(GumboOutput* aOutput) const {
-    gumbo_destroy_output(&kGumboDefaultOptions, aOutput);
-  }
-};
-
 bool HoldsNoReadableText(GumboTag aTag) {
   return aTag == GUMBO_TAG_SCRIPT || aTag == GUMBO_TAG_STYLE || aTag == GUMBO_TAG_TEMPLATE ||
          aTag == GUMBO_TAG_NOSCRIPT;
@@ -126,21 +120,17 @@ bool HoldsNoReadableText(GumboTag aTag) {
 }  // namespace
 
 std::string HtmlBodyText(std::string_view aHtml) {
-  if (!HtmlOpenElementsWithinBound(aHtml)) {
+  const std::unique_ptr<THtmlDocument> document = THtmlDocument::Parse(aHtml);
+  if (!document) {
     vostra::TLog::O(vostra::lolWorn, kLogHtmlTooDeepForText);
     return {};
   }
-  GumboOptions options = kGumboDefaultOptions;
-  options.max_errors = 0;
-  std::unique_ptr<GumboOutput, TGumboDeleter> output(
-      gumbo_parse_with_options(&options, aHtml.data(), aHtml.size()));
-  if (!output) return {};
 
   std::string text;
   bool inBody = false;
   // Depth first, in the order of the text; no recursion. A nil entry marks
   // the end of the body.
-  std::vector<const GumboNode*> pending{output->root};
+  std::vector<const GumboNode*> pending{document->Root()};
   while (!pending.empty()) {
     const GumboNode* node = pending.back();
     pending.pop_back();

@@ -30,7 +30,7 @@ std::string ReplaceCidReferences(std::string_view aHtml,
 // The text of the body as a reader sees it: the body's text nodes in the
 // order of the text, character references decoded, without the content of
 // script, style, template and noscript elements. Empty for text nested
-// deeper than the parser is given (kMaxHtmlOpenElements).
+// deeper than the parser is given (kMaxHtmlOpenElements, HtmlNesting.h).
 std::string HtmlBodyText(std::string_view aHtml);
 
 }  // namespace inquiry
