@@ -13,8 +13,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kDateWidth = 70;
-
 QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle) {
   auto* label = new QLabel(aRow);
   label->setObjectName(aName);
@@ -27,7 +25,7 @@ QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle) {
 // A date above its year, centred in a column of its own.
 QWidget* DateColumn(QWidget* aRow, const char* aDate, const char* aYear) {
   auto* column = new QWidget(aRow);
-  column->setFixedWidth(kDateWidth);
+  column->setFixedWidth(TGoodsRow::kDateWidth);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
@@ -54,8 +52,8 @@ TGoodsRow::TGoodsRow(bool aLibrary, QWidget* aParent) : QWidget(aParent) {
   setObjectName(aLibrary ? kStyleQuellinGoodsItem : kStylePlatformGoodsItem);
   TSkin::SetStyleLookup(this, "GoodsRow");
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 0, 10, 0);
-  row->setSpacing(10);
+  row->setContentsMargins(kMargin, 0, kMargin, 0);
+  row->setSpacing(kSpacing);
 
   QLabel* picture = Element(this, "imagestyle", "GoodsRowPicture");
   picture->setFixedSize(kPictureSize, kPictureSize);
@@ -82,8 +80,8 @@ TGoodsRow::TGoodsRow(bool aLibrary, QWidget* aParent) : QWidget(aParent) {
     row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
   } else {
     row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
-    row->addWidget(Column(this, "ProductState", 80));
-    row->addWidget(Column(this, "Url", 70));
+    row->addWidget(Column(this, "ProductState", kStateWidth));
+    row->addWidget(Column(this, "Url", kUrlWidth));
     row->addWidget(DateColumn(this, "DownLoadDate", "DownLoadYear"));
   }
 }

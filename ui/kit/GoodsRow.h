@@ -22,6 +22,13 @@ class TGoodsRow : public QWidget {
 
  public:
   static constexpr int kPictureSize = 60;
+  // The row's side margins, the space between its columns and the widths of
+  // a store row's columns, by which a list's titles line up with them.
+  static constexpr int kMargin = 10;
+  static constexpr int kSpacing = 10;
+  static constexpr int kDateWidth = 70;
+  static constexpr int kStateWidth = 80;
+  static constexpr int kUrlWidth = 70;
 
   // aLibrary: a row of the product library, else a store's.
   explicit TGoodsRow(bool aLibrary, QWidget* aParent = nullptr);
