@@ -1,7 +1,7 @@
 // orvane-skinicons draws the program's own pictures of Skin/ (the message
 // box icons, the title-bar buttons, the logo, the main window's tab
-// pictures, the home page's tiles and the default head), each at 1x and 2x,
-// into a folder:
+// pictures, the home page's tiles, the default heads and the arrow of
+// drop-down lists), each at 1x and 2x, into a folder:
 //
 //   orvane-skinicons Skin
 //
@@ -284,6 +284,13 @@ void Head(QPainter& aPainter) {
   aPainter.drawEllipse(QRectF(18, 64, 64, 60));
 }
 
+// The arrow of a drop-down list: a chevron pointing down.
+void ComboArrow(QPainter& aPainter) {
+  aPainter.setPen(QPen(kTitleGlyph, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  aPainter.setBrush(Qt::NoBrush);
+  aPainter.drawPolyline(QPolygonF({QPointF(12, 10), QPointF(50, 48), QPointF(88, 10)}));
+}
+
 bool Write(const std::string& aFolder, const std::string& aName, int aWidth, int aHeight,
            const TDrawing& aDrawing) {
   for (int scale : {1, 2}) {
@@ -349,6 +356,7 @@ int main(int argc, char** argv) {
       {"HomeNews", 64, 64, Tile(News, QColor(0xEA, 0x54, 0x12))},
       {"mainNOStrokeHeader", 96, 96, Head},
       {"LoginTick", 14, 14, LoginTick},
+      {"ComboArrow", 10, 6, ComboArrow},
   };
   for (const auto& picture : pictures)
     if (!Write(folder, picture.Name, picture.Width, picture.Height, picture.Drawing)) return 1;
