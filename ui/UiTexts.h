@@ -236,4 +236,25 @@ inline constexpr const char* kTextLoginPanelName = "登录";
 inline constexpr const char* kLogLoginFlagsNotSaved =
     "login account not saved again after a flag change: %s";
 
+// Store monitor tab: today's figures, the report links, the store's goods
+// and the offer to buy a store.
+inline constexpr const char* kTextFigureExposure = "曝光次数";
+inline constexpr const char* kTextFigureClick = "点击次数";
+inline constexpr const char* kTextFigureEmail = "询盘邮件";
+inline constexpr const char* kTextFigureUnit = "万";
+inline constexpr const char* kTextLoadingFigures = "获取运营数据...";
+inline constexpr const char* kTextOpenReport = "[开店报告]";
+// The titles of a store's goods, in column order.
+inline constexpr const char* kStoreGoodsTitles[] = {"名称", "上架时间", "商品状态", "商品原址",
+                                                    "下架时间"};
+inline constexpr const char* kTextNoPlatform = "您暂时还没有购买平台！";
+inline constexpr const char* kTextNoPlatformHint = "请点击下面按钮购买平台，如有任何疑问，请联系";
+inline constexpr const char* kTextCustomerService = "[在线客服]";
+inline constexpr const char* kTextBuyPlatform = "购买开店平台";
+inline constexpr const char* kTextBuyFenxiaoPlatform = "购买分销平台";
+// Accessible names of our own.
+inline constexpr const char* kTextStoreListName = "网店列表";
+inline constexpr const char* kTextStoreReportsName = "店铺报告";
+inline constexpr const char* kTextStoreGoodsName = "网店商品";
+
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
 #include "ui/home/FrameHome.h"
+#include "ui/store/FrameStoreMonitor.h"
 
 namespace ui {
 
@@ -17,6 +18,8 @@ void RegisterScreens() {
     auto* window = qobject_cast<TfrmMain*>(aParent->window());
     return new TFreHome(aParent, window ? window->MsgSys() : nullptr);
   });
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabStore,
+                               [](QWidget* aParent) { return new TFreStoreMonitor(aParent); });
 }
 
 }  // namespace ui
