@@ -34,7 +34,7 @@ std::vector<std::string> SuggestEntries(const std::vector<TSuggestContact>& aCon
 
 int SuggestPopupHeight(int aCount) {
   if (aCount * kSuggestRowHeight > kSuggestMaxHeight) return kSuggestMaxHeight;
-  return aCount * kSuggestRowHeight - 4 * (aCount - 1);
+  return aCount * kSuggestRowHeight - kSuggestRowOverlap * (aCount - 1);
 }
 
 int SuggestPopupWidth(int aTextWidth) {

@@ -14,6 +14,8 @@ struct TSuggestContact {
 };
 
 inline constexpr int kSuggestRowHeight = 40;
+// Rows overlap by this much: a row shows kSuggestRowHeight - kSuggestRowOverlap.
+inline constexpr int kSuggestRowOverlap = 4;
 inline constexpr int kSuggestMaxHeight = 200;
 inline constexpr int kSuggestMinWidth = 200;
 // The popup is this much wider than the typed text.

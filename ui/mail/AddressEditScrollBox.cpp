@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,9 @@
 namespace ui {
 
 namespace {
+
+// Room beside an entry's text: its indent and the scroll bar.
+constexpr int kSuggestEntryPadding = 36;
 
 bool IsReturn(int aKey) { return aKey == Qt::Key_Return || aKey == Qt::Key_Enter; }
 
@@ -261,15 +265,22 @@ void TAddressEditScrollBox::SearchSuggestions(const QString& aText) {
 
   FPopupList->setUpdatesEnabled(false);
   FPopupList->clear();
+  int widest = 0;
   for (const std::string& entry : entries) {
     auto* item = new QListWidgetItem(QString::fromStdString(entry), FPopupList);
-    item->setSizeHint(QSize(0, kSuggestRowHeight));
+    // The popup's height lets rows overlap: each shows what is left.
+    item->setSizeHint(QSize(0, kSuggestRowHeight - kSuggestRowOverlap));
+    widest = std::max(widest, FPopupList->fontMetrics().horizontalAdvance(item->text()));
   }
   FPopupList->setUpdatesEnabled(true);
   if (entries.empty()) return;
 
+  // As wide as the typed text asks, and wide enough to read the entries
+  // as far as the recipient box reaches.
+  const int typed = SuggestPopupWidth(FEdit->fontMetrics().horizontalAdvance(aText));
   const int count = static_cast<int>(entries.size());
-  const QSize size(SuggestPopupWidth(FEdit->fontMetrics().horizontalAdvance(aText)),
+  const QSize size(std::max(typed, std::min(widest + kSuggestEntryPadding,
+                                            std::max(typed, FScrollBox->width()))),
                    SuggestPopupHeight(count));
   QWidget* parent = FScrollBox->parentWidget();
   const QMargins flow = FFlowLayout->contentsMargins();

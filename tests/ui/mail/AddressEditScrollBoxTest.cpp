@@ -234,7 +234,13 @@ TEST_F(AddressEditScrollBoxTest, ThePopupSitsBelowTheBoxAndTheBoxScrollsToItsEnd
   Type("An");
   const QFrame* popup = FBox->Popup();
   ASSERT_TRUE(popup->isVisible());
-  EXPECT_EQ(popup->size(), QSize(200, 76));
+  EXPECT_EQ(popup->height(), 76);
+  // Wide enough to read the entries, as far as the box reaches.
+  const QListWidget* list = FBox->PopupList();
+  EXPECT_GE(popup->width(), 200);
+  EXPECT_GT(popup->width(), list->fontMetrics().horizontalAdvance(list->item(0)->text()));
+  EXPECT_LE(popup->width(), FScroll->width());
+  EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "two rows need no scrolling";
   const QPoint below =
       FScroll->parentWidget()->mapToGlobal(QPoint(0, FScroll->y() + FScroll->height() - 2 + 2));
   EXPECT_EQ(popup->y(), below.y());
