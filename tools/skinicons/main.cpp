@@ -1,7 +1,8 @@
 // orvane-skinicons draws the program's own pictures of Skin/ (the message
 // box icons, the title-bar buttons, the logo, the main window's tab
-// pictures, the home page's tiles, the default heads and the arrow of
-// drop-down lists), each at 1x and 2x, into a folder:
+// pictures, the home page's tiles, the default heads, the arrow of drop-down
+// lists and the contact picker's search button), each at 1x and 2x, into a
+// folder:
 //
 //   orvane-skinicons Skin
 //
@@ -218,6 +219,23 @@ void Assistant(QPainter& aPainter, const QColor& aColor) {
 }
 
 // The tab pictures: grey on an idle button, the accent on a pressed one.
+// The contact picker's search button: a magnifier.
+void SearchIco(QPainter& aPainter) {
+  aPainter.setPen(QPen(kTitleGlyph, 11, Qt::SolidLine, Qt::RoundCap));
+  aPainter.setBrush(Qt::NoBrush);
+  aPainter.drawEllipse(QPointF(42, 42), 26, 26);
+  aPainter.drawLine(QPointF(62, 62), QPointF(86, 86));
+}
+
+// The same button while there is search text: a grey disc with a cross that
+// empties it.
+void DeleteImage(QPainter& aPainter) {
+  Disc(aPainter, QColor(0x9A, 0xA5, 0xB1));
+  WhitePen(aPainter, 10);
+  aPainter.drawLine(QPointF(34, 34), QPointF(66, 66));
+  aPainter.drawLine(QPointF(66, 34), QPointF(34, 66));
+}
+
 TDrawing Idle(void (*aGlyph)(QPainter&, const QColor&)) {
   return [aGlyph](QPainter& aPainter) { aGlyph(aPainter, kTitleGlyph); };
 }
@@ -357,6 +375,8 @@ int main(int argc, char** argv) {
       {"mainNOStrokeHeader", 96, 96, Head},
       {"LoginTick", 14, 14, LoginTick},
       {"ComboArrow", 10, 6, ComboArrow},
+      {"SearchIco", 18, 18, SearchIco},
+      {"DeleteImage", 18, 18, DeleteImage},
   };
   for (const auto& picture : pictures)
     if (!Write(folder, picture.Name, picture.Width, picture.Height, picture.Drawing)) return 1;
