@@ -159,9 +159,13 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
     const std::filesystem::path mail = inquiry::TempFileManager()->TempFolder() / "mail.html";
     std::ofstream(mail, std::ios::binary)
         << "<html><body><p id=greeting>Dear Maria, thank you for your inquiry.</p>"
-           "<p>Our quote: <img src='" + standin.AttachIconUrl() + "pdf.png'> quote.pdf</p>"
-           "<p><img src='" + standin.RootUrl() + "remote/banner.png'></p>"
-           "<p id=end>Best regards</p></body></html>";
+           "<p>Our quote: <img src='" +
+               standin.AttachIconUrl() +
+               "pdf.png'> quote.pdf</p>"
+               "<p><img src='" +
+               standin.RootUrl() +
+               "remote/banner.png'></p>"
+               "<p id=end>Best regards</p></body></html>";
     auto loaded = std::make_shared<std::optional<bool>>();
     aUi.OnMain([&] {
       window->Surface->SetLoadedHook([loaded](bool aOk) { *loaded = aOk; });
@@ -231,8 +235,8 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
 
     const auto addresses = aUi.OnMain([&] { return window->Box->EMailAddressList(); });
     EXPECT_EQ(addresses, (inquiry::TMailAddressList{{"Anna Schmidt", "anna.schmidt@example.de"},
-                                                     {"John Miller", "john.miller@example.com"},
-                                                     {"Maria Lopez", "maria.lopez@example.es"}}));
+                                                    {"John Miller", "john.miller@example.com"},
+                                                    {"Maria Lopez", "maria.lopez@example.es"}}));
     auto html = std::make_shared<QString>();
     aUi.OnMain([&] { window->Surface->ToHtml([html](const QString& aHtml) { *html = aHtml; }); });
     ASSERT_TRUE(aUi.WaitUntil([&] { return !html->isEmpty(); }));

@@ -22,6 +22,7 @@
 #include "tests/support/biz/LoginAccount.h"
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/QtAppFixture.h"
+#include "tools/standin/Faults.h"
 #include "ui/core/Progress.h"
 #include "ui/kit/QtMainThreadPoster.h"
 #include "ui/kit/Skin.h"
@@ -196,6 +197,17 @@ TEST_F(FrmPopupContactsTest, ClickingElsewhereHidesIt) {
   FOwner->activateWindow();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !picker->isVisible(); }));
   EXPECT_TRUE(Picker()) << "hidden for good, it goes with its owner";
+}
+
+TEST_F(FrmPopupContactsTest, AFailedSearchIsShownAndTheListKeepsItsRows) {
+  TfrmPopupContacts::ShowCustomer(FOwner.get(), FOwner->mapToGlobal(QPoint(0, 0)));
+  TfrmPopupContacts* picker = Picker();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return picker->lbContacts->count() == 12; }));
+  FStandin.Server().FailNext(kContactList, 1, standin::TFault::ErrorCode("E0000024"));
+  QTest::keyClicks(picker->EditSearch, "a");
+  ASSERT_TRUE(Idle());
+  ASSERT_EQ(FPresenter->Requests.size(), 1u);
+  EXPECT_EQ(picker->lbContacts->count(), 12);
 }
 
 TEST_F(FrmPopupContactsTest, ALateListAfterTheEditorClosedChangesNothing) {
