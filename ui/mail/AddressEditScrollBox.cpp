@@ -46,8 +46,12 @@ TAddressEditScrollBox::TAddressEditScrollBox(QScrollArea* aCustomScrollBox, TFlo
   FEdit->setMinimumWidth(kEditMinWidth);
   FEdit->setAccessibleName(QString::fromUtf8(kTextRecipientsName));
   FFlowLayout->SetLineFiller(FEdit);
+  FEditObject = aEdit;
   FEdit->installEventFilter(this);
-  if (QWidget* flow = FlowWidget()) flow->installEventFilter(this);
+  if (QWidget* flow = FlowWidget()) {
+    FFlowWidgetObject = flow;
+    flow->installEventFilter(this);
+  }
 
   // The suggestions: a window of its own over the form that never takes
   // the focus, so typing goes on in the edit.
@@ -182,7 +186,10 @@ void TAddressEditScrollBox::PlaceEdit() {
 }
 
 bool TAddressEditScrollBox::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aWatched == FEdit) {
+  // The edit also reports while it is being destroyed, when it is no edit
+  // any more: only a whole one is handled.
+  if (aWatched == FEditObject) {
+    if (!qobject_cast<QLineEdit*>(aWatched) || !FEdit) return false;
     switch (aEvent->type()) {
       case QEvent::FocusIn: PlaceEdit(); break;
       case QEvent::FocusOut:
@@ -192,12 +199,13 @@ bool TAddressEditScrollBox::eventFilter(QObject* aWatched, QEvent* aEvent) {
       case QEvent::KeyRelease: EditKeyUp(*static_cast<QKeyEvent*>(aEvent)); break;
       default: break;
     }
-  } else if (aWatched == FlowWidget()) {
-    if (aEvent->type() == QEvent::MouseButtonPress) FEdit->setFocus(Qt::MouseFocusReason);
+  } else if (aWatched == FFlowWidgetObject) {
+    if (aEvent->type() == QEvent::MouseButtonPress && FEdit) FEdit->setFocus(Qt::MouseFocusReason);
   } else if (aEvent->type() == QEvent::KeyRelease &&
              static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete) {
-    auto* chip = qobject_cast<QWidget*>(aWatched);
-    if (GetItemIndexByControl(chip) >= 0 && GetItemIndexByControl(chip) < GetItemCount()) {
+    auto* chip = qobject_cast<QLabel*>(aWatched);
+    if (chip && FFlowLayout && GetItemIndexByControl(chip) >= 0 &&
+        GetItemIndexByControl(chip) < GetItemCount()) {
       DeleteMailItem(chip);
       RefreshView();
       return true;

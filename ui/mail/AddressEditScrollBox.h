@@ -113,6 +113,9 @@ class TAddressEditScrollBox : public QObject {
   vostra::Ref<inquiry::TRcMailContactList> FMailContactList;
   QPointer<QWidget> FScrollBoxParent;
   QPointer<QWidget> FScrollBoxFirstChild;
+  // Whose events the box watches, compared by address only.
+  const QObject* FEditObject = nullptr;
+  const QObject* FFlowWidgetObject = nullptr;
 };
 
 }  // namespace ui

@@ -185,6 +185,13 @@ TfrmPopupContacts::TfrmPopupContacts(QWidget* aOwner)
 }
 
 TfrmPopupContacts::~TfrmPopupContacts() {
+  // The controls report their own end (the search edit its end of editing)
+  // after this part of the picker went: they find nobody.
+  for (QObject* control : {static_cast<QObject*>(EditSearch), static_cast<QObject*>(BtnSearch),
+                           static_cast<QObject*>(lbContacts)}) {
+    control->disconnect(this);
+    control->removeEventFilter(this);
+  }
   // A list that comes late finds nobody.
   FAdapterListWorker->SetListControl(nullptr);
   FAdapterListWorker->SetAdapter(nullptr);

@@ -67,6 +67,7 @@ THtmlEditorSurface::THtmlEditorSurface(const QUrl& aRemotePrefix, QWidget* aPare
 
 THtmlEditorSurface::~THtmlEditorSurface() {
   *FAlive = false;
+  if (FFocusProxy) FFocusProxy->removeEventFilter(this);
   // The page goes while the view still stands; its profile use with it.
   delete FPage;
 }
