@@ -267,7 +267,8 @@ void TFreStoreMonitor::BuildReports() {
   ComReports->setMinimumWidth(200);
   ComReports->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   ComReports->installEventFilter(new TPickOnlyFilter(ComReports));
-  connect(ComReports, &QComboBox::activated, this, [this](int aIndex) { ComReportsChange(aIndex); });
+  connect(ComReports, &QComboBox::activated, this,
+          [this](int aIndex) { ComReportsChange(aIndex); });
   reports->addWidget(ComReports);
   layout->addWidget(LayReport);
   layout->addStretch(1);
@@ -498,8 +499,8 @@ void TFreStoreMonitor::btnOpenReportClick() {
 
 void TFreStoreMonitor::LoadProducts(const IResPath& aStore) {
   if (FProductDelegate) FProductDelegate->ClearOwner();
-  FProductDelegate = MakeRef<TGoodsDelegate>(this, ptPlatform,
-                                             TUiUtils::GetProductRule(aStore, std::string()), nullptr);
+  FProductDelegate = MakeRef<TGoodsDelegate>(
+      this, ptPlatform, TUiUtils::GetProductRule(aStore, std::string()), nullptr);
   FProductAdapter->SetItemDelegate(FProductDelegate);
   FWorker->SetListControl(LSGoods);
   FWorker->SetAdapter(FProductAdapter);

@@ -32,8 +32,8 @@ namespace orvane::test {
 namespace {
 
 // Logs in on the home tab and opens the store monitor, once it loaded.
-ui::TFreStoreMonitor* LogInAndOpenStores(UiDriver& aUi, ui::TfrmMain* aWindow,
-                                         const QString& aUser, const QString& aPassword) {
+ui::TFreStoreMonitor* LogInAndOpenStores(UiDriver& aUi, ui::TfrmMain* aWindow, const QString& aUser,
+                                         const QString& aPassword) {
   auto* home = aUi.Find<ui::TFreHome>("FreHome");
   EXPECT_TRUE(home);
   if (!home) return nullptr;
@@ -47,8 +47,8 @@ ui::TFreStoreMonitor* LogInAndOpenStores(UiDriver& aUi, ui::TfrmMain* aWindow,
   EXPECT_TRUE(aUi.WaitIdle());
 
   aUi.Click(aWindow->BtnStoreMonitor);
-  EXPECT_TRUE(aUi.WaitUntil(
-      [&] { return aWindow->TabControl->currentIndex() == ui::TfrmMain::tabStore; }));
+  EXPECT_TRUE(
+      aUi.WaitUntil([&] { return aWindow->TabControl->currentIndex() == ui::TfrmMain::tabStore; }));
   auto* stores = aUi.Find<ui::TFreStoreMonitor>("FreStoreMonitor");
   EXPECT_TRUE(stores);
   EXPECT_TRUE(aUi.WaitIdle());

@@ -61,9 +61,10 @@ void StoreMonitorTest::TearDown() {
   QtAppTest::TearDown();
 }
 
-void StoreMonitorTest::Start(const std::string& aUserId, const std::optional<nlohmann::json>& aSeed) {
-  FStandin = aSeed ? std::make_unique<StandinServer>(aSeed->dump())
-                   : std::make_unique<StandinServer>();
+void StoreMonitorTest::Start(const std::string& aUserId,
+                             const std::optional<nlohmann::json>& aSeed) {
+  FStandin =
+      aSeed ? std::make_unique<StandinServer>(aSeed->dump()) : std::make_unique<StandinServer>();
   MailRoot::Options options;
   options.StartEngine = false;
   options.Business =

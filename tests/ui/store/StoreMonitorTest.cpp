@@ -159,9 +159,9 @@ TEST_F(StoreMonitor, TheBuyLinkSignsTheUserOnAndTheServiceLinkOpensBare) {
   QTest::mouseClick(FFrame->BtnBuyPlatform, Qt::LeftButton);
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(FOpener->Opened.size(), 2u);
-  EXPECT_EQ(FOpener->Opened[1],
-            FStandin->RootUrl() + "buy-platform?from=desktop&userID=10002&sessionKey=" +
-                StandinServer::Token("10002_newbie1234_1700000000000"));
+  EXPECT_EQ(FOpener->Opened[1], FStandin->RootUrl() +
+                                    "buy-platform?from=desktop&userID=10002&sessionKey=" +
+                                    StandinServer::Token("10002_newbie1234_1700000000000"));
 }
 
 TEST_F(StoreMonitor, FiguresShowInTenThousandsAboveAThousandAndTheInquiryCountWhenThereIsOne) {
