@@ -13,15 +13,6 @@ namespace ui {
 
 namespace {
 
-QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle) {
-  auto* label = new QLabel(aRow);
-  label->setObjectName(aName);
-  // Names and addresses come from the server: never rich text.
-  label->setTextFormat(Qt::PlainText);
-  TSkin::SetStyleLookup(label, aStyle);
-  return label;
-}
-
 // A date above its year, centred in a column of its own.
 QWidget* DateColumn(QWidget* aRow, const char* aDate, const char* aYear) {
   auto* column = new QWidget(aRow);
@@ -31,7 +22,7 @@ QWidget* DateColumn(QWidget* aRow, const char* aDate, const char* aYear) {
   layout->setSpacing(2);
   layout->addStretch(1);
   for (auto [name, style] : {std::pair{aDate, "GoodsRowDate"}, std::pair{aYear, "GoodsRowYear"}}) {
-    QLabel* label = Element(column, name, style);
+    QLabel* label = TAdapterRowWidgets::Element(column, name, style);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
   }
@@ -40,7 +31,7 @@ QWidget* DateColumn(QWidget* aRow, const char* aDate, const char* aYear) {
 }
 
 QLabel* Column(QWidget* aRow, const char* aName, int aWidth) {
-  QLabel* label = Element(aRow, aName, "GoodsRowText");
+  QLabel* label = TAdapterRowWidgets::Element(aRow, aName, "GoodsRowText");
   label->setFixedWidth(aWidth);
   label->setAlignment(Qt::AlignCenter);
   return label;
@@ -55,7 +46,7 @@ TGoodsRow::TGoodsRow(bool aLibrary, QWidget* aParent) : QWidget(aParent) {
   row->setContentsMargins(kMargin, 0, kMargin, 0);
   row->setSpacing(kSpacing);
 
-  QLabel* picture = Element(this, "imagestyle", "GoodsRowPicture");
+  QLabel* picture = TAdapterRowWidgets::Element(this, "imagestyle", "GoodsRowPicture");
   picture->setFixedSize(kPictureSize, kPictureSize);
   picture->setAlignment(Qt::AlignCenter);
   row->addWidget(picture);
@@ -65,15 +56,16 @@ TGoodsRow::TGoodsRow(bool aLibrary, QWidget* aParent) : QWidget(aParent) {
   nameLayout->setContentsMargins(0, 0, 0, 0);
   nameLayout->setSpacing(4);
   nameLayout->addStretch(1);
-  QLabel* name = Element(names, "text", "GoodsRowName");
+  QLabel* name = TAdapterRowWidgets::Element(names, "text", "GoodsRowName");
   name->setWordWrap(true);
   nameLayout->addWidget(name);
-  if (aLibrary) nameLayout->addWidget(Element(names, "GroupName", "GoodsRowSecondary"));
+  if (aLibrary)
+    nameLayout->addWidget(TAdapterRowWidgets::Element(names, "GroupName", "GoodsRowSecondary"));
   nameLayout->addStretch(1);
   row->addWidget(names, 1);
 
   if (aLibrary) {
-    QLabel* platforms = Element(this, "PlatformImage", "GoodsRowPlatforms");
+    QLabel* platforms = TAdapterRowWidgets::Element(this, "PlatformImage", "GoodsRowPlatforms");
     platforms->setFixedSize(40, 24);
     platforms->setAlignment(Qt::AlignCenter);
     row->addWidget(platforms);

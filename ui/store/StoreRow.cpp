@@ -10,19 +10,6 @@
 
 namespace ui {
 
-namespace {
-
-QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle) {
-  auto* label = new QLabel(aRow);
-  label->setObjectName(aName);
-  // Store names come from the server: never rich text.
-  label->setTextFormat(Qt::PlainText);
-  TSkin::SetStyleLookup(label, aStyle);
-  return label;
-}
-
-}  // namespace
-
 TStoreRow::TStoreRow(QWidget* aParent) : QWidget(aParent) {
   setObjectName(kStyleImageItemNoLine);
   TSkin::SetStyleLookup(this, "StoreRow");
@@ -39,15 +26,15 @@ TStoreRow::TStoreRow(QWidget* aParent) : QWidget(aParent) {
   FTile->setFixedSize(kTileWidth, kTileHeight);
   row->addWidget(FTile, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-  FImage = Element(this, "ItemImage", "StoreRowImage");
+  FImage = TAdapterRowWidgets::Element(this, "ItemImage", "StoreRowImage");
   FImage->setAlignment(Qt::AlignCenter);
   FImage->setFixedHeight(kTileHeight);
   row->addWidget(FImage, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
-  QLabel* text = Element(this, "text", "StoreRowName");
+  QLabel* text = TAdapterRowWidgets::Element(this, "text", "StoreRowName");
   text->hide();
   row->addWidget(text, 0, 0);
-  FName = Element(this, "StoreName", "StoreRowName");
+  FName = TAdapterRowWidgets::Element(this, "StoreName", "StoreRowName");
   FName->setWordWrap(true);
   row->addWidget(FName, 0, 0);
 }

@@ -1,6 +1,10 @@
 #include "ui/kit/adapter/RowWidgets.h"
 
+#include <QLabel>
+
 #include <map>
+
+#include "ui/kit/Skin.h"
 
 namespace ui {
 
@@ -22,6 +26,14 @@ void TAdapterRowWidgets::Unregister(const QString& aStyleName) { Makers().erase(
 QWidget* TAdapterRowWidgets::Make(const QString& aStyleName) {
   auto found = Makers().find(aStyleName);
   return found != Makers().end() && found->second ? found->second() : nullptr;
+}
+
+QLabel* TAdapterRowWidgets::Element(QWidget* aRow, const char* aName, const char* aStyle) {
+  auto* label = new QLabel(aRow);
+  label->setObjectName(aName);
+  label->setTextFormat(Qt::PlainText);
+  TSkin::SetStyleLookup(label, aStyle);
+  return label;
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace ui {
@@ -24,6 +25,11 @@ class TAdapterRowWidgets {
   // A new row widget of the style, without parent; nil when no maker is
   // registered for it.
   static QWidget* Make(const QString& aStyleName);
+
+  // A text element of a row: a label named by the element it shows, with
+  // the style lookup aStyle. Rows show what the server sent: never rich
+  // text.
+  static QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle);
 };
 
 }  // namespace ui
