@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,96 +56,100 @@ ui::TFreStoreMonitor* LogInAndOpenStores(UiDriver& aUi, ui::TfrmMain* aWindow, c
   return stores;
 }
 
-bool RunsOnX() { return qgetenv("QT_QPA_PLATFORM") == "xcb" && std::getenv("DISPLAY"); }
+// The real program with a recording URL opener: logs in as a user, opens
+// the store monitor and runs a case's steps there, then closes the program
+// with "是"; it exits with 0.
+class StoreMonitorE2E : public ::testing::Test {
+ protected:
+  using TSteps = std::function<void(UiDriver&, ui::TfrmMain*, ui::TFreStoreMonitor*)>;
 
-TEST(StoreMonitorE2E, DemoStoresWithTheirFiguresGoodsAndReports) {
-  if (!RunsOnX()) GTEST_SKIP() << "needs an X server";
-  ProgramSandbox sandbox;
-  auto opener = std::make_shared<RecordingOpener>();
-  ui::SetUrlOpener(opener);
+  void SetUp() override {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb" || !std::getenv("DISPLAY"))
+      GTEST_SKIP() << "needs an X server";
+    FSandbox = std::make_unique<ProgramSandbox>();
+    ui::SetUrlOpener(FOpener);
+  }
+  void TearDown() override { ui::SetUrlOpener(nullptr); }
 
-  const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* window = aUi.Find<ui::TfrmMain>("frmMain");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return window->windowHandle()->isExposed(); }));
-    ui::TFreStoreMonitor* stores = LogInAndOpenStores(aUi, window, "demo", "demo1234");
-    ASSERT_TRUE(stores);
-
-    // The first store: its views in ten thousands, its visitors as they are.
-    ASSERT_TRUE(aUi.WaitUntil([&] { return stores->BtnExposure->text() == "0.2"; }));
-    aUi.OnMain([&] {
-      EXPECT_TRUE(stores->Text21->isVisible());
-      EXPECT_EQ(stores->BtnClick->text(), "418");
-      EXPECT_FALSE(stores->Text24->isVisible());
-      EXPECT_TRUE(stores->NoPlatform->isHidden());
-      EXPECT_GT(stores->LSGoods->count(), 0);
+  void Run(const QString& aUser, const QString& aPassword, const TSteps& aSteps) {
+    const int code = RunOrvane([&](UiDriver& aUi) {
+      auto* window = aUi.Find<ui::TfrmMain>("frmMain");
+      ASSERT_TRUE(window);
+      ASSERT_TRUE(aUi.WaitUntil([&] { return window->windowHandle()->isExposed(); }));
+      ui::TFreStoreMonitor* stores = LogInAndOpenStores(aUi, window, aUser, aPassword);
+      ASSERT_TRUE(stores);
+      aSteps(aUi, window, stores);
+      ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
+      aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
     });
-    aUi.Screenshot(window, "store_first");
+    EXPECT_EQ(code, 0);
+  }
+
+  std::unique_ptr<ProgramSandbox> FSandbox;
+  std::shared_ptr<RecordingOpener> FOpener = std::make_shared<RecordingOpener>();
+};
+
+TEST_F(StoreMonitorE2E, DemoStoresWithTheirFiguresGoodsAndReports) {
+  Run("demo", "demo1234", [&](UiDriver& aUi, auto* aWindow, auto* aStores) {
+    // The first store: its views in ten thousands, its visitors as they are.
+    ASSERT_TRUE(aUi.WaitUntil([&] { return aStores->BtnExposure->text() == "0.2"; }));
+    aUi.OnMain([&] {
+      EXPECT_TRUE(aStores->Text21->isVisible());
+      EXPECT_EQ(aStores->BtnClick->text(), "418");
+      EXPECT_FALSE(aStores->Text24->isVisible());
+      EXPECT_TRUE(aStores->NoPlatform->isHidden());
+      EXPECT_GT(aStores->LSGoods->count(), 0);
+    });
+    aUi.Screenshot(aWindow, "store_first");
 
     // The second store, chosen with the arrow key: both figures in ten
     // thousands and its report in the box.
-    const int second = aUi.OnMain([&] { return stores->StoreList->currentRow() + 1; });
-    aUi.Key(stores->StoreList, Qt::Key_Down);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return stores->BtnExposure->text() == "1.3"; }));
+    const int second = aUi.OnMain([&] { return aStores->StoreList->currentRow() + 1; });
+    aUi.Key(aStores->StoreList, Qt::Key_Down);
+    ASSERT_TRUE(aUi.WaitUntil([&] { return aStores->BtnExposure->text() == "1.3"; }));
     ASSERT_TRUE(aUi.WaitIdle());
     aUi.OnMain([&] {
-      EXPECT_EQ(stores->StoreList->currentRow(), second);
-      EXPECT_EQ(stores->BtnClick->text(), "0.2");
-      EXPECT_TRUE(stores->Text24->isVisible());
-      EXPECT_TRUE(stores->LayReport->isVisible());
-      EXPECT_EQ(stores->ComReports->count(), 1);
+      EXPECT_EQ(aStores->StoreList->currentRow(), second);
+      EXPECT_EQ(aStores->BtnClick->text(), "0.2");
+      EXPECT_TRUE(aStores->Text24->isVisible());
+      EXPECT_TRUE(aStores->LayReport->isVisible());
+      EXPECT_EQ(aStores->ComReports->count(), 1);
     });
-    aUi.Screenshot(window, "store_second");
+    aUi.Screenshot(aWindow, "store_second");
 
     // Its report, picked from the open list.
-    aUi.OnMain([&] { stores->ComReports->showPopup(); });
-    QAbstractItemView* view = aUi.OnMain([&] { return stores->ComReports->view(); });
+    aUi.OnMain([&] { aStores->ComReports->showPopup(); });
+    QAbstractItemView* view = aUi.OnMain([&] { return aStores->ComReports->view(); });
     ASSERT_TRUE(aUi.WaitUntil([&] { return view->isVisible(); }));
-    aUi.Screenshot(window, "store_reports");
+    aUi.Screenshot(aWindow, "store_reports");
     aUi.Key(view, Qt::Key_Return);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return !opener->Opened.empty(); }));
-    const std::string report = aUi.OnMain([&] { return opener->Opened.back(); });
-    EXPECT_EQ(report, sandbox.Standin().RootUrl() + "stores/S-2002/reports/traffic");
-
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
+    ASSERT_TRUE(aUi.WaitUntil([&] { return !FOpener->Opened.empty(); }));
+    const std::string report = aUi.OnMain([&] { return FOpener->Opened.back(); });
+    EXPECT_EQ(report, FSandbox->Standin().RootUrl() + "stores/S-2002/reports/traffic");
   });
-
-  ui::SetUrlOpener(nullptr);
-  EXPECT_EQ(code, 0);
 }
 
-TEST(StoreMonitorE2E, AUserWithoutAStoreIsOfferedOne) {
-  if (!RunsOnX()) GTEST_SKIP() << "needs an X server";
-  ProgramSandbox sandbox;
-  auto opener = std::make_shared<RecordingOpener>();
-  ui::SetUrlOpener(opener);
+TEST_F(StoreMonitorE2E, AUserWithoutAStoreIsOfferedOne) {
+  Run("newbie", "newbie1234", [&](UiDriver& aUi, auto* aWindow, auto* aStores) {
+    ASSERT_TRUE(aUi.WaitUntil([&] { return aStores->NoPlatform->isVisible(); }));
+    aUi.Screenshot(aWindow, "no_platform");
 
-  const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* window = aUi.Find<ui::TfrmMain>("frmMain");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return window->windowHandle()->isExposed(); }));
-    ui::TFreStoreMonitor* stores = LogInAndOpenStores(aUi, window, "newbie", "newbie1234");
-    ASSERT_TRUE(stores);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return stores->NoPlatform->isVisible(); }));
-    aUi.Screenshot(window, "no_platform");
-
-    const std::string root = sandbox.Standin().RootUrl();
-    aUi.Click(stores->Text6);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return opener->Opened.size() == 1; }));
-    EXPECT_EQ(aUi.OnMain([&] { return opener->Opened.back(); }), root + "service");
-    aUi.Click(stores->BtnBuyPlatform);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return opener->Opened.size() == 2; }));
-    const std::string buy = aUi.OnMain([&] { return opener->Opened.back(); });
+    const std::string root = FSandbox->Standin().RootUrl();
+    aUi.Click(aStores->Text6);
+    ASSERT_TRUE(aUi.WaitUntil([&] { return FOpener->Opened.size() == 1; }));
+    EXPECT_EQ(aUi.OnMain([&] { return FOpener->Opened.back(); }), root + "service");
+    aUi.Click(aStores->BtnBuyPlatform);
+    ASSERT_TRUE(aUi.WaitUntil([&] { return FOpener->Opened.size() == 2; }));
+    const std::string buy = aUi.OnMain([&] { return FOpener->Opened.back(); });
     EXPECT_EQ(buy.rfind(root + "buy-platform?from=desktop&userID=10002&sessionKey=", 0), 0u);
 
     // The distribution store comes, and is not one to monitor.
-    aUi.Click(stores->CornerButton1);
+    aUi.Click(aStores->CornerButton1);
     ASSERT_TRUE(aUi.WaitUntil([&] {
-      return sandbox.Standin().Server().RequestsOf("platform!getPlatformList.action").size() == 2;
+      return FSandbox->Standin().Server().RequestsOf("platform!getPlatformList.action").size() == 2;
     }));
     ASSERT_TRUE(aUi.WaitIdle());
-    const standin::TModel model = sandbox.Standin().Server().Snapshot();
+    const standin::TModel model = FSandbox->Standin().Server().Snapshot();
     const auto newbie = std::find_if(model.Users.begin(), model.Users.end(), [](const auto& aUser) {
       return aUser.UserId == StandinServer::NewbieUserId;
     });
@@ -152,14 +157,8 @@ TEST(StoreMonitorE2E, AUserWithoutAStoreIsOfferedOne) {
     EXPECT_TRUE(std::any_of(newbie->Stores.begin(), newbie->Stores.end(), [](const auto& aStore) {
       return aStore.Type == standin::kDistributionPlatformKind;
     }));
-    EXPECT_TRUE(aUi.OnMain([&] { return stores->NoPlatform->isVisible(); }));
-
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
+    EXPECT_TRUE(aUi.OnMain([&] { return aStores->NoPlatform->isVisible(); }));
   });
-
-  ui::SetUrlOpener(nullptr);
-  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
