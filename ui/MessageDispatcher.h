@@ -23,6 +23,10 @@ enum class TWindowMessageId : int {
   WM_ReplyInquiry = 2030,
   WM_ReTrySendInquiry = 2031,
   WM_InitInquiryAccount = 3754,
+  // A mail window fills its content.
+  WM_Init = 1535,
+  // A mail window comes to the front.
+  WM_BringForward = 1791,
 };
 
 // Payloads. Each holds what it carries by value, so a message owns it: a Ref
@@ -53,6 +57,8 @@ UI_WINDOW_MESSAGE_PAYLOAD(WM_ViewInquiry, TInquiryPathPayload)
 UI_WINDOW_MESSAGE_PAYLOAD(WM_ReplyInquiry, TInquiryPathPayload)
 UI_WINDOW_MESSAGE_PAYLOAD(WM_ReTrySendInquiry, TRetrySendPayload)
 UI_WINDOW_MESSAGE_PAYLOAD(WM_InitInquiryAccount, TNoPayload)
+UI_WINDOW_MESSAGE_PAYLOAD(WM_Init, TNoPayload)
+UI_WINDOW_MESSAGE_PAYLOAD(WM_BringForward, TNoPayload)
 #undef UI_WINDOW_MESSAGE_PAYLOAD
 
 template <TWindowMessageId Id>

@@ -23,6 +23,8 @@ struct TTimings {
   TDuration CounterHover{100};
   // After a login the panel slides away this long after the card showed.
   TDuration LoginPanelClose{10};
+  // A mail window fills its content this long after it first shows.
+  TDuration WmInitDelay{100};
 
   // The table in force (a copy).
   static TTimings Current();
