@@ -257,4 +257,51 @@ inline constexpr const char* kTextStoreListName = "网店列表";
 inline constexpr const char* kTextStoreReportsName = "店铺报告";
 inline constexpr const char* kTextStoreGoodsName = "网店商品";
 
+// Mail editor.
+inline constexpr const char* kTextWriteMailSubject = "主题：";
+inline constexpr const char* kTextWriteMailTo = "收件人：";
+inline constexpr const char* kTextWriteMailSend = "发送";
+inline constexpr const char* kTextWriteMailNoTranslation = "直接发送/不翻译";
+inline constexpr const char* kTextWriteMailTooManyWindows = "已打开5个写邮件窗口，是否继续！";
+inline constexpr const char* kTextWriteMailOneRecipient = "询盘收件人不支持多个！";
+inline constexpr const char* kTextWriteMailDefaultFont = "Default";
+inline constexpr const char* kTextWriteMailPreferredFont = "宋体";
+// The size box's entries, for the HTML sizes 5 down to 1.
+inline constexpr const char* kTextWriteMailFontSizes[] = {"很大", "大", "中", "小", "很小"};
+inline constexpr int kWriteMailDefaultFontSizeIndex = 2;
+inline constexpr const char* kTextWriteMailBold = "B";
+inline constexpr const char* kTextWriteMailItalic = "I";
+inline constexpr const char* kTextWriteMailUnderline = "U";
+inline constexpr const char* kTextReplySubjectPrefix = "Re: ";
+inline constexpr const char* kTextForwardSubjectPrefix = "Fw: ";
+// Our own: names of the controls that show no caption.
+inline constexpr const char* kTextWriteMailFontName = "字体";
+inline constexpr const char* kTextWriteMailFontSizeName = "字号";
+inline constexpr const char* kTextWriteMailBackColorName = "背景色";
+inline constexpr const char* kTextWriteMailFontColorName = "文字颜色";
+inline constexpr const char* kTextWriteMailAlignLeftName = "左对齐";
+inline constexpr const char* kTextWriteMailAlignCenterName = "居中";
+inline constexpr const char* kTextWriteMailAlignRightName = "右对齐";
+inline constexpr const char* kTextWriteMailAddContactName = "添加联系人";
+inline constexpr const char* kTextWriteMailLanguageName = "翻译语言";
+// Rules of the editor's host that documents do not carry.
+inline constexpr const char* kWriteMailHostStyle =
+    ".EncryStr { display: inline-block; background-color: #4d5560; color: #bec3ca; }";
+inline constexpr const char* kLogWriteMailDocumentComplete = "====%s====";
+inline constexpr const char* kTextEmbeddedWBDocumentComplete = "EmbeddedWBDocumentComplete";
+inline constexpr const char* kLogWriteMailInit = "===================WM_Init================";
+inline constexpr const char* kLogWriteMailFont = "FontChange %s";
+// Language texts of the mail editor.
+inline constexpr int kLangWriteMailNoRecipient = 6130;
+inline constexpr int kLangWriteMailInvalidAddress = 6131;
+inline constexpr int kLangWriteMailTooLarge = 6132;
+inline constexpr int kLangWriteMailSizeLimit = 6133;
+inline constexpr int kLangWriteMailCaption = 6145;
+inline constexpr int kLangWriteMailReplyCaption = 6146;
+inline constexpr int kLangWriteMailReplyFrom = 6147;
+inline constexpr int kLangWriteMailReplyDate = 6148;
+inline constexpr int kLangWriteMailReplyTo = 6149;
+inline constexpr int kLangWriteMailReplySubject = 6150;
+inline constexpr int kLangWriteMailNoSubject = 6155;
+
 }  // namespace ui

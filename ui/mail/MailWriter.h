@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/core/Ref.h"
+#include "inquiry/inquiry/MailContact.h"
+#include "inquiry/mail/MailComplex.h"
+#include "inquiry/mime/MyIdMessage.h"
+#include "inquiry/res/ResPath.h"
+#include "ui/kit/FormPopupBase.h"
+#include "ui/mail/FrmPopupContacts.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+
+namespace ui {
+
+class IHtmlEditorSurface;
+class TAddressEditScrollBox;
+class TFlowLayout;
+class TMessageDispatcher;
+
+// Makes the editor surface of a mail window: aRemotePrefix is the one
+// remote folder its documents may load pictures from, aParent the control
+// that holds it.
+using TEditorSurfaceFactory =
+    std::function<IHtmlEditorSurface*(const QUrl& aRemotePrefix, QWidget* aParent)>;
+// Puts a factory in place (tests: a surface that keeps the document as
+// text); an empty one puts the browser engine's back.
+void SetEditorSurfaceFactory(TEditorSurfaceFactory aFactory);
+
+// What the two mail windows share: the subject, the recipient chips with
+// their contact picker, the formatting bar over the editor surface, the
+// target language, the content load and the send button's checks. The
+// record behind the mail (an inquiry, a cloud mail) is the subclass's.
+//
+// A window is modeless and frees itself when it closes; the class
+// operations of the subclasses open them. Main thread only.
+class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWindowWidth = 860;
+  static constexpr int kWindowHeight = 680;
+  // How many windows of a class open without asking.
+  static constexpr int kOpenWindowsBeforeAsking = 5;
+  // The font sizes of the size box, largest first (HTML sizes).
+  static constexpr int kFontSizes[] = {5, 4, 3, 2, 1};
+
+  ~TFrmMailWriter() override;
+
+  // One chip more in the recipients (the contact picker calls it).
+  void Ui_AppendMailItem(const inquiry::TMailAddress& aMailItem) override;
+
+  // The target language by the translation service's code; an unknown
+  // code sends without translation.
+  void Ui_SetTargetLanguage(int aCode);
+  // The service code of the chosen language; -1 for none.
+  int GetTargetLanguage() const;
+  // The code of the language the program's mail side runs in.
+  static int SourceLanguageCode();
+
+  // Every open mail window, in opening order.
+  static const std::vector<TFrmMailWriter*>& OpenWindows();
+
+  // The mail being written.
+  virtual inquiry::TRcMailComplex* MailComplex() const = 0;
+  IHtmlEditorSurface* Surface() const { return FSurface; }
+  TAddressEditScrollBox* AddressBox() const { return FAddressEditScrollBox; }
+  int LangIndex() const { return FLangIndex; }
+
+  QLineEdit* edtSubject = nullptr;
+  QLabel* LabelSubject = nullptr;
+  QLabel* labelTo = nullptr;
+  QScrollArea* FScrollBox = nullptr;
+  TFlowLayout* FFlowLayout = nullptr;
+  QLineEdit* FEdit = nullptr;
+  QLabel* FControl = nullptr;
+  QComboBox* Font = nullptr;
+  QComboBox* FontSize = nullptr;
+  QComboBox* BGColor = nullptr;
+  QComboBox* FontColor = nullptr;
+  QPushButton* FontBold = nullptr;
+  QPushButton* FontItalic = nullptr;
+  QPushButton* Fontunderline = nullptr;
+  QPushButton* btnAlignCenter = nullptr;
+  QPushButton* btnAlignRight = nullptr;
+  QPushButton* btnAlignLeft = nullptr;
+  QWidget* pClient = nullptr;
+  QPushButton* SendMail = nullptr;
+  QPushButton* BtnLang = nullptr;
+  QPushButton* SelectLangIcon = nullptr;
+  QFrame* LangPopup = nullptr;
+  QPushButton* btnAddContact = nullptr;
+  QTimer* TimerWM_Init = nullptr;
+
+ protected:
+  // A step run on the document once its body has loaded.
+  using TDocumentStep = std::function<void(IHtmlEditorSurface* aSurface)>;
+
+  explicit TFrmMailWriter(QWidget* aOwner);
+
+  // The record's target language (when the content loads).
+  virtual int RecordTargetLanguage() const = 0;
+  // The record's part of building the mail (after the complex is built).
+  virtual void Ctrl_UpdateRecord() = 0;
+  // A check before the subject question; false stops the send.
+  virtual bool Ctrl_CheckMailSize() { return true; }
+  // Stores the record and its mail.
+  virtual void Ctrl_StoreMail() = 0;
+  // Hands the stored mail to the mail thread.
+  virtual void Ctrl_QueueMail() = 0;
+
+  // The window comes to the front (restored, shown, raised).
+  void BringForward();
+  // The same through the window's own dispatcher.
+  void RequestBringForward();
+  // Starts the timer that fills the content.
+  void StartInitTimer();
+
+  void Ui_InitToolbar();
+  // The suggestions: every mail contact of aContacts whose address is not
+  // among them yet.
+  void Ui_AddContacts(inquiry::TRcMailContactList* aContacts);
+  // The reply header texts, the original and the signature, after the body loaded.
+  void SetReplyCompletion(const inquiry::TMyIdMessage& aAnswered, const std::string& aOriginalHtml);
+  // The signature step alone.
+  void SetNewMailCompletion();
+  // The header's sender fields from the account: Reply-To its address, From
+  // its name and address, no attachment, a message id when it has none.
+  static void SetSenderHeader(inquiry::TMyIdMessage& aHeader, const std::string& aName,
+                              const std::string& aEmail, bool aNewMsgId);
+  // The caption of a reply or a saved mail: subject - text 6146.
+  void SetReplyCaption(const std::string& aSubject);
+  // The mail's body file becomes aTemplate (a resource of the templates).
+  void WriteTemplate(const char* aTemplate);
+
+  void WM_Init();
+
+  vostra::Ref<inquiry::TRcMailContactList> FInquiryAddressList;
+
+ private:
+  void BuildControls();
+  void BuildToolbar(QWidget* aBar);
+  void BuildLanguagePopup();
+  void Ui_CreateBrowser();
+  void Ui_UpdateMail();
+  void EmbeddedWBDocumentComplete(bool aOk);
+
+  void SendMailClick();
+  void BtnLangClick();
+  void LangBtn1Click(int aCode);
+  void FontChange();
+  void FontSizeChange();
+  void BGColorChange();
+  void FontColorChange();
+  void btnAddContactClick();
+  void TimerWM_InitTimer();
+  void FocusBody();
+
+  // The chain of "发送": the markers go in, the document comes back, then
+  // the checks, storing and queueing; false when it stopped.
+  void Ctrl_SendMail(const QString& aHtml);
+  void Ctrl_BuildMail(const QString& aHtml);
+  void Ctrl_SaveMail(const QString& aHtml);
+  void Ctrl_PostSend();
+  void SendChainEnded();
+
+  void closeEvent(QCloseEvent* aEvent) override;
+
+  TMessageDispatcher* FMsgSys = nullptr;
+  int FLangIndex = 0;
+  IHtmlEditorSurface* FSurface = nullptr;
+  TAddressEditScrollBox* FAddressEditScrollBox = nullptr;
+  TDocumentStep FHtmlDocumentCompleteBlock;
+  TDocumentStep FHtmlDocumentCompleteBlockSplit;
+  // Loads asked of the surface and loads it completed; the body's load is
+  // the one numbered FBodyLoad.
+  int FLoadsAsked = 0;
+  int FLoadsDone = 0;
+  int FBodyLoad = -1;
+  bool FSending = false;
+  bool FClosing = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,279 @@
+#include "ui/mail/WriteInquiry.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <functional>
+
+#include "framework/core/Exception.h"
+#include "framework/core/Text.h"
+#include "inquiry/account/AccountManager.h"
+#include "inquiry/config/LanguageManager.h"
+#include "inquiry/inquiry/InquiryManager.h"
+#include "inquiry/server/ServerDriver.h"
+#include "ui/FormMain.h"
+#include "ui/UiTexts.h"
+#include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/UiUtils.h"
+
+namespace ui {
+namespace {
+
+using inquiry::TRcResPath;
+
+bool SameAddress(const std::string& aLeft, const std::string& aRight) {
+  return vostra::SameText(vostra::Trim(aLeft), vostra::Trim(aRight));
+}
+
+void AddOnce(inquiry::TMailAddressList& aList, const inquiry::TMailAddress& aAddress) {
+  if (std::none_of(aList.begin(), aList.end(), [&](const inquiry::TMailAddress& aHeld) {
+        return SameAddress(aHeld.Address, aAddress.Address);
+      }))
+    aList.push_back(aAddress);
+}
+
+bool SamePath(const TRcResPath* aLeft, const TRcResPath* aRight) {
+  return aLeft != nullptr && aRight != nullptr && aLeft->Equals(aRight);
+}
+
+// The same inquiry: the tab and the viewer name it by paths of different
+// length, both beginning with the account and ending with the inquiry.
+bool SameInquiry(const TRcResPath* aLeft, const TRcResPath* aRight) {
+  return aLeft != nullptr && aRight != nullptr && aLeft->Count() > 0 && aRight->Count() > 0 &&
+         aLeft->At(0)->Equals(aRight->At(0)) && aLeft->Last()->Equals(aRight->Last());
+}
+
+TFrmWriteInquiry* FindOpen(const std::function<bool(TFrmWriteInquiry*)>& aSame) {
+  for (TFrmMailWriter* window : TFrmMailWriter::OpenWindows())
+    if (auto* editor = qobject_cast<TFrmWriteInquiry*>(window); editor && aSame(editor))
+      return editor;
+  return nullptr;
+}
+
+int CountOpen() {
+  return static_cast<int>(std::count_if(
+      TFrmMailWriter::OpenWindows().begin(), TFrmMailWriter::OpenWindows().end(),
+      [](TFrmMailWriter* aWindow) { return qobject_cast<TFrmWriteInquiry*>(aWindow) != nullptr; }));
+}
+
+QWidget* MainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<TfrmMain*>(widget)) return main;
+  return nullptr;
+}
+
+// Fills a new window; one that cannot be filled goes again before it shows.
+template <class TFill>
+void Open(TFrmWriteInquiry* aWindow, TFill aFill) {
+  try {
+    aFill();
+  } catch (...) {
+    delete aWindow;
+    throw;
+  }
+}
+
+}  // namespace
+
+TFrmWriteInquiry::TFrmWriteInquiry(QWidget* aOwner) : TFrmMailWriter(aOwner) {
+  setObjectName("FrmWriteInquiry");
+  // A window of the application closes with the program.
+  if (aOwner == nullptr)
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
+}
+
+inquiry::TMailAddressList TFrmWriteInquiry::MakeReplyRecipients(
+    const inquiry::TMyIdMessage& aAnswered, const std::string& aAccountEmail, bool aToAll) {
+  inquiry::TMailAddressList to;
+  for (const auto& address : aAnswered.ReplyTo.empty() ? aAnswered.From : aAnswered.ReplyTo)
+    AddOnce(to, address);
+  if (aToAll) {
+    for (const auto& address : aAnswered.To) AddOnce(to, address);
+    for (const auto& address : aAnswered.Cc) AddOnce(to, address);
+  }
+  for (auto own = to.begin(); to.size() > 1 && own != to.end();) {
+    if (SameAddress(own->Address, aAccountEmail))
+      own = to.erase(own);
+    else
+      ++own;
+  }
+  return to;
+}
+
+void TFrmWriteInquiry::DoNew(TRcResPath* aDefaultAccountResPath, TRcResPath* aTemplateResPath,
+                             TRcResPath* aLetterResPath) {
+  if (aDefaultAccountResPath == nullptr) return;
+  if (CountOpen() >= kOpenWindowsBeforeAsking &&
+      TUiUtils::AlertConfirmationMsgDlg(kTextWriteMailTooManyWindows, mbtYesNO) != mrYes)
+    return;
+  auto* window = new TFrmWriteInquiry(nullptr);
+  Open(window, [&] { window->Inner_DoNew(aDefaultAccountResPath, aTemplateResPath, aLetterResPath); });
+}
+
+void TFrmWriteInquiry::DoReply(TRcResPath* aResPath, bool aToAll) {
+  if (aResPath == nullptr || !inquiry::IsAccountInquiryPath(aResPath)) return;
+  if (auto* open = FindOpen([&](TFrmWriteInquiry* aEditor) {
+        return SameInquiry(aEditor->FOriginalInquiryResPath.get(), aResPath);
+      })) {
+    open->RequestBringForward();
+    return;
+  }
+  auto* window = new TFrmWriteInquiry(MainWindow());
+  Open(window, [&] { window->Inner_DoReply(aResPath, aToAll); });
+}
+
+void TFrmWriteInquiry::DoRelay(TRcResPath* aResPath) {
+  if (aResPath == nullptr || !inquiry::IsAccountInquiryPath(aResPath)) return;
+  if (auto* open = FindOpen([&](TFrmWriteInquiry* aEditor) {
+        return SameInquiry(aEditor->FOriginalInquiryResPath.get(), aResPath);
+      })) {
+    open->RequestBringForward();
+    return;
+  }
+  auto* window = new TFrmWriteInquiry(nullptr);
+  Open(window, [&] { window->Inner_DoRelay(aResPath); });
+}
+
+void TFrmWriteInquiry::DoEdit(TRcResPath* aInquiryResPath) {
+  if (aInquiryResPath == nullptr || !inquiry::IsAccountInquiryPath(aInquiryResPath)) return;
+  if (auto* open = FindOpen([&](TFrmWriteInquiry* aEditor) {
+        return SamePath(aEditor->FInquiryResPath.get(), aInquiryResPath);
+      })) {
+    open->RequestBringForward();
+    return;
+  }
+  auto* window = new TFrmWriteInquiry(MainWindow());
+  Open(window, [&] { window->Inner_DoEdit(aInquiryResPath); });
+}
+
+std::string TFrmWriteInquiry::AccountEmail() const {
+  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  return account ? account->Email() : std::string();
+}
+
+void TFrmWriteInquiry::Inner_DoNew(TRcResPath* aDefaultAccountResPath,
+                                   TRcResPath* aTemplateResPath, TRcResPath* /*aLetterResPath*/) {
+  inquiry::CheckAccountPrefixedPath(aDefaultAccountResPath);
+  FInquiryResPath = nullptr;
+  FResPath = inquiry::AccountPathOf(aDefaultAccountResPath);
+  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
+  FInquiry = inquiry::TInquiryManager::CreateInquiry();
+  FInquiry->SetSeenFlag(true);
+  FInquiry->SetState(1);
+  FInquiry->SetUserId(account->Email());
+  FInquiryComplex = inquiry::TRcMailComplex::Create();
+  FInquiryComplex->BuildEmptyWithRawNoVaild();
+  SetSenderHeader(FInquiryComplex->MessageHeader(), account->Name(), account->Email(), true);
+  if (aTemplateResPath == nullptr) WriteTemplate(":/mail/NewMail.html");
+  SetNewMailCompletion();
+  setWindowTitle(QString::fromStdString(
+      inquiry::LanguageManager()->LanguageId(kLangWriteMailCaption)));
+  FInquiryResPath = FResPath->Append(FInquiry->ResId());
+  Ui_InitToolbar();
+  Ui_LoadContacts(FResPath.get());
+  show();
+  StartInitTimer();
+}
+
+bool TFrmWriteInquiry::Inner_Answer(TRcResPath* aResPath, const char* aSubjectPrefix,
+                                    bool aAnswerInItsLanguage) {
+  FResPath = FDefaultAccountResPath = inquiry::AccountPathOf(aResPath);
+  FOriginalInquiryResPath = vostra::Ref<TRcResPath>(aResPath);
+  FInquiryResPath = nullptr;
+  auto answered = inquiry::InquiryManager()->GetInquiry(aResPath);
+  if (!answered) return false;
+  auto answeredMail = inquiry::InquiryManager()->LoadMailComplex(aResPath);
+  auto account = inquiry::AccountManager()->GetAccount(FDefaultAccountResPath.get());
+  if (!account) throw vostra::Exception(inquiry::AccountPathError(FDefaultAccountResPath.get()));
+
+  FInquiry = inquiry::TInquiryManager::CreateInquiry();
+  FInquiry->SetUserId(account->Email());
+  FInquiry->SetSeenFlag(true);
+  FAnsweredHeader = answeredMail ? answeredMail->MessageHeader() : inquiry::TMyIdMessage{};
+  if (!answeredMail) FAnsweredHeader.Subject = answered->MessageTitle();
+
+  FInquiryComplex = inquiry::TRcMailComplex::Create();
+  FInquiryComplex->BuildEmptyWithRawNoVaild();
+  auto& header = FInquiryComplex->MessageHeader();
+  SetSenderHeader(header, account->Name(), account->Email(), true);
+  header.Subject = aSubjectPrefix + FAnsweredHeader.Subject;
+  WriteTemplate(":/mail/ReplyMail.html");
+  SetReplyCompletion(FAnsweredHeader,
+                     answeredMail ? answeredMail->NoCidHtmlBody()->ReadHtmlContent() : "");
+  SetReplyCaption(header.Subject);
+  FInquiryResPath = FResPath->Append(FInquiry->ResId());
+  Ui_InitToolbar();
+  Ui_LoadContacts(aResPath);
+  // A reply is translated into the buyer's language unless the user picks another.
+  if (aAnswerInItsLanguage) FInquiry->SetTargetLanguage(answered->SourceLanguage());
+  return true;
+}
+
+void TFrmWriteInquiry::Inner_DoReply(TRcResPath* aResPath, bool aToAll) {
+  if (!Inner_Answer(aResPath, kTextReplySubjectPrefix, true)) {
+    close();
+    return;
+  }
+  FInquiryComplex->MessageHeader().To =
+      MakeReplyRecipients(FAnsweredHeader, FInquiry->UserId(), aToAll);
+  show();
+  StartInitTimer();
+}
+
+void TFrmWriteInquiry::Inner_DoRelay(TRcResPath* aResPath) {
+  if (!Inner_Answer(aResPath, kTextForwardSubjectPrefix, false)) {
+    close();
+    return;
+  }
+  show();
+  WM_Init();
+}
+
+void TFrmWriteInquiry::Inner_DoEdit(TRcResPath* aInquiryResPath) {
+  FResPath = inquiry::AccountPathOf(aInquiryResPath);
+  FInquiryResPath = vostra::Ref<TRcResPath>(aInquiryResPath);
+  FInquiry = inquiry::InquiryManager()->GetInquiry(aInquiryResPath);
+  FInquiryComplex = inquiry::InquiryManager()->LoadMailComplex(aInquiryResPath);
+  if (!FInquiry || !FInquiryComplex) {
+    close();
+    return;
+  }
+  FInquiry->SetSeenFlag(true);
+  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
+  SetSenderHeader(FInquiryComplex->MessageHeader(), account->Name(), account->Email(), false);
+  SetReplyCaption(FInquiryComplex->MessageHeader().Subject);
+  Ui_InitToolbar();
+  Ui_LoadContacts(FResPath.get());
+  show();
+  WM_Init();
+}
+
+void TFrmWriteInquiry::Ui_LoadContacts(const TRcResPath* aRespath) {
+  auto contacts = vostra::MakeRef<inquiry::TRcMailContactList>();
+  inquiry::InquiryManager()->GetMailContactList(aRespath, contacts.get());
+  Ui_AddContacts(contacts.get());
+}
+
+void TFrmWriteInquiry::Ctrl_UpdateRecord() {
+  FInquiry->SetMessageType(1);
+  FInquiry->SetState(0);
+  FInquiry->SetSourceLanguage(SourceLanguageCode());
+  const int target = GetTargetLanguage();
+  FInquiry->SetTargetLanguage(target == -1 ? SourceLanguageCode() : target);
+  FInquiry->SetTarMessageTitle(FInquiry->MessageTitle());
+  inquiry::TInquiryManager::UpdateMailByMailComplex(FInquiry.get(), FInquiryComplex.get());
+}
+
+void TFrmWriteInquiry::Ctrl_StoreMail() {
+  inquiry::InquiryManager()->SaveMailComplex(FResPath->Append(FInquiry->ResId()).get(),
+                                             FInquiryComplex.get());
+  inquiry::InquiryManager()->SaveInquiry(FResPath.get(), FInquiry.get());
+}
+
+void TFrmWriteInquiry::Ctrl_QueueMail() {
+  inquiry::ServerDriver()->PrioritySendInquiry(FInquiryResPath.get());
+}
+
+}  // namespace ui
