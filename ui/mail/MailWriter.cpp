@@ -93,8 +93,8 @@ QString MarkerScript(const char* aAction) {
 }
 
 const QString& RemoveMarkersScript() {
-  static const QString script = MarkerScript(
-      "if(marker(f))f.remove();if(l!==f&&marker(l))l.remove();");
+  static const QString script =
+      MarkerScript("if(marker(f))f.remove();if(l!==f&&marker(l))l.remove();");
   return script;
 }
 
@@ -150,11 +150,10 @@ TDesignerColor WindowsColor(const QColor& aColor) {
 }
 
 void FillColorBox(QComboBox* aBox, const QColor& aSelected) {
-  static const QColor kColors[] = {Qt::white,   Qt::black,    Qt::red,      Qt::darkRed,
-                                   Qt::green,   Qt::darkGreen, Qt::blue,    Qt::darkBlue,
-                                   Qt::cyan,    Qt::darkCyan, Qt::magenta, Qt::darkMagenta,
-                                   Qt::yellow,  Qt::darkYellow, Qt::gray,  Qt::darkGray,
-                                   Qt::lightGray};
+  static const QColor kColors[] = {
+      Qt::white,  Qt::black,      Qt::red,  Qt::darkRed,  Qt::green,    Qt::darkGreen,
+      Qt::blue,   Qt::darkBlue,   Qt::cyan, Qt::darkCyan, Qt::magenta,  Qt::darkMagenta,
+      Qt::yellow, Qt::darkYellow, Qt::gray, Qt::darkGray, Qt::lightGray};
   for (const QColor& color : kColors) {
     QPixmap swatch(14, 14);
     swatch.fill(color);
@@ -195,9 +194,7 @@ TFrmMailWriter::TFrmMailWriter(QWidget* aOwner) : TFrmPopupBase(aOwner) {
   OpenWriters().push_back(this);
 }
 
-TFrmMailWriter::~TFrmMailWriter() {
-  std::erase(OpenWriters(), this);
-}
+TFrmMailWriter::~TFrmMailWriter() { std::erase(OpenWriters(), this); }
 
 void TFrmMailWriter::BuildControls() {
   auto* client = new QWidget(Panel2);
@@ -452,9 +449,8 @@ void TFrmMailWriter::SetSenderHeader(inquiry::TMyIdMessage& aHeader, const std::
 }
 
 void TFrmMailWriter::SetReplyCaption(const std::string& aSubject) {
-  setWindowTitle(aSubject.empty()
-                     ? Q(LanguageText(kLangWriteMailCaption))
-                     : Q(aSubject + " - " + LanguageText(kLangWriteMailReplyCaption)));
+  setWindowTitle(aSubject.empty() ? Q(LanguageText(kLangWriteMailCaption))
+                                  : Q(aSubject + " - " + LanguageText(kLangWriteMailReplyCaption)));
 }
 
 void TFrmMailWriter::WriteTemplate(const char* aTemplate) {
@@ -528,13 +524,9 @@ void TFrmMailWriter::BringForward() {
   activateWindow();
 }
 
-void TFrmMailWriter::RequestBringForward() {
-  FMsgSys->Send<TWindowMessageId::WM_BringForward>();
-}
+void TFrmMailWriter::RequestBringForward() { FMsgSys->Send<TWindowMessageId::WM_BringForward>(); }
 
-void TFrmMailWriter::StartInitTimer() {
-  TimerWM_Init->start(TTimings::Current().WmInitDelay);
-}
+void TFrmMailWriter::StartInitTimer() { TimerWM_Init->start(TTimings::Current().WmInitDelay); }
 
 void TFrmMailWriter::TimerWM_InitTimer() {
   TimerWM_Init->stop();

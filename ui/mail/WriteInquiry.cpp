@@ -107,7 +107,8 @@ void TFrmWriteInquiry::DoNew(TRcResPath* aDefaultAccountResPath, TRcResPath* aTe
       TUiUtils::AlertConfirmationMsgDlg(kTextWriteMailTooManyWindows, mbtYesNO) != mrYes)
     return;
   auto* window = new TFrmWriteInquiry(nullptr);
-  Open(window, [&] { window->Inner_DoNew(aDefaultAccountResPath, aTemplateResPath, aLetterResPath); });
+  Open(window,
+       [&] { window->Inner_DoNew(aDefaultAccountResPath, aTemplateResPath, aLetterResPath); });
 }
 
 void TFrmWriteInquiry::DoReply(TRcResPath* aResPath, bool aToAll) {
@@ -151,8 +152,8 @@ std::string TFrmWriteInquiry::AccountEmail() const {
   return account ? account->Email() : std::string();
 }
 
-void TFrmWriteInquiry::Inner_DoNew(TRcResPath* aDefaultAccountResPath,
-                                   TRcResPath* aTemplateResPath, TRcResPath* /*aLetterResPath*/) {
+void TFrmWriteInquiry::Inner_DoNew(TRcResPath* aDefaultAccountResPath, TRcResPath* aTemplateResPath,
+                                   TRcResPath* /*aLetterResPath*/) {
   inquiry::CheckAccountPrefixedPath(aDefaultAccountResPath);
   FInquiryResPath = nullptr;
   FResPath = inquiry::AccountPathOf(aDefaultAccountResPath);
@@ -167,8 +168,8 @@ void TFrmWriteInquiry::Inner_DoNew(TRcResPath* aDefaultAccountResPath,
   SetSenderHeader(FInquiryComplex->MessageHeader(), account->Name(), account->Email(), true);
   if (aTemplateResPath == nullptr) WriteTemplate(":/mail/NewMail.html");
   SetNewMailCompletion();
-  setWindowTitle(QString::fromStdString(
-      inquiry::LanguageManager()->LanguageId(kLangWriteMailCaption)));
+  setWindowTitle(
+      QString::fromStdString(inquiry::LanguageManager()->LanguageId(kLangWriteMailCaption)));
   FInquiryResPath = FResPath->Append(FInquiry->ResId());
   Ui_InitToolbar();
   Ui_LoadContacts(FResPath.get());

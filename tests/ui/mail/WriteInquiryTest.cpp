@@ -95,10 +95,14 @@ TEST(MakeReplyRecipients, RepliesGoToReplyToElseTheSenderAndNeverOnlyToOneself) 
     std::vector<std::string> Expected;
   };
   const Case cases[] = {
-      {"reply-to wins", {Address("anna@buyer.de")}, {Address("sales@buyer.de")}, {}, {}, false,
+      {"reply-to wins",
+       {Address("anna@buyer.de")},
+       {Address("sales@buyer.de")},
+       {},
+       {},
+       false,
        {"sales@buyer.de"}},
-      {"else the sender", {Address("anna@buyer.de", "Anna")}, {}, {}, {}, false,
-       {"anna@buyer.de"}},
+      {"else the sender", {Address("anna@buyer.de", "Anna")}, {}, {}, {}, false, {"anna@buyer.de"}},
       {"each once, trimmed and in any case",
        {},
        {Address("sales@buyer.de"), Address(" SALES@Buyer.de "), Address("desk@buyer.de")},
@@ -151,9 +155,8 @@ class WriteInquiryTest : public QtAppTest {
     account->SetEmail(StandinServer::DemoMailAddress);
     account->SetPop3Password(StandinServer::DemoMailPassword);
     inquiry::AccountManager()->SaveAccount(account.get());
-    ui::SetEditorSurfaceFactory([](const QUrl&, QWidget* aParent) {
-      return new TextSurface(aParent);
-    });
+    ui::SetEditorSurfaceFactory(
+        [](const QUrl&, QWidget* aParent) { return new TextSurface(aParent); });
   }
   void TearDown() override {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -181,8 +184,8 @@ class WriteInquiryTest : public QtAppTest {
     TFrmWriteInquiry::DoNew(AccountPath().get(), nullptr, nullptr);
     EXPECT_EQ(Windows().size(), before + 1);
     auto* window = Windows().back();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Text(window)->Document.contains("zelkor_mail_html_focus"); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Text(window)->Document.contains("zelkor_mail_html_focus"); }));
     return window;
   }
   // An inquiry that a buyer sent to the account, with its mail.
@@ -225,14 +228,42 @@ TEST_F(WriteInquiryTest, SendChecksStopWithTheirBoxAndStoreNothing) {
     const char* Focus;
   };
   const Case cases[] = {
-      {"no recipient", {}, {}, {}, "Quote", {}, ui::mtWarning,
-       inquiry::LanguageManager()->LanguageId(6130), "FEdit"},
-      {"two To", {Address("a@buyer.de"), Address("b@buyer.de")}, {}, {}, "Quote", {},
-       ui::mtWarning, ui::kTextWriteMailOneRecipient, nullptr},
-      {"invalid Bcc", {}, {Address("a@buyer.de")}, {Address("nobody")}, "Quote", {}, ui::mtError,
-       "nobody " + lang6131, nullptr},
-      {"blank subject, No", {Address("a@buyer.de")}, {}, {}, "  ", {ui::mrNo},
-       ui::mtConfirmation, inquiry::LanguageManager()->LanguageId(6155), "edtSubject"},
+      {"no recipient",
+       {},
+       {},
+       {},
+       "Quote",
+       {},
+       ui::mtWarning,
+       inquiry::LanguageManager()->LanguageId(6130),
+       "FEdit"},
+      {"two To",
+       {Address("a@buyer.de"), Address("b@buyer.de")},
+       {},
+       {},
+       "Quote",
+       {},
+       ui::mtWarning,
+       ui::kTextWriteMailOneRecipient,
+       nullptr},
+      {"invalid Bcc",
+       {},
+       {Address("a@buyer.de")},
+       {Address("nobody")},
+       "Quote",
+       {},
+       ui::mtError,
+       "nobody " + lang6131,
+       nullptr},
+      {"blank subject, No",
+       {Address("a@buyer.de")},
+       {},
+       {},
+       "  ",
+       {ui::mrNo},
+       ui::mtConfirmation,
+       inquiry::LanguageManager()->LanguageId(6155),
+       "edtSubject"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -294,7 +325,8 @@ TEST_F(WriteInquiryTest, APassingSendStoresTheInquiryAndTheServiceGetsItInTheCho
     EXPECT_EQ(record->Buyer(), "pierre@acheteur.fr");
     auto mail = inquiry::InquiryManager()->LoadMailComplex(path.get());
     ASSERT_TRUE(mail);
-    EXPECT_EQ(mail->MessageHeader().From, (TMailAddressList{Address(StandinServer::DemoMailAddress, "王晓明")}));
+    EXPECT_EQ(mail->MessageHeader().From,
+              (TMailAddressList{Address(StandinServer::DemoMailAddress, "王晓明")}));
     EXPECT_TRUE(mail->NoCidHtmlBody()->ReadHtmlContent().find("zelkor_mail_html_focus") !=
                 std::string::npos);
 
