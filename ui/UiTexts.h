@@ -235,6 +235,102 @@ inline constexpr const char* kTextLoginPanelName = "登录";
 // saved again; the error's text only, never the account's token.
 inline constexpr const char* kLogLoginFlagsNotSaved =
     "login account not saved again after a flag change: %s";
+// Settings tab: the platform user's profile, company data and password.
+inline constexpr const char* kTextSettingTitle = "账户管理";
+inline constexpr const char* kTextSettingPersonal = "个人信息";
+inline constexpr const char* kTextSettingCompany = "企业信息";
+inline constexpr const char* kTextSettingPassword = "修改密码";
+inline constexpr const char* kTextConfirmChange = "确认修改";
+inline constexpr const char* kPromptNickname = "请输入您的昵称";
+inline constexpr const char* kCaptionSex = "性别：";
+inline constexpr const char* kSexItems[] = {"男", "女"};
+inline constexpr const char* kCaptionRealName = "真实姓名：";
+inline constexpr const char* kPromptRealName = "请输入您的真实姓名";
+inline constexpr const char* kCaptionEmail = "邮箱地址：";
+inline constexpr const char* kPromptEmail = "请输入您的邮箱";
+inline constexpr const char* kCaptionAddress = "详细地址：";
+inline constexpr const char* kPromptAddress = "请输入您的详细地址";
+inline constexpr const char* kPromptCompanyName = "请输入您的企业名称";
+inline constexpr const char* kCaptionContact = "联系姓名：";
+inline constexpr const char* kPromptContact = "请输入您的联系人姓名";
+inline constexpr const char* kCaptionContactEmail = "联系人邮箱：";
+inline constexpr const char* kPromptContactEmail = "请输入您的联系人邮箱";
+inline constexpr const char* kCaptionDepartment = "所在部门：";
+inline constexpr const char* kPromptDepartment = "请输入您的联系人所在部门";
+inline constexpr const char* kCaptionTel = "固定电话：";
+inline constexpr const char* kPromptTel = "请输入固定电话";
+inline constexpr const char* kCaptionPhone = "联系人手机：";
+inline constexpr const char* kPromptPhone = "请输入手机号码";
+inline constexpr const char* kCaptionCompanyAddress = "公司地址：";
+inline constexpr const char* kPromptCompanyAddress = "请输入您的公司地址";
+inline constexpr const char* kTextAdvancedInfo = "进阶信息";
+inline constexpr const char* kTextAdvancedInfoHint = "便于我们为您提供更加准确的服务";
+inline constexpr const char* kCaptionNature = "企业性质：";
+inline constexpr const char* kNatureItems[] = {"品牌商", "经销商", "工厂", "电商", "其他"};
+inline constexpr const char* kCaptionIndustry = "主营行业：";
+inline constexpr const char* kCaptionCount = "企业人数：";
+inline constexpr const char* kCountItems[] = {"10人以下", "10~50", "50~200", "200~500", "500以上"};
+inline constexpr const char* kTextChangeYourPassword = "修改您的密码";
+inline constexpr const char* kCaptionOldPassword = "旧密码：";
+inline constexpr const char* kCaptionNewPassword = "新密码：";
+inline constexpr const char* kCaptionNewPasswordAgain = "再次输入新密码：";
+// The picture chooser's filter: "所有图片|*.png;*.png;*.JPEG;*.bmp;*.jpg" in Qt's form.
+inline constexpr const char* kFilterHeadPicture = "所有图片 (*.png *.JPEG *.bmp *.jpg)";
+// Our own: the picture chooser's title.
+inline constexpr const char* kTextChooseHeadPicture = "选择头像图片";
+// Our own: a chosen file that is no picture.
+inline constexpr const char* kTextImageUnreadable = "无法读取该图片文件。";
+inline constexpr const char* kTextSavingAccount = "保存账户中...";
+inline constexpr const char* kTextSaveSucceeded = "保存成功";
+// Follows a required edit's prompt less its first five characters.
+inline constexpr const char* kTextMustNotBeEmpty = "不能为空请输入！";
+inline constexpr int kPromptLeadLength = 5;
+inline constexpr const char* kTextChooseProvince = "请选择公司所在省份";
+inline constexpr const char* kTextChooseCity = "请选择公司所在城市";
+inline constexpr const char* kTextPasswordRule = "密码必须是6—20位,包含字母或者数字下划线!";
+inline constexpr const char* kTextNewPasswordsDiffer = "新密码两次输入不一致，请重新输入！";
+inline constexpr const char* kTextPasswordChanged = "密码修改成功";
+inline constexpr const char* kTextPasswordChangeFailed = "密码修改失败请重新设置！";
+// The head of a user without a picture, in Skin/ of the program folder.
+inline constexpr const char* kSkinDefaultHead = "OHead.png";
+// Marks a row the user must fill.
+inline constexpr const char* kTextRequiredMark = "*";
+inline constexpr const char* kLogSettingIndustriesNotLoaded = "industries not listed: %s";
+inline constexpr const char* kLogSettingTokenNotSaved =
+    "login token not replaced after the password change: %s";
+// The provinces a company may name, in the order they are offered, with
+// their cities joined by "|" (the spellings as they were always stored).
+struct TProvinceCities {
+  const char* Province;
+  const char* Cities;
+};
+// clang-format off
+inline constexpr TProvinceCities kProvinceCities[] = {
+    {"北京", "东城|西城|崇文|宣武|朝阳|丰台|石景山|海淀|门头沟|房山|通州|顺义|昌平|大兴|平谷|怀柔|密云|延庆"},
+    {"上海", "黄浦|卢湾|徐汇|长宁|静安|普陀|闸北|虹口|杨浦|闵行|宝山|嘉定|浦东|金山|松江|青浦|南汇|奉贤|崇明"},
+    {"天津", "和平|东丽|河东|西青|河西|津南|南开|北辰|河北|武清|红挢|塘沽|汉沽|大港|宁河|静海|宝坻|蓟县"},
+    {"重庆", "万州|涪陵|渝中|大渡口|江北|沙坪坝|九龙坡|南岸|北碚|万盛|双挢|渝北|巴南|黔江|长寿|綦江|潼南|铜梁|大足|荣昌|壁山|梁平|城口|丰都|垫江|武隆|忠县|开县|云阳|奉节|巫山|巫溪|石柱|秀山|酉阳|彭水|江津|合川|永川|南川"},
+    {"河北", "石家庄|邯郸|邢台|保定|张家口|承德|廊坊|唐山|秦皇岛|沧州|衡水"},
+    {"山西", "太原|大同|阳泉|长治|晋城|朔州|吕梁|忻州|晋中|临汾|运城"},
+    {"内蒙古", "呼和浩特|包头|乌海|赤峰|呼伦贝尔盟|阿拉善盟|哲里木盟|兴安盟|乌兰察布盟|锡林郭勒盟|巴彦淖尔盟|伊克昭盟"},
+    {"辽宁", "沈阳|大连|鞍山|抚顺|本溪|丹东|锦州|营口|阜新|辽阳|盘锦|铁岭|朝阳|葫芦岛"},
+    {"吉林", "长春|吉林|四平|辽源|通化|白山|松原|白城|延边"},
+    {"黑龙江", "哈尔滨|齐齐哈尔|牡丹江|佳木斯|大庆|绥化|鹤岗|鸡西|黑河|双鸭山|伊春|七台河|大兴安岭"},
+    {"江苏", "南京|镇江|苏州|南通|扬州|盐城|徐州|连云港|常州|无锡|宿迁|泰州|淮安"},
+    {"浙江", "杭州|宁波|温州|嘉兴|湖州|绍兴|金华|衢州|舟山|台州|丽水"},
+    {"安徽", "合肥|芜湖|蚌埠|马鞍山|淮北|铜陵|安庆|黄山|滁州|宿州|池州|淮南|巢湖|阜阳|六安|宣城|亳州"},
+    {"福建", "福州|厦门|莆田|三明|泉州|漳州|南平|龙岩|宁德"},
+    {"江西", "南昌市|景德镇|九江|鹰潭|萍乡|新馀|赣州|吉安|宜春|抚州|上饶"},
+    {"山东", "济南|青岛|淄博|枣庄|东营|烟台|潍坊|济宁|泰安|威海|日照|莱芜|临沂|德州|聊城|滨州|菏泽"},
+    {"河南", "郑州|开封|洛阳|平顶山|安阳|鹤壁|新乡|焦作|濮阳|许昌|漯河|三门峡|南阳|商丘|信阳|周口|驻马店|济源"},
+    {"湖北", "武汉|宜昌|荆州|襄樊|黄石|荆门|黄冈|十堰|恩施|潜江|天门|仙桃|随州|咸宁|孝感|鄂州"},
+    {"湖南", "长沙|常德|株洲|湘潭|衡阳|岳阳|邵阳|益阳|娄底|怀化|郴州|永州|湘西|张家界"},
+    {"广东", "广州|深圳|珠海|汕头|东莞|中山|佛山|韶关|江门|湛江|茂名|肇庆|惠州|梅州|汕尾|河源|阳江|清远|潮州|揭阳|云浮"},
+    {"广西", "南宁|柳州|桂林|梧州|北海|防城港|钦州|贵港|玉林|南宁地区|柳州地区|贺州|百色|河池"},
+    {"海南", "海口|三亚"},
+    {"四川", "成都|绵阳|德阳|自贡|攀枝花|广元|内江|乐山|南充|宜宾|广安|达川|雅安|眉山|甘孜|凉山|泸州"},
+};
+// clang-format on
 
 // Store monitor tab: today's figures, the report links, the store's goods
 // and the offer to buy a store.

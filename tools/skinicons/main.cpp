@@ -377,6 +377,7 @@ int main(int argc, char** argv) {
       {"ComboArrow", 10, 6, ComboArrow},
       {"SearchIco", 18, 18, SearchIco},
       {"DeleteImage", 18, 18, DeleteImage},
+      {"OHead", 96, 96, Head},
   };
   for (const auto& picture : pictures)
     if (!Write(folder, picture.Name, picture.Width, picture.Height, picture.Drawing)) return 1;

@@ -5,6 +5,7 @@
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
 #include "ui/home/FrameHome.h"
+#include "ui/setting/FrameSetting.h"
 #include "ui/store/FrameStoreMonitor.h"
 
 namespace ui {
@@ -20,6 +21,8 @@ void RegisterScreens() {
   });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabStore,
                                [](QWidget* aParent) { return new TFreStoreMonitor(aParent); });
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabSetting,
+                               [](QWidget* aParent) { return new TFreSetting(aParent); });
 }
 
 }  // namespace ui

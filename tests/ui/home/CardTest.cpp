@@ -18,7 +18,7 @@
 #include "tests/support/FakeHttpServer.h"
 #include "tests/ui/home/HomeFixture.h"
 #include "ui/UiTexts.h"
-#include "ui/home/RoundImage.h"
+#include "ui/kit/RoundImage.h"
 #include "ui/kit/Skin.h"
 
 namespace orvane::test {

@@ -1,4 +1,4 @@
-#include "ui/home/RoundImage.h"
+#include "ui/kit/RoundImage.h"
 
 #include <QPainter>
 #include <QPainterPath>

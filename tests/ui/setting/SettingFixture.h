@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestEnv.h"
+#include "tests/support/mail/MailRoot.h"
+#include "tests/support/standin/StandinServer.h"
+#include "tests/support/ui/QtAppFixture.h"
+#include "tools/standin/RequestRecord.h"
+#include "ui/kit/FileChooser.h"
+#include "ui/setting/FrameSetting.h"
+
+namespace orvane::test {
+
+// Answers the file chooser from a list (then nothing) and remembers how it
+// was asked.
+class RecordingChooser : public ui::IFileChooser {
+ public:
+  QString ChooseOpenFile(QWidget*, const QString& aTitle, const QString& aFilter) override;
+
+  QStringList Answers;
+  QStringList Filters;
+  QStringList Titles;
+};
+
+// The settings frame as the main window hosts it, over the program's managers
+// (business layer and mail engine) against an in-process stand-in seeded with
+// tests/data/standin/settings-tab.json, with recording boxes and chooser.
+class SettingTest : public QtAppTest {
+ protected:
+  // The seed's users.
+  static constexpr const char* kUserId = "20001";
+  static constexpr const char* kPassword = "mei12345";
+  static constexpr const char* kOlderUserId = "20002";
+  static constexpr const char* kOlderPassword = "old12345";
+  static constexpr const char* kAddUser = "quellinSeverAction!addUser.action";
+  static constexpr const char* kChangePassword = "quellinSeverAction!changePassword.action";
+  static constexpr const char* kUpload = "fileAction!uploadFile.action";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Saves account "1" as the login does for that user, makes the frame in a
+  // shown window and runs Init as the main window does.
+  ui::TFreSetting* Open(const std::string& aUserId = kUserId,
+                        const std::string& aPassword = kPassword);
+  // Runs Init again (the tab chosen again) for the user of account "1".
+  void Reinit();
+  // Saves account "1" for that user with the token of aPassword.
+  void Login(const std::string& aUserId, const std::string& aPassword);
+  // No box open, no progress queue working or posting.
+  bool WaitIdle();
+  // The texts of the boxes shown so far.
+  std::vector<std::string> Boxes() const;
+  std::string LastBox() const;
+  std::vector<standin::TRecordedRequest> Sent(const char* aRoute) const;
+  // The value of a field of the last request of that route.
+  std::string LastField(const char* aRoute, const std::string& aName) const;
+  // The user of the stand-in as it holds it now.
+  const standin::TUser& StoredUser(const std::string& aUserId);
+  vostra::IResPath AccountPath() const;
+  // A picture file of its own, written into the test's folder.
+  std::filesystem::path WritePicture(const std::string& aName, Qt::GlobalColor aColor);
+  // The combo box's item texts.
+  static QStringList Items(const class QComboBox* aCombo);
+  // Clicks aButton as a user does and waits until its work is done.
+  void ClickAndWait(class QAbstractButton* aButton);
+
+  std::unique_ptr<StandinServer> FStandin;
+  std::unique_ptr<MailRoot> FRoot;
+  std::unique_ptr<QWidget> FWindow;
+  ui::TFreSetting* FFrame = nullptr;
+  std::shared_ptr<RecordingChooser> FChooser;
+  TempDir FFiles;
+  standin::TModel FSnapshot;
+};
+
+}  // namespace orvane::test
