@@ -53,6 +53,7 @@ namespace {
 
 constexpr int kFieldWidth = 320;
 constexpr int kComboWidth = 155;
+constexpr int kCaptionWidth = 130;
 constexpr int kSaveButtonWidth = 110;
 constexpr int kSaveButtonHeight = 34;
 
@@ -101,27 +102,29 @@ QPushButton* SaveButton(const char* aName, QWidget* aParent) {
   return button;
 }
 
-// One row of a form: the red mark of a required row, the caption, the field.
+// One row of a form: the caption, after the red mark of a required row, in
+// a column of one width on every page, then the field.
 void AddRow(QGridLayout* aGrid, const char* aCaption, QWidget* aField, bool aRequired) {
   const int row = aGrid->rowCount();
-  QWidget* parent = aGrid->parentWidget();
-  if (aRequired)
-    aGrid->addWidget(Caption(kTextRequiredMark, "SettingRequired", parent), row, 0,
-                     Qt::AlignRight | Qt::AlignVCenter);
-  aGrid->addWidget(Caption(aCaption, "SettingCaption", parent), row, 1,
-                   Qt::AlignRight | Qt::AlignVCenter);
-  aGrid->addWidget(aField, row, 2, Qt::AlignLeft | Qt::AlignVCenter);
+  auto* caption = new QWidget(aGrid->parentWidget());
+  caption->setFixedWidth(kCaptionWidth);
+  auto* line = new QHBoxLayout(caption);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(3);
+  line->addStretch(1);
+  if (aRequired) line->addWidget(Caption(kTextRequiredMark, "SettingRequired", caption));
+  line->addWidget(Caption(aCaption, "SettingCaption", caption));
+  aGrid->addWidget(caption, row, 0, Qt::AlignVCenter);
+  aGrid->addWidget(aField, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 QGridLayout* FormGrid(QBoxLayout* aPage, QWidget* aParent) {
   auto* holder = new QWidget(aParent);
   auto* grid = new QGridLayout(holder);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(8);
+  grid->setHorizontalSpacing(10);
   grid->setVerticalSpacing(16);
-  grid->setColumnMinimumWidth(0, 8);
-  grid->setColumnMinimumWidth(1, 120);
-  grid->setColumnStretch(3, 1);
+  grid->setColumnStretch(2, 1);
   aPage->addWidget(holder);
   return grid;
 }
@@ -423,7 +426,7 @@ QWidget* TFreSetting::BuildPasswordPage() {
     AddRow(grid, names.second, *edit, true);
   }
   BtnConfirm = SaveButton("BtnConfirm", page);
-  grid->addWidget(BtnConfirm, grid->rowCount(), 2, Qt::AlignLeft);
+  grid->addWidget(BtnConfirm, grid->rowCount(), 1, Qt::AlignLeft);
   column->addStretch(1);
   return page;
 }
