@@ -451,7 +451,6 @@ void TFreSetting::Init(const IResPath& aResPath) {
 
   TabControl1->setCurrentIndex(pgPersonal);
   BtnPersonal->setChecked(true);
-  EdtName->setFocus();
 
   FChina.clear();
   FChina.reserve(30);
@@ -531,6 +530,8 @@ void TFreSetting::InitDone(const TLoaded& aLoaded) {
   }
   Ui_UpdateAccount(aLoaded.Head);
   WireCompanyHandlers();
+  // Now that the overlay went, the nickname takes the keys.
+  EdtName->setFocus();
 }
 
 void TFreSetting::Ui_UpdateAccount(const QImage& aHead) {
