@@ -2,10 +2,14 @@
 // composite mail, on a mail of 5,000 tiny parts against a mail of one part
 // of the same size: the work should grow with the parts, not wait for the
 // disk once for each. The same with 1,000 parts shows the time per part,
-// and with 5,000 inline pictures, whose references the body names.
+// and with 5,000 inline pictures, whose references the body names. Since
+// every part becomes a file, the mail of 5,000 parts is also measured
+// against the floor the file system sets: the same 5,000 files written and
+// removed by the standard library alone, nothing parsed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int kPairs = 4;
 constexpr double kTarget = 10.0;
+// Parsing the mail and naming the files on top of writing them.
+constexpr double kFloorTarget = 3.0;
 
 fs::path PathOf(const std::string& aUtf8) { return vostra::platform::PathFromUtf8(aUtf8); }
 
@@ -126,6 +132,45 @@ BENCHMARK(BM_BuildOtherPartsVsOnePart)
     ->Args({1000, 0})
     ->Args({5000, 0})
     ->Args({5000, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Writes and removes aCount files of the size of a tiny part in aFolder, as
+// the standard library alone does it.
+void WriteAndRemoveFiles(const fs::path& aFolder, int aCount) {
+  auto file = [&](int aIndex) { return aFolder / ("p" + std::to_string(aIndex) + ".tmp"); };
+  for (int i = 0; i < aCount; ++i) {
+    std::ofstream out(file(i), std::ios::binary);
+    out << "GIF89a";
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file(i).string());
+  }
+  for (int i = 0; i < aCount; ++i) fs::remove(file(i));
+}
+
+void BM_BuildOtherPartsVsTheirFiles(benchmark::State& state) {
+  constexpr int kParts = 5000;
+  try {
+    auto& sandbox = orvane::bench::MailSandbox();
+    const fs::path floor = sandbox.Root() / "floor";
+    fs::create_directories(floor);
+    const std::string tinyFile = TempFile("tiny.eml", TinyPartsMail(kParts, false));
+    int parts = 0;
+    orvane::bench::TRatio ratio;
+    for (auto _ : state) {
+      ratio = orvane::bench::MeasurePairs(
+          kPairs, 1, [&] { parts = TakeApart(tinyFile); },
+          [&] { WriteAndRemoveFiles(floor, kParts); });
+      state.SetIterationTime(ratio.OursUs / 1e6);
+    }
+    if (parts != kParts) throw std::runtime_error("the mail lost parts");
+    orvane::bench::Report(state, "BuildOther 5000 parts, their 5000 files", ratio, kFloorTarget);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+BENCHMARK(BM_BuildOtherPartsVsTheirFiles)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
