@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "framework/server/HttpClient.h"
 #include "framework/util/Digest.h"
 #include "tests/standin/StandinTestSupport.h"
 
@@ -346,6 +347,29 @@ TEST(RouteContract, FileAndUpdateRoutes) {
   auto setup = client.Access().Download(standin.UpdateUrl() + "Update/Install/" + setupName, 100);
   ASSERT_TRUE(setup);
   EXPECT_TRUE(Bytes(setup).starts_with("#!/bin/sh"));
+}
+
+TEST(RouteContract, TheSignUpPageLeadsToThePageThatEndsTheSignUp) {
+  StandinServer standin;
+  vostra::THttpClient http;
+  // The seed's "registerUrl".
+  const std::string page = standin.RootUrl() + "account/register";
+  vostra::THttpResponse form = http.Get(page);
+  EXPECT_EQ(form.Status, 200);
+  EXPECT_EQ(form.Header("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(form.Body.find("action=\"/account/register/done\""), std::string::npos);
+  EXPECT_EQ(form.Body.find("clientLogin"), std::string::npos);
+
+  const std::size_t users = standin.Server().Snapshot().Users.size();
+  vostra::THttpResponse done = http.Post(page + "/done", "username=new&password=secret12",
+                                         "application/x-www-form-urlencoded");
+  EXPECT_EQ(done.Status, 200);
+  EXPECT_NE(done.Body.find("parvex/clientLogin!clientFunc.action?func=login"), std::string::npos);
+  // It makes nobody.
+  EXPECT_EQ(standin.Server().Snapshot().Users.size(), users);
+  // The site's other pages stay placeholders.
+  EXPECT_EQ(http.Get(standin.RootUrl() + "account/find-password").Status, 200);
+  EXPECT_EQ(http.Get(page + "/elsewhere").Status, 404);
 }
 
 }  // namespace

@@ -39,6 +39,25 @@ inline constexpr std::string_view kMountMailService = "/Quellin/";
 inline constexpr std::string_view kMountFileManager = "/FileManager/";
 // The pictures of the mail templates' attachment box (file-type icons).
 inline constexpr std::string_view kMountAttachIcon = "/attachicon/";
+// The product web site's sign-up page (the seed's "registerUrl") and the page
+// its form leads to, whose text tells the client that the account is made.
+inline constexpr std::string_view kMountRegister = "/account/register";
+inline constexpr std::string_view kRegisterPage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>注册</title>\n"
+    "<style>body{font-family:sans-serif;margin:40px;color:#1F2933}"
+    "label{display:block;margin:12px 0 4px}input{width:260px;padding:6px}"
+    "button{display:block;margin-top:18px;padding:8px 28px}</style></head>\n"
+    "<body><h1>注册新账户</h1>\n"
+    "<form method=\"post\" action=\"/account/register/done\">\n"
+    "<label for=\"username\">用户名</label><input id=\"username\" name=\"username\">\n"
+    "<label for=\"password\">密码</label>"
+    "<input id=\"password\" name=\"password\" type=\"password\">\n"
+    "<button id=\"submit\" type=\"submit\">注册</button>\n"
+    "</form></body></html>\n";
+inline constexpr std::string_view kRegisterDonePage =
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>注册完成</title></head>\n"
+    "<body><h1>注册完成</h1>\n"
+    "<p>parvex/clientLogin!clientFunc.action?func=login</p></body></html>\n";
 // The seeded raw mails that the inquiry and cloud-mail lists link to, below
 // the business server and the mail service.
 inline constexpr std::string_view kMailFilesFolder = "mail/";

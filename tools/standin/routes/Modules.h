@@ -18,6 +18,7 @@ void RegisterInquiryRoutes(TRouter& aRouter);
 void RegisterMailServiceRoutes(TRouter& aRouter);
 void RegisterFileManagerRoutes(TRouter& aRouter);
 void RegisterAttachIconRoutes(TRouter& aRouter);
+void RegisterSiteRoutes(TRouter& aRouter);
 
 using TModuleRegistration = void (*)(TRouter& aRouter);
 
@@ -26,6 +27,7 @@ inline constexpr TModuleRegistration AllModules[] = {
     RegisterProductRoutes,     RegisterCustomerRoutes,    RegisterAssistantRoutes,
     RegisterFileRoutes,        RegisterUpdateRoutes,      RegisterInquiryRoutes,
     RegisterMailServiceRoutes, RegisterFileManagerRoutes, RegisterAttachIconRoutes,
+    RegisterSiteRoutes,
 };
 
 }  // namespace standin
