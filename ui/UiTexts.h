@@ -217,6 +217,8 @@ inline constexpr const char* kTextInputAccount = "请输入账户！";
 inline constexpr const char* kTextInputPassword = "请输入密码！";
 inline constexpr const char* kTextWrongAccountOrPassword = "账户或密码错误，请重新输入！";
 inline constexpr const char* kTextRegisterDone = "注册成功，请登录后设置您的企业信息";
+// Our own: the sign-up window's title.
+inline constexpr const char* kTextRegisterTitle = "注册";
 // What the sign-up page shows once the account is made.
 inline constexpr const char* kTextRegisterDoneMarker = "parvex/clientLogin!clientFunc.action?func=";
 // The head picture of a user without one of their own.

@@ -27,6 +27,7 @@
 #include "ui/UiTexts.h"
 #include "ui/core/Timings.h"
 #include "ui/home/ElidedLabel.h"
+#include "ui/home/Register.h"
 #include "ui/home/ZoomText.h"
 #include "ui/kit/GoodError.h"
 #include "ui/kit/ProgressUtils.h"
@@ -853,7 +854,7 @@ void TFreHome::Text7Click() {
 
 void TFreHome::BtnRegClick() {
   WithCommonLink([] { return biz::BizConfigManager()->GetCommonRegisterUrl(); },
-                 [](const std::string& aLink) { TUiUtils::OpenUrl(aLink); });
+                 [](const std::string& aLink) { TFrmRegister::DoneRegister(aLink); });
 }
 
 }  // namespace ui

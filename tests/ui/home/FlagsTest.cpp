@@ -64,7 +64,9 @@ TEST_P(StartFlagsTest, FillTheEditsAndLogInOnlyWhenAsked) {
   EXPECT_EQ(FStandin->Server().RequestsOf(kLoginRoute).size(), row.LoggedIn ? 1u : 0u);
   EXPECT_EQ(Boxes(), row.Boxes);
   // A failed automatic login opens the panel for the box.
-  if (!row.Boxes.empty()) EXPECT_FALSE(FHome->PanLogin->isHidden());
+  if (!row.Boxes.empty()) {
+    EXPECT_FALSE(FHome->PanLogin->isHidden());
+  }
   // Loading the flags writes nothing.
   EXPECT_EQ(LogonValue("AutoLogon"), "");
   EXPECT_EQ(LogonValue("KeepUserAndPassword"), "");

@@ -1,18 +1,22 @@
 // The real program's home tab on a real X server: the counters, a login as
 // the demo user with "记住密码", the card, a counter's sign-on link, another
-// tab, the logout, and closing.
+// tab, the logout, the sign-up window, and closing.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -27,6 +31,18 @@
 
 namespace orvane::test {
 namespace {
+
+// The browser engine starts its processes with the first page.
+constexpr UiDriver::Ms kPageTimeOut{30000};
+
+// Whether the view shows more than its empty background. Main thread.
+bool HasPainted(QWidget* aView) {
+  const QImage shot = aView->grab().toImage();
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2)
+      if (shot.pixel(x, y) != shot.pixel(0, 0)) return true;
+  return false;
+}
 
 TEST(HomeE2E, LoginCardSignOnLinkOtherTabLogoutAndClosing) {
   if (qgetenv("QT_QPA_PLATFORM") != "xcb" || !std::getenv("DISPLAY"))
@@ -85,12 +101,35 @@ TEST(HomeE2E, LoginCardSignOnLinkOtherTabLogoutAndClosing) {
     EXPECT_EQ(aUi.OnMain([&] { return home->EdtAccount->text(); }), QString("demo"));
     aUi.Screenshot(window, "home_logged_out");
 
+    // "现在注册" opens the stand-in's sign-up page in a window of its own.
+    aUi.Click(home->BtnLogin);
+    ASSERT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
+    QWidget* form = aUi.OpenModal([&] { home->BtnReg->click(); }, kPageTimeOut);
+    ASSERT_TRUE(form);
+    auto* view = aUi.Find<QWebEngineView>("EmbeddedWB");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(
+        aUi.WaitUntil([&] { return view->title() == QString::fromUtf8("注册"); }, kPageTimeOut));
+    ASSERT_TRUE(aUi.WaitUntil([&] { return HasPainted(view); }, kPageTimeOut));
+    aUi.Screenshot(form, "register");
+    aUi.OnMain([&] {
+      view->page()->runJavaScript(
+          "document.getElementById('username').value = 'newcomer';"
+          "document.getElementById('password').value = 'secret12';"
+          "document.getElementById('submit').click();");
+    });
+    const AnsweredBox done = aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonOk), kPageTimeOut);
+    EXPECT_EQ(done.Text, QString::fromUtf8(ui::kTextRegisterDone));
+    EXPECT_TRUE(aUi.WaitUntil([&] { return !aUi.Find("FrmRegister"); }));
+
     ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
     aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
   });
 
   ui::SetUrlOpener(nullptr);
   EXPECT_EQ(code, 0);
+  if (HasFailure())
+    for (const std::string& line : sandbox.LogLines()) std::cerr << line << "\n";
 }
 
 }  // namespace

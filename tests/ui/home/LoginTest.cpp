@@ -64,7 +64,9 @@ TEST_P(LoginTableTest, ChecksSendsAndEndsAsTheAnswerSays) {
               std::make_pair(std::string("password"), StandinServer::Token(row.Password)));
   }
   EXPECT_EQ(FHome->Ctrl_GetLogin(), row.LoggedIn);
-  if (row.OpensPanel) EXPECT_FALSE(FHome->PanLogin->isHidden());
+  if (row.OpensPanel) {
+    EXPECT_FALSE(FHome->PanLogin->isHidden());
+  }
   if (row.SelectsAccount) {
     EXPECT_EQ(FHome->EdtAccount->selectedText(), QString::fromUtf8(row.Account));
     EXPECT_TRUE(FHome->EdtAccount->hasFocus());
