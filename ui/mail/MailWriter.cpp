@@ -403,15 +403,16 @@ void TFrmMailWriter::Ui_CreateBrowser() {
       [this](const QPoint& aAt) { return DesignerShowContextMenu(FSurface, aAt); });
   FSurface->SetPasteHook([this] { return PasteFromClipboard(FSurface); });
   FSurface->SetDesignMode(true);
-  ++FLoadsAsked;
   FSurface->LoadHtml(QString());
 }
 
 void TFrmMailWriter::EmbeddedWBDocumentComplete(bool aOk) {
   vostra::TLog::OFmt(vostra::lolDebug, kLogWriteMailDocumentComplete,
                      kTextEmbeddedWBDocumentComplete);
-  ++FLoadsDone;
-  if (FLoadsDone != FBodyLoad || !aOk) return;
+  // The surface reports a document only once nothing it was asked for
+  // waits behind it, so the first report after the body was asked for is
+  // the body's.
+  if (!std::exchange(FAwaitingBody, false) || !aOk) return;
   // The header texts go in once; a later load would add them again.
   if (auto block = std::exchange(FHtmlDocumentCompleteBlock, {})) block(FSurface);
   if (FHtmlDocumentCompleteBlockSplit) FHtmlDocumentCompleteBlockSplit(FSurface);
@@ -549,7 +550,7 @@ void TFrmMailWriter::Ui_UpdateMail() {
   FHtmlDocumentCompleteBlockSplit = [](IHtmlEditorSurface* aSurface) {
     aSurface->RunScript(RemoveMarkersScript());
   };
-  FBodyLoad = ++FLoadsAsked;
+  FAwaitingBody = true;
   FSurface->LoadFile(complex->NoCidHtmlBody()->FileName());
   Ui_SetTargetLanguage(RecordTargetLanguage());
 }

@@ -185,11 +185,8 @@ class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   TAddressEditScrollBox* FAddressEditScrollBox = nullptr;
   TDocumentStep FHtmlDocumentCompleteBlock;
   TDocumentStep FHtmlDocumentCompleteBlockSplit;
-  // Loads asked of the surface and loads it completed; the body's load is
-  // the one numbered FBodyLoad.
-  int FLoadsAsked = 0;
-  int FLoadsDone = 0;
-  int FBodyLoad = -1;
+  // The body was asked for and has not loaded yet.
+  bool FAwaitingBody = false;
   bool FSending = false;
   bool FClosing = false;
 };
