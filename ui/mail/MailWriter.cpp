@@ -197,6 +197,12 @@ TFrmMailWriter::TFrmMailWriter(QWidget* aOwner) : TFrmPopupBase(aOwner) {
 TFrmMailWriter::~TFrmMailWriter() { std::erase(OpenWriters(), this); }
 
 void TFrmMailWriter::BuildControls() {
+  auto* caption = new QLabel(Panel1);
+  caption->setObjectName("LabelCaption");
+  caption->setTextFormat(Qt::PlainText);
+  TitleLayout()->insertWidget(0, caption, 1);
+  connect(this, &QWidget::windowTitleChanged, caption, &QLabel::setText);
+
   auto* client = new QWidget(Panel2);
   client->setObjectName("pMain");
   ClientLayout()->addWidget(client, 1);
@@ -343,11 +349,12 @@ void TFrmMailWriter::BuildToolbar(QWidget* aBar) {
   BtnLang = new QPushButton(QString::fromUtf8(kTextWriteMailNoTranslation), aBar);
   BtnLang->setObjectName("BtnLang");
   BtnLang->setAccessibleName(QString::fromUtf8(kTextWriteMailLanguageName));
+  BtnLang->setMinimumHeight(26);
   row->addWidget(BtnLang);
   SendMail = new QPushButton(QString::fromUtf8(kTextWriteMailSend), aBar);
   SendMail->setObjectName("SendMail");
   TSkin::SetStyleLookup(SendMail, "DefaultRedButton");
-  SendMail->setMinimumWidth(80);
+  SendMail->setMinimumSize(80, 28);
   row->addWidget(SendMail);
   BuildLanguagePopup();
 
