@@ -82,13 +82,14 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
     inquiry::ServerDriver()->PriorityReceiveInquiry(account.get());
     Ref<TRcResPath> inquiryPath;
     ASSERT_TRUE(aUi.WaitUntil([&] {
-      auto record = inquiry::InquiryManager()->GetInquiryByCloudMessageid(account.get(), "INQ-1001");
+      auto record =
+          inquiry::InquiryManager()->GetInquiryByCloudMessageid(account.get(), "INQ-1001");
       if (record) inquiryPath = account->Append(record->ResId());
       return bool(record);
     }));
     inquiry::ServerDriver()->PriorityReceiveOneInquiry(inquiryPath.get());
-    ASSERT_TRUE(
-        aUi.WaitUntil([&] { return bool(inquiry::InquiryManager()->LoadMailComplex(inquiryPath.get())); }));
+    ASSERT_TRUE(aUi.WaitUntil(
+        [&] { return bool(inquiry::InquiryManager()->LoadMailComplex(inquiryPath.get())); }));
 
     aUi.OnMain([&] { ui::TFrmWriteInquiry::DoReply(inquiryPath.get(), false); });
     auto* window = aUi.OnMain([] {
@@ -99,13 +100,16 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
     auto* surface = window->Surface();
     auto script = [&](const QString& aScript) {
       auto result = std::make_shared<std::optional<QVariant>>();
-      aUi.OnMain([&] { surface->RunScript(aScript, [result](const QVariant& aValue) { *result = aValue; }); });
+      aUi.OnMain([&] {
+        surface->RunScript(aScript, [result](const QVariant& aValue) { *result = aValue; });
+      });
       EXPECT_TRUE(aUi.WaitUntil([&] { return result->has_value(); }));
       return result->value_or(QVariant());
     };
     ASSERT_TRUE(aUi.WaitUntil([&] {
-      return script("document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0 &&"
-                    " !document.getElementById('zelkor_mail_html_reply_original')")
+      return script(
+                 "document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0 &&"
+                 " !document.getElementById('zelkor_mail_html_reply_original')")
           .toBool();
     }));
 
@@ -120,11 +124,13 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
     ASSERT_TRUE(keys);
     aUi.Type(keys, "Dear Maria, our best price is below.");
     ASSERT_TRUE(aUi.WaitUntil([&] {
-      return script("document.body.textContent.indexOf('Dear Maria, our best price') >= 0").toBool();
+      return script("document.body.textContent.indexOf('Dear Maria, our best price') >= 0")
+          .toBool();
     }));
 
     aUi.Click(window->BtnLang);
-    auto* english = aUi.OnMain([&] { return window->LangPopup->findChild<QPushButton*>("LangBtn2"); });
+    auto* english =
+        aUi.OnMain([&] { return window->LangPopup->findChild<QPushButton*>("LangBtn2"); });
     ASSERT_TRUE(english);
     ASSERT_TRUE(aUi.WaitUntil([&] { return english->isVisible(); }));
     aUi.Screenshot(window->LangPopup, "mail_editor_languages");
