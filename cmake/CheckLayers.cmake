@@ -17,7 +17,9 @@ endif()
 # The screens: ui/core is Qt-free and stands on the framework alone; the
 # shared kit (ui/kit) and the program shell (the files of ui/ itself) stand on
 # the layers below, the core and the kit; an area folder also on its own
-# files and on the mail area (editors and viewer); ui/app on anything.
+# files and on the mail area (editors and viewer); ui/app on anything. The
+# web module (ui/web, a library of its own that the program loads) stands on
+# its interface in the kit alone.
 set(ui_shared "^(framework/|biz/|inquiry/|ui/(core|kit)/|ui/[^/]+$)")
 set(ui_area_rules "")
 foreach(area home goods store inquiry mail customer setting assistant develop update)
@@ -55,6 +57,7 @@ set(rules
     "ui/core ^(framework|ui/core)/"
     "ui/kit ${ui_shared}"
     "ui/app ^(framework|biz|inquiry|ui)/"
+    "ui/web ^ui/(kit/WebModule[.]h$|web/)"
     ${ui_area_rules}
     "ui ${ui_shared}"
     "updater ^(framework|updater)/"

@@ -139,8 +139,8 @@ int MainBody(TOrvaneApplication& aApp, const std::vector<vostra::ISingletonFacto
 }  // namespace
 
 int RunProgram(int& argc, char** argv, const std::vector<vostra::ISingletonFactory*>& aFactories) {
-  // The browser engine of the mail and sign-up pages shares its contexts with
-  // the widgets; that is settled before the application object exists.
+  // The web module, loaded later, shares its drawing with the windows: the
+  // web engine asks for this before the application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   TOrvaneApplication app(argc, argv);
   // The loop ends when the main window closes after the user confirmed it.
