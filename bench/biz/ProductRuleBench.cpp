@@ -4,7 +4,8 @@
 // GetPropertyRule when the rule it belongs to was the last one built (the
 // memo) and when it was not, and SearchRulePath through 50 rules of one
 // platform kind. VerifyProduct over a rule of 30 texts with patterns runs
-// against the same patterns matched with PCRE2 directly.
+// against the same patterns matched with PCRE2 directly, and those matches
+// with the framework's match and depth limits against the same without.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
@@ -28,6 +29,7 @@
 #include "biz/rule/ProductRuleLibraryManager.h"
 #include "biz/typ/ResType.h"
 #include "framework/typ/ResPath.h"
+#include "framework/util/Regex.h"
 #include "tests/support/biz/BizRoot.h"
 
 namespace {
@@ -525,13 +527,14 @@ class TPlainPatterns {
   TPlainPatterns(const TPlainPatterns&) = delete;
   TPlainPatterns& operator=(const TPlainPatterns&) = delete;
 
-  // The values of the pattern rule's properties, each against its pattern.
-  bool AllMatch() {
+  // The values of the pattern rule's properties, each against its pattern;
+  // with aContext its limits hold.
+  bool AllMatch(pcre2_match_context* aContext = nullptr) {
     for (int i = 0; i < kPatternRuleSize; ++i) {
       const std::size_t at = static_cast<std::size_t>(i) % kPatterns.size();
       const char* value = kPatterns[at].Value;
       if (pcre2_match(FCodes[at], reinterpret_cast<PCRE2_SPTR>(value), PCRE2_ZERO_TERMINATED, 0, 0,
-                      FMatch, nullptr) < 0)
+                      FMatch, aContext) < 0)
         return false;
     }
     return true;
@@ -570,5 +573,25 @@ BENCHMARK(BM_VerifyProductOverPatternsVsPcre2)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// What the match and depth limits that every pattern search keeps cost: the
+// same matches with a match context that sets the framework's limits, and
+// without one.
+void BM_PatternLimitsVsNone(benchmark::State& state) {
+  TPlainPatterns plain;
+  pcre2_match_context* limits = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(limits, vostra::TRegex::kDefaultMatchLimit);
+  pcre2_set_depth_limit(limits, vostra::TRegex::kDefaultDepthLimit);
+  Measure(
+      state, "pattern limits, 30 matches", 1.2, 100,
+      [&](int) {
+        if (!plain.AllMatch(limits)) throw std::runtime_error("no match");
+      },
+      [&](int) {
+        if (!plain.AllMatch()) throw std::runtime_error("no match");
+      });
+  pcre2_match_context_free(limits);
+}
+BENCHMARK(BM_PatternLimitsVsNone)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

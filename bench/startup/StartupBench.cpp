@@ -37,7 +37,9 @@ void StartUntilShown(const QString& aProgram, const QByteArray& aWindowClass,
     throw std::runtime_error(aProgram.toStdString() + " showed " + out.toStdString());
 }
 
-void BM_OrvaneStartVsBareWindow(benchmark::State& state) {
+// aProgram against the bare window, each start a fresh process with private
+// data, runtime and temporary folders.
+void MeasureStart(benchmark::State& aState, const QString& aProgram, const std::string& aName) {
   orvane::test::TempDir home;
   for (const char* sub : {"data", "run", "tmp", "config", "state"})
     std::filesystem::create_directories(home / sub);
@@ -50,24 +52,35 @@ void BM_OrvaneStartVsBareWindow(benchmark::State& state) {
   environment.insert("XDG_STATE_HOME", QString::fromStdString((home / "state").string()));
   environment.insert("TMPDIR", QString::fromStdString((home / "tmp").string()));
 
-  const QString orvane = QString::fromUtf8(ORVANE_START_PROGRAM);
   const QString bare = QString::fromUtf8(BARE_WINDOW_PROGRAM);
   orvane::bench::TRatio ratio;
-  for (auto _ : state) {
+  for (auto _ : aState) {
     try {
       // The first pair (not counted) also makes Orvane's data folder.
       ratio = orvane::bench::MeasurePairs(
-          kPairs, 1, [&] { StartUntilShown(orvane, "ui::TfrmMain", environment); },
+          kPairs, 1, [&] { StartUntilShown(aProgram, "ui::TfrmMain", environment); },
           [&] { StartUntilShown(bare, "QMainWindow", environment); });
     } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
+      aState.SkipWithError(e.what());
       return;
     }
-    state.SetIterationTime(ratio.OursUs / 1e6);
+    aState.SetIterationTime(ratio.OursUs / 1e6);
   }
-  orvane::bench::Report(state, "start to first window, Orvane", ratio, 1.2);
+  orvane::bench::Report(aState, aName, ratio, 1.2);
+}
+
+void BM_OrvaneStartVsBareWindow(benchmark::State& state) {
+  MeasureStart(state, QString::fromUtf8(ORVANE_START_PROGRAM), "start to first window, Orvane");
 }
 BENCHMARK(BM_OrvaneStartVsBareWindow)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_OrvaneWithWebEngineStartVsBareWindow(benchmark::State& state) {
+  MeasureStart(state, QString::fromUtf8(ORVANE_WEB_START_PROGRAM), "start, Qt WebEngine linked");
+}
+BENCHMARK(BM_OrvaneWithWebEngineStartVsBareWindow)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
