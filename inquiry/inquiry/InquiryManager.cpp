@@ -281,11 +281,21 @@ Ref<TIdList> TInquiryManager::GetInquiryBuyerIds(const TRcResPath* aRespath,
     }
   }
 
-  // Each group is one buyer on one platform; SQLite takes its other columns
-  // from the row of Max(Date), the buyer's newest inquiry.
-  auto groups = db.GetUniTable("select [id],[PlatformType],[Buyer],Max([Date]) as [Date]" + where +
-                                   " GROUP BY [PlatformType],[Buyer] COLLATE NOCASE",
-                               bind);
+  // Each group is one buyer on one platform, named by the buyer's newest
+  // inquiry as SQLite's Max names the row it takes: of equally new ones the
+  // first stored, and where none has a date the last stored. The groups are
+  // counted from the buyer index alone; only the one row that names each is
+  // looked up in the table, not every inquiry of the platform.
+  constexpr const char* kMember =
+      "from [CloudInquiry] i where i.[PlatformType] is g.[PlatformType] and "
+      "i.[Buyer] = g.[Buyer] COLLATE NOCASE and i.[DeleteFlag] = 0 and ";
+  auto groups = db.GetUniTable(
+      std::string("select coalesce((select i.[id] ") + kMember +
+          "i.[Date] = g.[Newest] order by i.[rowid] limit 1), (select i.[id] " + kMember +
+          "i.[Date] is null order by i.[rowid] desc limit 1)), g.[PlatformType], g.[Buyer] "
+          "from (select [PlatformType],[Buyer],Max([Date]) as [Newest]" +
+          where + " GROUP BY [PlatformType],[Buyer] COLLATE NOCASE) g",
+      bind);
   auto ids = MakeRef<TIdList>();
   for (; !groups->Eof(); groups->Next()) {
     if (filtered &&

@@ -204,7 +204,12 @@ TEST_F(InquiryTest, EquallyNewInquiriesGoByTheOrderTheyWereStored) {
       {.Id = "a1", .Platform = "P1", .Buyer = "ann", .Date = 5},
       {.Id = "m5", .Platform = "P1", .Buyer = "ANN", .Date = 5},
       {.Id = "b1", .Platform = "P1", .Buyer = "Ann", .Date = 2},
+      // A buyer whose inquiries have no date: the last stored names it.
+      {.Id = "n3", .Platform = "P1", .Buyer = "Bob"},
+      {.Id = "n1", .Platform = "P1", .Buyer = "bob"},
+      {.Id = "n2", .Platform = "P1", .Buyer = "BOB"},
   });
+  OpenDb()->ExecSQL("update [CloudInquiry] set [Date] = NULL where [Id] like 'n%'");
   auto answers = [&] {
     return std::vector<std::string>{
         Joined(Ids(Manager().GetInquiryBuyerIds(PlatformPath("P1").get()))),
@@ -214,7 +219,7 @@ TEST_F(InquiryTest, EquallyNewInquiriesGoByTheOrderTheyWereStored) {
             ->Last()
             ->Id()};
   };
-  const std::vector<std::string> expected{"z9", "b1,z9,a1,m5", "z9"};
+  const std::vector<std::string> expected{"z9,n2", "b1,z9,a1,m5", "z9"};
   EXPECT_EQ(answers(), expected);
   DropIndexes(*OpenDb());
   EXPECT_EQ(answers(), expected);
