@@ -7,7 +7,9 @@
 # Inside the framework, each folder stands on its own floor and the floors
 # below it (docs/architecture.md); a folder in no floor is refused. Below the
 # screens, no Qt header appears outside the source of biz's picture type
-# (which decodes images with Qt) and the updater's window.
+# (which decodes images with Qt) and the updater's window. Qt WebEngine's
+# headers appear only in the web module (ui/web), which no other folder
+# includes: the program loads it (ui/kit/WebModule.h).
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -19,7 +21,7 @@ endif()
 # the layers below, the core and the kit; an area folder also on its own
 # files and on the mail area (editors and viewer); ui/app on anything. The
 # web module (ui/web, a library of its own that the program loads) stands on
-# its interface in the kit alone.
+# Qt and on the interfaces it implements alone.
 set(ui_shared "^(framework/|biz/|inquiry/|ui/(core|kit)/|ui/[^/]+$)")
 set(ui_area_rules "")
 foreach(area home goods store inquiry mail customer setting assistant develop update)
@@ -57,7 +59,7 @@ set(rules
     "ui/core ^(framework|ui/core)/"
     "ui/kit ${ui_shared}"
     "ui/app ^(framework|biz|inquiry|ui)/"
-    "ui/web ^ui/(kit/WebModule[.]h$|web/)"
+    "ui/web ^ui/(kit/WebModule[.]h$|mail/HtmlEditorSurface[.]h$|web/)"
     ${ui_area_rules}
     "ui ${ui_shared}"
     "updater ^(framework|updater)/"
@@ -105,9 +107,14 @@ foreach(rule IN LISTS rules)
         set(target "${CMAKE_MATCH_1}")
         if(target MATCHES "(^|/)\\.\\./")
           list(APPEND violations "${name}: \"${target}\" climbs out of its folder")
+        elseif(target MATCHES "^ui/web/" AND NOT name MATCHES "^ui/web/")
+          list(APPEND violations "${name}: \"${target}\" is in the web module, which the program loads")
         elseif(target MATCHES "${project_include}" AND NOT target MATCHES "${allowed}")
           list(APPEND violations "${name}: \"${target}\" is above its layer")
         endif()
+      elseif(NOT name MATCHES "^ui/web/"
+             AND line MATCHES "#[ \t]*include[ \t]*<((QtWebEngine|QWebEngine)[A-Za-z]*(/[^>]*)?)>")
+        list(APPEND violations "${name}: <${CMAKE_MATCH_1}> is Qt WebEngine outside the web module")
       elseif(no_qt AND line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*(/[^>]*)?)>")
         list(APPEND violations "${name}: <${CMAKE_MATCH_1}> is Qt below the screens")
       endif()

@@ -1,15 +1,30 @@
 #include "ui/kit/WebModule.h"
 
 #include <QPluginLoader>
-#include <QString>
 
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
+#include "inquiry/mail/TempFileManager.h"
+#include "ui/kit/UiUtils.h"
 
 namespace ui {
 
 namespace {
 
+// The program's side of the web module.
+class TProgramWebHost : public IWebHost {
+ public:
+  void LogDebug(const std::string& aText) override { vostra::TLog::O(vostra::lolDebug, aText); }
+
+  bool HoldsTempFile(const QString& aLocalFile) override {
+    const inquiry::TTempFileManager* temp = inquiry::TempFileManager();
+    return temp && temp->HoldsFile(vostra::platform::PathFromUtf8(aLocalFile.toStdString()));
+  }
+
+  bool OpenUrl(const QString& aUrl) override { return TUiUtils::OpenUrl(aUrl.toStdString(), true); }
+};
+
+TProgramWebHost gHost;
 // Loaded once for the life of the program: the web engine does not unload.
 IWebModule* gModule = nullptr;
 
@@ -32,8 +47,13 @@ IWebModule* TWebModule::Instance(vostra::PtrError aError) {
     return vostra::TError::SetErrorResult<IWebModule*>(
         nullptr, aError, vostra::TError::Make(vostra::ecOtherError, why));
   }
-  gModule = module;
+  SetInstance(module);
   return gModule;
+}
+
+void TWebModule::SetInstance(IWebModule* aModule) {
+  gModule = aModule;
+  if (gModule) gModule->SetHost(&gHost);
 }
 
 }  // namespace ui

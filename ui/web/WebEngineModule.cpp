@@ -3,7 +3,12 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "ui/web/HtmlEditorSurface.h"
+#include "ui/web/WebHost.h"
+
 namespace ui {
+
+void TWebEngineModule::SetHost(IWebHost* aHost) { SetWebHost(aHost); }
 
 QWidget* TWebEngineModule::CreateView(QWidget* aParent) {
   auto* view = new QWebEngineView(aParent);
@@ -14,6 +19,16 @@ QWidget* TWebEngineModule::CreateView(QWidget* aParent) {
   settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
   return view;
+}
+
+IHtmlEditorSurface* TWebEngineModule::CreateHtmlEditorSurface(const QUrl& aRemotePrefix,
+                                                              QWidget* aParent) {
+  return new THtmlEditorSurface(aRemotePrefix, aParent);
+}
+
+TWebEngineModule& LinkedWebModule() {
+  static TWebEngineModule module;
+  return module;
 }
 
 }  // namespace ui

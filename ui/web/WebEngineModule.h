@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QObject>
-
 #include "ui/kit/WebModule.h"
 
 namespace ui {
 
-// The web module itself: the only code that links Qt WebEngine. The program
-// loads it through TWebModule the first time a screen needs a web surface.
-class TWebEngineModule : public QObject, public IWebModule {
-  Q_OBJECT
-  Q_PLUGIN_METADATA(IID ORVANE_WEB_MODULE_IID)
-  Q_INTERFACES(ui::IWebModule)
-
+// The web surfaces on Qt WebEngine. The module's plugin (WebModulePlugin.h)
+// is this; tests link it into themselves.
+class TWebEngineModule : public IWebModule {
  public:
+  void SetHost(IWebHost* aHost) override;
   QWidget* CreateView(QWidget* aParent) override;
+  IHtmlEditorSurface* CreateHtmlEditorSurface(const QUrl& aRemotePrefix, QWidget* aParent) override;
 };
+
+// The one module of a test program that links the web code into itself.
+TWebEngineModule& LinkedWebModule();
 
 }  // namespace ui

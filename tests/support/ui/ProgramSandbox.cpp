@@ -15,7 +15,7 @@ namespace {
 
 // What the build puts beside Orvane.
 const char* const kProgramFiles[] = {"Skin", "TranslateLanguage.ini", "AccountInfoTemplate.ini",
-                                     "AppProfilesLibrary.Prof"};
+                                     "AppProfilesLibrary.Prof", ORVANE_WEB_MODULE_FILE};
 
 void Check(bool aDone, const vostra::Ref<vostra::IError>& aError, const char* aWhat) {
   if (!aDone)

@@ -5,7 +5,9 @@
 
 #include "ui/OrvaneApplication.h"
 #include "ui/kit/MessageBoxPresenter.h"
-#include "ui/mail/MailWebProfile.h"
+#include "ui/kit/WebModule.h"
+#include "ui/web/MailWebProfile.h"
+#include "ui/web/WebEngineModule.h"
 
 namespace orvane::test {
 
@@ -33,12 +35,19 @@ class WebEngineAppEnvironment : public ::testing::Environment {
 }  // namespace
 
 void WebEngineAppTest::SetUp() {
-  if (!gApp) gApp = new ui::TOrvaneApplication(gArgc, gArgv);
+  if (!gApp) {
+    // As the program does before its application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    gApp = new ui::TOrvaneApplication(gArgc, gArgv);
+  }
+  // The web code linked into the test program stands in for the module.
+  ui::TWebModule::SetInstance(&ui::LinkedWebModule());
   FPresenter = std::make_shared<RecordingPresenter>();
   ui::SetMessageBoxPresenter(FPresenter);
 }
 
 void WebEngineAppTest::TearDown() {
+  ui::TWebModule::SetInstance(nullptr);
   ui::SetMessageBoxPresenter(nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -6,11 +6,17 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/platform/Paths.h"
+#include "inquiry/mail/TempFileManager.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/mail/MailRoot.h"
 #include "tests/support/ui/QtAppFixture.h"
+#include "ui/kit/UrlOpener.h"
 #include "ui/kit/WebModule.h"
 
 namespace orvane::test {
@@ -46,6 +52,17 @@ class WebModuleTest : public QtAppTest {
   }
 };
 
+// Keeps the host the program gives it.
+class TFakeWebModule : public ui::IWebModule {
+ public:
+  void SetHost(ui::IWebHost* aHost) override { Host = aHost; }
+  QWidget* CreateView(QWidget*) override { return nullptr; }
+  ui::IHtmlEditorSurface* CreateHtmlEditorSurface(const QUrl&, QWidget*) override {
+    return nullptr;
+  }
+  ui::IWebHost* Host = nullptr;
+};
+
 // The program does not carry the web engine: it comes with the module, the
 // first time a screen asks for it, and stays.
 TEST_F(WebModuleTest, TheWebEngineIsLoadedWhenAScreenFirstAsksForIt) {
@@ -65,6 +82,37 @@ TEST_F(WebModuleTest, TheWebEngineIsLoadedWhenAScreenFirstAsksForIt) {
   ASSERT_TRUE(view);
   EXPECT_EQ(view->parent(), &parent);
   EXPECT_STREQ(view->metaObject()->className(), "QWebEngineView");
+}
+
+// The module carries none of the program's code: what its pages may load and
+// the links they open are the program's to decide, through its host.
+TEST_F(WebModuleTest, AModuleAsksTheProgramWhichFilesItsPagesLoadAndWhichLinksOpen) {
+  TFakeWebModule fake;
+  ui::TWebModule::SetInstance(&fake);
+  EXPECT_EQ(ui::TWebModule::Instance(), &fake);
+  ASSERT_TRUE(fake.Host);
+  auto opener = std::make_shared<RecordingOpener>();
+  ui::SetUrlOpener(opener);
+  MailRoot root;
+  TempDir outside;
+
+  EXPECT_TRUE(fake.Host->OpenUrl("https://shop.example.com/offer?id=7"));
+  EXPECT_TRUE(fake.Host->OpenUrl("mailto:buyer@example.com"));
+  EXPECT_FALSE(fake.Host->OpenUrl("file:///etc/passwd"));
+  EXPECT_FALSE(fake.Host->OpenUrl("javascript:alert(1)"));
+  EXPECT_EQ(opener->Opened, (std::vector<std::string>{"https://shop.example.com/offer?id=7",
+                                                      "mailto:buyer@example.com"}));
+
+  const std::filesystem::path inside = inquiry::TempFileManager()->TempFolder() / "mail.html";
+  std::ofstream(inside) << "<p>mail</p>";
+  std::ofstream(outside / "mail.html") << "<p>mail</p>";
+  EXPECT_TRUE(fake.Host->HoldsTempFile(QString::fromStdString(inside.string())));
+  EXPECT_FALSE(fake.Host->HoldsTempFile(QString::fromStdString((outside / "mail.html").string())));
+  EXPECT_FALSE(fake.Host->HoldsTempFile(
+      QString::fromStdString((inquiry::TempFileManager()->TempFolder() / ".." / "x").string())));
+
+  ui::SetUrlOpener(nullptr);
+  ui::TWebModule::SetInstance(nullptr);
 }
 
 TEST_F(WebModuleTest, AMissingModuleIsAnErrorAndIsLookedForAgain) {

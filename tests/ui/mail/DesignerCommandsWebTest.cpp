@@ -19,7 +19,7 @@
 #include "tests/ui/mail/SurfaceWaits.h"
 #include "ui/UiTexts.h"
 #include "ui/mail/EwbEditDesignerHelper.h"
-#include "ui/mail/HtmlEditorSurface.h"
+#include "ui/web/HtmlEditorSurface.h"
 
 namespace orvane::test {
 namespace {

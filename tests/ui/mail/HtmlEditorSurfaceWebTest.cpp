@@ -18,8 +18,9 @@
 #include "tests/support/ui/WebEngineApp.h"
 #include "tests/ui/mail/SurfaceWaits.h"
 #include "ui/kit/UrlOpener.h"
-#include "ui/mail/HtmlEditorSurface.h"
-#include "ui/mail/MailWebPage.h"
+#include "ui/kit/WebModule.h"
+#include "ui/web/HtmlEditorSurface.h"
+#include "ui/web/MailWebPage.h"
 
 namespace orvane::test {
 namespace {
@@ -39,8 +40,14 @@ class HtmlEditorSurfaceTest : public WebEngineAppTest {
   void SetUp() override {
     WebEngineAppTest::SetUp();
     ui::SetUrlOpener(FOpener);
-    FSurface = std::make_unique<ui::THtmlEditorSurface>(
-        QUrl(QString::fromStdString(FStandin.Server().AttachIconUrl())));
+    // As a screen asks for it: through the web module.
+    ui::IWebModule* module = ui::TWebModule::Instance();
+    ASSERT_TRUE(module);
+    ui::IHtmlEditorSurface* surface = module->CreateHtmlEditorSurface(
+        QUrl(QString::fromStdString(FStandin.Server().AttachIconUrl())), nullptr);
+    FSurface.reset(dynamic_cast<ui::THtmlEditorSurface*>(surface));
+    ASSERT_TRUE(FSurface);
+    ASSERT_EQ(FSurface->Widget(), FSurface.get());
     FSurface->resize(600, 400);
     FSurface->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FSurface.get()));

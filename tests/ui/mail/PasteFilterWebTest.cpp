@@ -22,7 +22,7 @@
 #include "ui/UiTexts.h"
 #include "ui/mail/ClipbrdOnPaste.h"
 #include "ui/mail/EwbEditDesignerHelper.h"
-#include "ui/mail/HtmlEditorSurface.h"
+#include "ui/web/HtmlEditorSurface.h"
 
 namespace orvane::test {
 namespace {

@@ -1,10 +1,8 @@
-#include "ui/mail/MailRequestInterceptor.h"
+#include "ui/web/MailRequestInterceptor.h"
 
 #include <QDir>
 
-#include "framework/log/Log.h"
-#include "framework/platform/Paths.h"
-#include "inquiry/mail/TempFileManager.h"
+#include "ui/web/WebHost.h"
 
 namespace ui {
 
@@ -24,18 +22,13 @@ void TMailRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& aInfo) 
   if (Admits(aInfo.requestUrl())) return;
   aInfo.block(true);
   // Scheme and host only: links may carry tokens.
-  vostra::TLog::OFmt(vostra::lolDebug, "mail page: blocked a %s load from '%s'",
-                     aInfo.requestUrl().scheme().toStdString(),
-                     aInfo.requestUrl().host().toStdString());
+  WebHost().LogDebug("mail page: blocked a " + aInfo.requestUrl().scheme().toStdString() +
+                     " load from '" + aInfo.requestUrl().host().toStdString() + "'");
 }
 
 bool TMailRequestInterceptor::Admits(const QUrl& aUrl) const {
   if (aUrl.scheme() == "data") return true;
-  if (aUrl.isLocalFile()) {
-    const inquiry::TTempFileManager* temp = inquiry::TempFileManager();
-    return temp &&
-           temp->HoldsFile(vostra::platform::PathFromUtf8(aUrl.toLocalFile().toStdString()));
-  }
+  if (aUrl.isLocalFile()) return WebHost().HoldsTempFile(aUrl.toLocalFile());
   if (!FRemotePrefix.isValid() || FRemotePrefix.isEmpty() || !IsHttp(aUrl)) return false;
   if (aUrl.scheme() != FRemotePrefix.scheme() || !aUrl.userInfo().isEmpty() ||
       aUrl.host().compare(FRemotePrefix.host(), Qt::CaseInsensitive) != 0 ||

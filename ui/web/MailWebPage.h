@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "ui/mail/MailRequestInterceptor.h"
-#include "ui/mail/MailWebProfile.h"
+#include "ui/web/MailRequestInterceptor.h"
+#include "ui/web/MailWebProfile.h"
 
 namespace ui {
 

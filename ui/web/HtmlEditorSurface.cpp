@@ -1,4 +1,4 @@
-#include "ui/mail/HtmlEditorSurface.h"
+#include "ui/web/HtmlEditorSurface.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -13,8 +13,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
-#include "ui/kit/UiUtils.h"
-#include "ui/mail/MailWebPage.h"
+#include "ui/web/MailWebPage.h"
+#include "ui/web/WebHost.h"
 
 namespace ui {
 
@@ -217,7 +217,7 @@ void THtmlEditorSurface::OpenLinkAt(const QPoint& aPos) {
           .arg(aPos.y() / zoom);
   RunScript(script, [](const QVariant& aHref) {
     const QString href = aHref.toString();
-    if (!href.isEmpty()) TUiUtils::OpenUrl(href.toStdString(), true);
+    if (!href.isEmpty()) WebHost().OpenUrl(href);
   });
 }
 

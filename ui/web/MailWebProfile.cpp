@@ -1,4 +1,4 @@
-#include "ui/mail/MailWebProfile.h"
+#include "ui/web/MailWebProfile.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>

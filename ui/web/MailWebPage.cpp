@@ -1,10 +1,9 @@
-#include "ui/mail/MailWebPage.h"
+#include "ui/web/MailWebPage.h"
 
+#include <QFileInfo>
 #include <QWebEngineSettings>
 
-#include "framework/log/Log.h"
-#include "framework/platform/Paths.h"
-#include "ui/kit/UiUtils.h"
+#include "ui/web/WebHost.h"
 
 namespace ui {
 
@@ -25,7 +24,7 @@ TMailWebPage::TMailWebPage(const QUrl& aRemotePrefix, bool aRemoteFromLocal, QOb
 TMailWebPage::~TMailWebPage() { setUrlRequestInterceptor(nullptr); }
 
 void TMailWebPage::LoadFile(const std::filesystem::path& aFile) {
-  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(vostra::platform::PathToUtf8(aFile)));
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(aFile).filePath());
   StartOwnLoad(url);
   load(url);
 }
@@ -50,12 +49,12 @@ bool TMailWebPage::acceptNavigationRequest(const QUrl& aUrl, NavigationType aTyp
   if (aType == NavigationTypeLinkClicked) {
     const QString scheme = aUrl.scheme();
     if (scheme == "http" || scheme == "https" || scheme == "mailto") {
-      TUiUtils::OpenUrl(aUrl.toString(QUrl::FullyEncoded).toStdString(), true);
+      WebHost().OpenUrl(aUrl.toString(QUrl::FullyEncoded));
       return false;
     }
   }
-  vostra::TLog::OFmt(vostra::lolDebug, "mail page: refused a navigation to a %s address",
-                     aUrl.scheme().toStdString());
+  WebHost().LogDebug("mail page: refused a navigation to a " + aUrl.scheme().toStdString() +
+                     " address");
   return false;
 }
 

@@ -1,0 +1,62 @@
+# orvane_check_no_webengine(<target>...)
+# Fails the configuration when one of the targets links Qt WebEngine, directly
+# or through any library it links: only the web module (ui/web) may, so that
+# the engine's libraries load on first use and not at every start.
+
+# Appends to the variable named by out_var every target that aTarget links,
+# directly and through the libraries it links.
+function(_orvane_link_closure target out_var)
+  set(seen ${${out_var}})
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    # Named even where it is not a target: imported targets are seen only
+    # in the folder that found them and below.
+    list(APPEND seen ${current})
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND pending ${aliased})
+    endif()
+    get_target_property(type ${current} TYPE)
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(imported ${current} IMPORTED)
+      if(NOT imported)
+        list(APPEND properties LINK_LIBRARIES)
+      endif()
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(links ${current} ${property})
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link IN LISTS links)
+        # $<LINK_ONLY:x> and the like name x.
+        string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
+        if(link MATCHES "^[A-Za-z0-9_:.+-]+$")
+          list(APPEND pending ${link})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(orvane_check_no_webengine)
+  foreach(target IN LISTS ARGN)
+    set(closure "")
+    _orvane_link_closure(${target} closure)
+    foreach(link IN LISTS closure)
+      if(link MATCHES "^Qt6?::WebEngine")
+        message(FATAL_ERROR "${target} links ${link}: only the web module (ui/web) may link "
+                            "Qt WebEngine; reach it through ui::TWebModule (ui/kit/WebModule.h)")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

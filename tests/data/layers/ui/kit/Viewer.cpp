@@ -1,0 +1,3 @@
+#include <QWebEngineView>
+
+#include "ui/web/WebHost.h"

@@ -1,0 +1,3 @@
+#include <QWebEngineView>
+
+#include "ui/kit/WebModule.h"
