@@ -31,6 +31,7 @@
 #include "ui/home/FrameHome.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiSettings.h"
+#include "ui/kit/WebModule.h"
 #include "ui/mail/AddressEditScrollBox.h"
 #include "ui/mail/ClipbrdOnPaste.h"
 #include "ui/mail/EwbEditDesignerHelper.h"
@@ -77,14 +78,17 @@ class PartsWindow : public QWidget, public ui::IMailItemReceiver {
     recipients->addWidget(AddContact, 0, Qt::AlignTop);
     recipients->addWidget(Scroll, 1);
     column->addLayout(recipients);
-    Surface = new ui::THtmlEditorSurface(
-        QUrl(QString::fromStdString(ui::TUiSettings::Load().AttachIconUrl())), this);
-    column->addWidget(Surface, 1);
+    // As the program makes it: through the web module beside the program.
+    if (ui::IWebModule* web = ui::TWebModule::Instance()) {
+      Surface = web->CreateHtmlEditorSurface(
+          QUrl(QString::fromStdString(ui::TUiSettings::Load().AttachIconUrl())), this);
+      column->addWidget(Surface->Widget(), 1);
+      Surface->SetDesignMode(true);
+      Surface->SetPasteHook([this] { return ui::PasteFromClipboard(Surface); });
+      Surface->SetContextMenuHook(
+          [this](const QPoint& aAt) { return ui::DesignerShowContextMenu(Surface, aAt); });
+    }
     Box = new ui::TAddressEditScrollBox(Scroll, Flow, Edit, Template);
-    Surface->SetDesignMode(true);
-    Surface->SetPasteHook([this] { return ui::PasteFromClipboard(Surface); });
-    Surface->SetContextMenuHook(
-        [this](const QPoint& aAt) { return ui::DesignerShowContextMenu(Surface, aAt); });
     connect(AddContact, &QPushButton::clicked, this, [this] {
       ui::TfrmPopupContacts::ShowCustomer(
           this, AddContact->mapToGlobal(QPointF(0, AddContact->height())));
@@ -101,7 +105,7 @@ class PartsWindow : public QWidget, public ui::IMailItemReceiver {
   QLineEdit* Edit;
   QLabel* Template;
   QPushButton* AddContact;
-  ui::THtmlEditorSurface* Surface;
+  ui::IHtmlEditorSurface* Surface = nullptr;
   ui::TAddressEditScrollBox* Box;
 };
 
@@ -154,6 +158,7 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
       made->activateWindow();
       return made;
     });
+    ASSERT_TRUE(window->Surface) << "the web module beside the program was not loaded";
 
     // A mail with a picture of the icon folder and one of a buyer's server.
     const std::filesystem::path mail = inquiry::TempFileManager()->TempFolder() / "mail.html";
@@ -192,7 +197,7 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
       data->setText("office");
       QGuiApplication::clipboard()->setMimeData(data);
     });
-    aUi.Key(window->Surface->focusProxy(), Qt::Key_V, Qt::ControlModifier);
+    aUi.Key(window->Surface->Widget()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(aUi.WaitUntil([&] {
       return Evaluate(aUi, window, "document.body.innerHTML.indexOf('LED') >= 0").toBool();
     }));
