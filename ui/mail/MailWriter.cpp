@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/core/Types.h"
 #include "framework/log/Log.h"
@@ -40,6 +41,7 @@
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiSettings.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/WebModule.h"
 #include "ui/mail/AddressEditScrollBox.h"
 #include "ui/mail/ClipbrdOnPaste.h"
 #include "ui/mail/EwbEditDesignerHelper.h"
@@ -56,7 +58,11 @@ TEditorSurfaceFactory& SurfaceFactory() {
 
 IHtmlEditorSurface* MakeSurface(const QUrl& aRemotePrefix, QWidget* aParent) {
   if (const auto& factory = SurfaceFactory()) return factory(aRemotePrefix, aParent);
-  return new THtmlEditorSurface(aRemotePrefix, aParent);
+  vostra::Ref<vostra::IError> error;
+  IWebModule* web = TWebModule::Instance(&error);
+  // Without the web module beside the program no mail can be edited.
+  if (!web) throw vostra::Exception(vostra::TError::MessageOf(error));
+  return web->CreateHtmlEditorSurface(aRemotePrefix, aParent);
 }
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }

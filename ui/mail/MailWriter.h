@@ -37,7 +37,7 @@ class TMessageDispatcher;
 using TEditorSurfaceFactory =
     std::function<IHtmlEditorSurface*(const QUrl& aRemotePrefix, QWidget* aParent)>;
 // Puts a factory in place (tests: a surface that keeps the document as
-// text); an empty one puts the browser engine's back.
+// text); an empty one puts the web module's back.
 void SetEditorSurfaceFactory(TEditorSurfaceFactory aFactory);
 
 // What the two mail windows share: the subject, the recipient chips with
