@@ -10,6 +10,7 @@
 #include "framework/log/Log.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/WebModule.h"
 
 namespace ui {
 
@@ -45,7 +46,9 @@ TFrmRegister::TFrmRegister(const std::string& aUrl, QWidget* aParent)
   clientLayout->addWidget(Panel3);
   Panel3->installEventFilter(this);
 
-  FView = CreateRegisterView(
+  IWebModule* web = TWebModule::Instance();
+  if (!web) return;
+  FView = web->CreateRegisterView(
       FUrl, [this](const QString& aText) { DocumentComplete(aText); },
       [](const QUrl& aOutside) {
         TUiUtils::OpenUrl(aOutside.toString(QUrl::FullyEncoded).toStdString());
@@ -66,6 +69,12 @@ bool TFrmRegister::DoneRegister(const std::string& aUrl) {
   if (!IsWebPage(url)) {
     vostra::TLog::OFmt(vostra::lolWorn, "sign-up page not shown: scheme '%s', host '%s'",
                        url.scheme().toStdString(), url.host().toStdString());
+    return false;
+  }
+  // The page needs the web module beside the program.
+  vostra::Ref<vostra::IError> error;
+  if (!TWebModule::Instance(&error)) {
+    TUiUtils::AlertErrorMsgDlg(vostra::TError::MessageOf(error));
     return false;
   }
   TFrmRegister form(aUrl, QApplication::activeWindow());

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace ui {
 
-// What the sign-up window asks of the view that shows the site's page. The
+// What the sign-up window asks of the view that shows the site's page (the
+// web module makes it: IWebModule::CreateRegisterView). The
 // view's page runs its scripts (the site's form needs them) on a browser
 // profile of its own that keeps nothing on disk, and stays on the scheme,
 // host and port of its home address.
@@ -29,10 +30,5 @@ class IRegisterView {
  protected:
   ~IRegisterView() = default;
 };
-
-// The browser view of the sign-up page at aHome, a child of aParent named
-// "EmbeddedWB".
-IRegisterView* CreateRegisterView(const QUrl& aHome, IRegisterView::TDocumentComplete aOnComplete,
-                                  IRegisterView::TOpenOutside aOnOutside, QWidget* aParent);
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtPlugin>
 
+#include <functional>
 #include <string>
 
 #include "framework/error/Error.h"
@@ -13,6 +14,7 @@ class QWidget;
 namespace ui {
 
 class IHtmlEditorSurface;
+class IRegisterView;
 
 // What the web module asks of the program. The module carries none of the
 // program's code (a copy of it would hold singletons of its own), so its log
@@ -50,6 +52,14 @@ class IWebModule {
   // aParent owns its Widget(); deleting the surface deletes the widget.
   virtual IHtmlEditorSurface* CreateHtmlEditorSurface(const QUrl& aRemotePrefix,
                                                       QWidget* aParent) = 0;
+  // The view of the sign-up page at aHome (ui/home/RegisterView.h), a child
+  // of aParent named "EmbeddedWB": aOnComplete gets the plain text of each
+  // document it loaded, aOnOutside each address outside aHome's site that
+  // the page asked for.
+  virtual IRegisterView* CreateRegisterView(const QUrl& aHome,
+                                            std::function<void(const QString&)> aOnComplete,
+                                            std::function<void(const QUrl&)> aOnOutside,
+                                            QWidget* aParent) = 0;
 };
 
 // Loads the web module the first time it is asked for and gives it the

@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 
 #include "ui/web/HtmlEditorSurface.h"
+#include "ui/web/RegisterPage.h"
 #include "ui/web/WebHost.h"
 
 namespace ui {
@@ -24,6 +25,13 @@ QWidget* TWebEngineModule::CreateView(QWidget* aParent) {
 IHtmlEditorSurface* TWebEngineModule::CreateHtmlEditorSurface(const QUrl& aRemotePrefix,
                                                               QWidget* aParent) {
   return new THtmlEditorSurface(aRemotePrefix, aParent);
+}
+
+IRegisterView* TWebEngineModule::CreateRegisterView(const QUrl& aHome,
+                                                    std::function<void(const QString&)> aOnComplete,
+                                                    std::function<void(const QUrl&)> aOnOutside,
+                                                    QWidget* aParent) {
+  return new TRegisterView(aHome, std::move(aOnComplete), std::move(aOnOutside), aParent);
 }
 
 TWebEngineModule& LinkedWebModule() {

@@ -11,6 +11,10 @@ class TWebEngineModule : public IWebModule {
   void SetHost(IWebHost* aHost) override;
   QWidget* CreateView(QWidget* aParent) override;
   IHtmlEditorSurface* CreateHtmlEditorSurface(const QUrl& aRemotePrefix, QWidget* aParent) override;
+  IRegisterView* CreateRegisterView(const QUrl& aHome,
+                                    std::function<void(const QString&)> aOnComplete,
+                                    std::function<void(const QUrl&)> aOnOutside,
+                                    QWidget* aParent) override;
 };
 
 // The one module of a test program that links the web code into itself.

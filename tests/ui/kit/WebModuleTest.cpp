@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ class TFakeWebModule : public ui::IWebModule {
   void SetHost(ui::IWebHost* aHost) override { Host = aHost; }
   QWidget* CreateView(QWidget*) override { return nullptr; }
   ui::IHtmlEditorSurface* CreateHtmlEditorSurface(const QUrl&, QWidget*) override {
+    return nullptr;
+  }
+  ui::IRegisterView* CreateRegisterView(const QUrl&, std::function<void(const QString&)>,
+                                        std::function<void(const QUrl&)>, QWidget*) override {
     return nullptr;
   }
   ui::IWebHost* Host = nullptr;

@@ -1,11 +1,11 @@
-#include "ui/home/RegisterPage.h"
+#include "ui/web/RegisterPage.h"
 
 #include <QPointer>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include "framework/log/Log.h"
+#include "ui/web/WebHost.h"
 
 namespace ui {
 
@@ -40,8 +40,8 @@ bool TRegisterPage::acceptNavigationRequest(const QUrl& aUrl, NavigationType aTy
   // The page's own document and what its frames show stay inside; a link the
   // user follows elsewhere goes to the browser.
   if (aIsMainFrame && aType != NavigationTypeTyped) FOnOutside(aUrl);
-  vostra::TLog::OFmt(vostra::lolDebug, "sign-up page: kept a navigation to %s://%s from the page",
-                     aUrl.scheme().toStdString(), aUrl.host().toStdString());
+  WebHost().LogDebug("sign-up page: kept a navigation to " + aUrl.scheme().toStdString() + "://" +
+                     aUrl.host().toStdString() + " from the page");
   return false;
 }
 
@@ -71,10 +71,5 @@ TRegisterView::~TRegisterView() {
 }
 
 void TRegisterView::Open() { load(FHome); }
-
-IRegisterView* CreateRegisterView(const QUrl& aHome, IRegisterView::TDocumentComplete aOnComplete,
-                                  IRegisterView::TOpenOutside aOnOutside, QWidget* aParent) {
-  return new TRegisterView(aHome, std::move(aOnComplete), std::move(aOnOutside), aParent);
-}
 
 }  // namespace ui
