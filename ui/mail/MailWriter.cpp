@@ -32,6 +32,7 @@
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/mime/EmailAddress.h"
 #include "inquiry/util/MailUtils.h"
+#include "ui/FormMain.h"
 #include "ui/MessageDispatcher.h"
 #include "ui/UiTexts.h"
 #include "ui/core/SplitMarkers.h"
@@ -168,6 +169,14 @@ void FillColorBox(QComboBox* aBox, const QColor& aSelected) {
   aBox->setCurrentIndex(aBox->findData(aSelected));
 }
 
+// The busy cursor while the mail is built or stored.
+struct TBusyCursor {
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 std::vector<TFrmMailWriter*>& OpenWriters() {
   static std::vector<TFrmMailWriter*> writers;
   return writers;
@@ -176,6 +185,53 @@ std::vector<TFrmMailWriter*>& OpenWriters() {
 }  // namespace
 
 const std::vector<TFrmMailWriter*>& TFrmMailWriter::OpenWindows() { return OpenWriters(); }
+
+inquiry::TMailAddressList TFrmMailWriter::MakeReplyRecipients(
+    const inquiry::TMyIdMessage& aAnswered, const std::string& aAccountEmail, bool aToAll) {
+  auto same = [](const std::string& aLeft, const std::string& aRight) {
+    return vostra::SameText(vostra::Trim(aLeft), vostra::Trim(aRight));
+  };
+  inquiry::TMailAddressList to;
+  auto addOnce = [&](const inquiry::TMailAddress& aAddress) {
+    if (std::none_of(to.begin(), to.end(), [&](const inquiry::TMailAddress& aHeld) {
+          return same(aHeld.Address, aAddress.Address);
+        }))
+      to.push_back(aAddress);
+  };
+  for (const auto& address : aAnswered.ReplyTo.empty() ? aAnswered.From : aAnswered.ReplyTo)
+    addOnce(address);
+  if (aToAll) {
+    for (const auto& address : aAnswered.To) addOnce(address);
+    for (const auto& address : aAnswered.Cc) addOnce(address);
+  }
+  for (auto own = to.begin(); to.size() > 1 && own != to.end();) {
+    if (same(own->Address, aAccountEmail))
+      own = to.erase(own);
+    else
+      ++own;
+  }
+  return to;
+}
+
+bool TFrmMailWriter::MayOpenAnother(int aOpen) {
+  return aOpen < kOpenWindowsBeforeAsking ||
+         TUiUtils::AlertConfirmationMsgDlg(kTextWriteMailTooManyWindows, mbtYesNO) == mrYes;
+}
+
+QWidget* TFrmMailWriter::MainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* main = qobject_cast<TfrmMain*>(widget)) return main;
+  return nullptr;
+}
+
+bool TFrmMailWriter::SameMail(const inquiry::TRcResPath* aLeft, const inquiry::TRcResPath* aRight) {
+  return aLeft != nullptr && aRight != nullptr && aLeft->Count() > 0 && aRight->Count() > 0 &&
+         aLeft->At(0)->Equals(aRight->At(0)) && aLeft->Last()->Equals(aRight->Last());
+}
+
+bool TFrmMailWriter::SamePath(const inquiry::TRcResPath* aLeft, const inquiry::TRcResPath* aRight) {
+  return aLeft != nullptr && aRight != nullptr && aLeft->Equals(aRight);
+}
 
 void SetEditorSurfaceFactory(TEditorSurfaceFactory aFactory) {
   SurfaceFactory() = std::move(aFactory);
@@ -198,6 +254,9 @@ TFrmMailWriter::TFrmMailWriter(QWidget* aOwner) : TFrmPopupBase(aOwner) {
   FAddressEditScrollBox->SetMailContactList(FInquiryAddressList);
   Ui_CreateBrowser();
   OpenWriters().push_back(this);
+  // A window of the application closes with the program.
+  if (aOwner == nullptr)
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
 }
 
 TFrmMailWriter::~TFrmMailWriter() { std::erase(OpenWriters(), this); }
@@ -609,7 +668,6 @@ void TFrmMailWriter::SendMailClick() {
   if (FSending) return;
   FSending = true;
   SendMail->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::BusyCursor);
   FSurface->RunScript(InsertMarkersScript());
   FSurface->ToHtml([this](const QString& aHtml) {
     if (FClosing) return;
@@ -626,9 +684,7 @@ void TFrmMailWriter::SendMailClick() {
 }
 
 void TFrmMailWriter::SendChainEnded() {
-  if (!FSending) return;
   FSending = false;
-  QApplication::restoreOverrideCursor();
   if (!FClosing) SendMail->setEnabled(true);
 }
 
@@ -636,20 +692,17 @@ void TFrmMailWriter::Ctrl_SendMail(const QString& aHtml) {
   Ctrl_BuildMail(aHtml);
   const auto& header = MailComplex()->MessageHeader();
   if (header.To.empty() && header.Cc.empty() && header.Bcc.empty()) {
-    SendChainEnded();
     TUiUtils::AlertWarnMsgDlg(LanguageText(kLangWriteMailNoRecipient));
     FEdit->setFocus();
     return;
   }
   if (header.To.size() > 1) {
-    SendChainEnded();
     TUiUtils::AlertWarnMsgDlg(kTextWriteMailOneRecipient);
     return;
   }
   for (const auto* list : {&header.To, &header.Cc, &header.Bcc}) {
     for (const auto& address : *list) {
       if (!inquiry::IsValidEmail(address.Address)) {
-        SendChainEnded();
         TUiUtils::AlertErrorMsgDlg(address.Address + " " +
                                    LanguageText(kLangWriteMailInvalidAddress));
         return;
@@ -667,6 +720,7 @@ void TFrmMailWriter::Ctrl_SendMail(const QString& aHtml) {
 }
 
 void TFrmMailWriter::Ctrl_BuildMail(const QString& aHtml) {
+  const TBusyCursor busy;
   auto* complex = MailComplex();
   complex->Raw()->SetValid(false);
   auto& header = complex->MessageHeader();
@@ -685,13 +739,13 @@ void TFrmMailWriter::Ctrl_BuildMail(const QString& aHtml) {
 }
 
 void TFrmMailWriter::Ctrl_SaveMail(const QString& aHtml) {
+  const TBusyCursor busy;
   Ctrl_BuildMail(aHtml);
   Ctrl_StoreMail();
 }
 
 void TFrmMailWriter::Ctrl_PostSend() {
   Ctrl_QueueMail();
-  SendChainEnded();
   close();
 }
 

@@ -74,6 +74,13 @@ class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   // Every open mail window, in opening order.
   static const std::vector<TFrmMailWriter*>& OpenWindows();
 
+  // The recipients of a reply: the answered mail's Reply-To addresses, or
+  // its From ones, each once (trimmed, case ignored); with aToAll its To
+  // and Cc too; the account's own address dropped while another remains.
+  static inquiry::TMailAddressList MakeReplyRecipients(const inquiry::TMyIdMessage& aAnswered,
+                                                       const std::string& aAccountEmail,
+                                                       bool aToAll);
+
   // The mail being written.
   virtual inquiry::TRcMailComplex* MailComplex() const = 0;
   IHtmlEditorSurface* Surface() const { return FSurface; }
@@ -110,6 +117,38 @@ class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   using TDocumentStep = std::function<void(IHtmlEditorSurface* aSurface)>;
 
   explicit TFrmMailWriter(QWidget* aOwner);
+
+  // The open window of class T for which aSame holds; nil when none.
+  template <class T, class F>
+  static T* FindOpenWindow(F aSame) {
+    for (TFrmMailWriter* window : OpenWindows())
+      if (auto* found = qobject_cast<T*>(window); found && aSame(found)) return found;
+    return nullptr;
+  }
+  template <class T>
+  static int CountOpenWindows() {
+    int count = 0;
+    for (TFrmMailWriter* window : OpenWindows()) count += qobject_cast<T*>(window) != nullptr;
+    return count;
+  }
+  // From five open windows of a class on, the user is asked first; true to open.
+  static bool MayOpenAnother(int aOpen);
+  // The program's main window, the owner of reply and edit windows.
+  static QWidget* MainWindow();
+  // The same mail: the tab and the viewer name it by paths of different
+  // length, both beginning with the account and ending with the mail.
+  static bool SameMail(const inquiry::TRcResPath* aLeft, const inquiry::TRcResPath* aRight);
+  static bool SamePath(const inquiry::TRcResPath* aLeft, const inquiry::TRcResPath* aRight);
+  // Fills a new window; one that cannot be filled goes before it shows.
+  template <class F>
+  static void FillOrDrop(TFrmMailWriter* aWindow, F aFill) {
+    try {
+      aFill();
+    } catch (...) {
+      delete aWindow;
+      throw;
+    }
+  }
 
   // The record's target language (when the content loads).
   virtual int RecordTargetLanguage() const = 0;

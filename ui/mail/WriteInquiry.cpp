@@ -17,134 +17,57 @@
 #include "ui/kit/UiUtils.h"
 
 namespace ui {
-namespace {
 
 using inquiry::TRcResPath;
 
-bool SameAddress(const std::string& aLeft, const std::string& aRight) {
-  return vostra::SameText(vostra::Trim(aLeft), vostra::Trim(aRight));
-}
-
-void AddOnce(inquiry::TMailAddressList& aList, const inquiry::TMailAddress& aAddress) {
-  if (std::none_of(aList.begin(), aList.end(), [&](const inquiry::TMailAddress& aHeld) {
-        return SameAddress(aHeld.Address, aAddress.Address);
-      }))
-    aList.push_back(aAddress);
-}
-
-bool SamePath(const TRcResPath* aLeft, const TRcResPath* aRight) {
-  return aLeft != nullptr && aRight != nullptr && aLeft->Equals(aRight);
-}
-
-// The same inquiry: the tab and the viewer name it by paths of different
-// length, both beginning with the account and ending with the inquiry.
-bool SameInquiry(const TRcResPath* aLeft, const TRcResPath* aRight) {
-  return aLeft != nullptr && aRight != nullptr && aLeft->Count() > 0 && aRight->Count() > 0 &&
-         aLeft->At(0)->Equals(aRight->At(0)) && aLeft->Last()->Equals(aRight->Last());
-}
-
-TFrmWriteInquiry* FindOpen(const std::function<bool(TFrmWriteInquiry*)>& aSame) {
-  for (TFrmMailWriter* window : TFrmMailWriter::OpenWindows())
-    if (auto* editor = qobject_cast<TFrmWriteInquiry*>(window); editor && aSame(editor))
-      return editor;
-  return nullptr;
-}
-
-int CountOpen() {
-  return static_cast<int>(std::count_if(
-      TFrmMailWriter::OpenWindows().begin(), TFrmMailWriter::OpenWindows().end(),
-      [](TFrmMailWriter* aWindow) { return qobject_cast<TFrmWriteInquiry*>(aWindow) != nullptr; }));
-}
-
-QWidget* MainWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<TfrmMain*>(widget)) return main;
-  return nullptr;
-}
-
-// Fills a new window; one that cannot be filled goes again before it shows.
-template <class TFill>
-void Open(TFrmWriteInquiry* aWindow, TFill aFill) {
-  try {
-    aFill();
-  } catch (...) {
-    delete aWindow;
-    throw;
-  }
-}
-
-}  // namespace
-
 TFrmWriteInquiry::TFrmWriteInquiry(QWidget* aOwner) : TFrmMailWriter(aOwner) {
   setObjectName("FrmWriteInquiry");
-  // A window of the application closes with the program.
-  if (aOwner == nullptr)
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
-}
-
-inquiry::TMailAddressList TFrmWriteInquiry::MakeReplyRecipients(
-    const inquiry::TMyIdMessage& aAnswered, const std::string& aAccountEmail, bool aToAll) {
-  inquiry::TMailAddressList to;
-  for (const auto& address : aAnswered.ReplyTo.empty() ? aAnswered.From : aAnswered.ReplyTo)
-    AddOnce(to, address);
-  if (aToAll) {
-    for (const auto& address : aAnswered.To) AddOnce(to, address);
-    for (const auto& address : aAnswered.Cc) AddOnce(to, address);
-  }
-  for (auto own = to.begin(); to.size() > 1 && own != to.end();) {
-    if (SameAddress(own->Address, aAccountEmail))
-      own = to.erase(own);
-    else
-      ++own;
-  }
-  return to;
 }
 
 void TFrmWriteInquiry::DoNew(TRcResPath* aDefaultAccountResPath, TRcResPath* aTemplateResPath,
                              TRcResPath* aLetterResPath) {
   if (aDefaultAccountResPath == nullptr) return;
-  if (CountOpen() >= kOpenWindowsBeforeAsking &&
-      TUiUtils::AlertConfirmationMsgDlg(kTextWriteMailTooManyWindows, mbtYesNO) != mrYes)
-    return;
+  if (!MayOpenAnother(CountOpenWindows<TFrmWriteInquiry>())) return;
   auto* window = new TFrmWriteInquiry(nullptr);
-  Open(window,
-       [&] { window->Inner_DoNew(aDefaultAccountResPath, aTemplateResPath, aLetterResPath); });
+  FillOrDrop(window, [&] {
+    window->Inner_DoNew(aDefaultAccountResPath, aTemplateResPath, aLetterResPath);
+  });
 }
 
 void TFrmWriteInquiry::DoReply(TRcResPath* aResPath, bool aToAll) {
   if (aResPath == nullptr || !inquiry::IsAccountInquiryPath(aResPath)) return;
-  if (auto* open = FindOpen([&](TFrmWriteInquiry* aEditor) {
-        return SameInquiry(aEditor->FOriginalInquiryResPath.get(), aResPath);
+  if (auto* open = FindOpenWindow<TFrmWriteInquiry>([&](TFrmWriteInquiry* aEditor) {
+        return SameMail(aEditor->FOriginalInquiryResPath.get(), aResPath);
       })) {
     open->RequestBringForward();
     return;
   }
   auto* window = new TFrmWriteInquiry(MainWindow());
-  Open(window, [&] { window->Inner_DoReply(aResPath, aToAll); });
+  FillOrDrop(window, [&] { window->Inner_DoReply(aResPath, aToAll); });
 }
 
 void TFrmWriteInquiry::DoRelay(TRcResPath* aResPath) {
   if (aResPath == nullptr || !inquiry::IsAccountInquiryPath(aResPath)) return;
-  if (auto* open = FindOpen([&](TFrmWriteInquiry* aEditor) {
-        return SameInquiry(aEditor->FOriginalInquiryResPath.get(), aResPath);
+  if (auto* open = FindOpenWindow<TFrmWriteInquiry>([&](TFrmWriteInquiry* aEditor) {
+        return SameMail(aEditor->FOriginalInquiryResPath.get(), aResPath);
       })) {
     open->RequestBringForward();
     return;
   }
   auto* window = new TFrmWriteInquiry(nullptr);
-  Open(window, [&] { window->Inner_DoRelay(aResPath); });
+  FillOrDrop(window, [&] { window->Inner_DoRelay(aResPath); });
 }
 
 void TFrmWriteInquiry::DoEdit(TRcResPath* aInquiryResPath) {
   if (aInquiryResPath == nullptr || !inquiry::IsAccountInquiryPath(aInquiryResPath)) return;
-  if (auto* open = FindOpen([&](TFrmWriteInquiry* aEditor) {
+  if (auto* open = FindOpenWindow<TFrmWriteInquiry>([&](TFrmWriteInquiry* aEditor) {
         return SamePath(aEditor->FInquiryResPath.get(), aInquiryResPath);
       })) {
     open->RequestBringForward();
     return;
   }
   auto* window = new TFrmWriteInquiry(MainWindow());
-  Open(window, [&] { window->Inner_DoEdit(aInquiryResPath); });
+  FillOrDrop(window, [&] { window->Inner_DoEdit(aInquiryResPath); });
 }
 
 std::string TFrmWriteInquiry::AccountEmail() const {

@@ -34,13 +34,6 @@ class TFrmWriteInquiry : public TFrmMailWriter {
   // The saved inquiry mail of aInquiryResPath again.
   static void DoEdit(inquiry::TRcResPath* aInquiryResPath);
 
-  // The recipients of a reply: the answered mail's Reply-To addresses, or
-  // its From ones, each once (trimmed, case ignored); with aToAll its To
-  // and Cc too; the account's own address dropped while another remains.
-  static inquiry::TMailAddressList MakeReplyRecipients(const inquiry::TMyIdMessage& aAnswered,
-                                                       const std::string& aAccountEmail,
-                                                       bool aToAll);
-
   const inquiry::TRcResPath* ResPath() const { return FResPath.get(); }
   const inquiry::TRcResPath* InquiryResPath() const { return FInquiryResPath.get(); }
   const inquiry::TRcResPath* OriginalInquiryResPath() const {

@@ -22,8 +22,10 @@
 #include "framework/core/Ref.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/LanguageManager.h"
+#include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/mail/MailComplex.h"
+#include "inquiry/mail/TempFileManager.h"
 #include "inquiry/res/ResId.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/mail/MailRoot.h"
@@ -34,6 +36,7 @@
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/mail/AddressEditScrollBox.h"
 #include "ui/mail/HtmlEditorSurface.h"
+#include "ui/mail/WriteMail.h"
 
 namespace orvane::test {
 namespace {
@@ -206,13 +209,13 @@ class WriteInquiryTest : public QtAppTest {
     inquiry::InquiryManager()->SaveInquiry(AccountPath().get(), record.get());
     return path;
   }
-  void Send(TFrmWriteInquiry* aWindow) { QTest::mouseClick(aWindow->SendMail, Qt::LeftButton); }
+  void Send(ui::TFrmMailWriter* aWindow) { QTest::mouseClick(aWindow->SendMail, Qt::LeftButton); }
   std::size_t SentMails() { return FStandin.Server().Snapshot().SentMails.size(); }
 
   ui::TTimingsScope FTimings{&ui::TTimings::WmInitDelay, 0ms};
   StandinServer FStandin;
   MailRoot FRoot{{.ServiceUrl = FStandin.MailServiceUrl(),
-                  .ProgramConfig = "[QuellinServer]\nFileManagerServerUrl=" +
+                  .ProgramConfig = "[QuellinServer]\nMailSizeLimit=1\nFileManagerServerUrl=" +
                                    FStandin.FileManagerHost() + "\n"}};
 };
 
@@ -384,6 +387,35 @@ TEST_F(WriteInquiryTest, AReplyOpensOnceForTheTabsAndTheViewersPathOfOneInquiry)
   TFrmWriteInquiry::DoReply(AccountPath().get(), false);
   TFrmWriteInquiry::DoReply(nullptr, false);
   EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(WriteInquiryTest, ACloudMailAboveTheServicesLimitAsksAndCancelSendsNothing) {
+  ui::TFrmWriteMail::DoNew(AccountPath().get(), nullptr, nullptr);
+  ASSERT_EQ(ui::TFrmMailWriter::OpenWindows().size(), 1u);
+  auto* window = qobject_cast<ui::TFrmWriteMail*>(ui::TFrmMailWriter::OpenWindows().front());
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return dynamic_cast<TextSurface*>(window->Surface())
+        ->Document.contains("zelkor_mail_html_focus");
+  }));
+  window->Ui_AppendMailItem(Address("pierre@acheteur.fr"));
+  window->edtSubject->setText("Catalogue");
+  // Two MiB of attachment against a limit of one.
+  const auto big = inquiry::TempFileManager()->TempFolder() / "catalogue.pdf";
+  std::ofstream(big, std::ios::binary) << std::string(2 << 20, 'x');
+  window->MailComplex()->AttachmentFileList()->Add(
+      inquiry::TRcMailComplexAttachmentFile::Create(big.string(), "catalogue.pdf", false).get());
+  const Ref<TRcResPath> path(const_cast<TRcResPath*>(window->MailResPath()));
+  FPresenter->Answers = {ui::mrCancel};
+  Send(window);
+  ASSERT_EQ(FPresenter->Requests.size(), 1u);
+  const auto* languages = inquiry::LanguageManager();
+  EXPECT_EQ(FPresenter->Requests[0].Text,
+            languages->LanguageId(6132) + "\n\n" + languages->FormatLanguageText(6133, 1));
+  EXPECT_EQ(FPresenter->Requests[0].Buttons, ui::mbsOKCancel);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(inquiry::InquiryMailManager()->GetCloudMail(path.get()));
+  EXPECT_EQ(SentMails(), 0u);
 }
 
 }  // namespace
