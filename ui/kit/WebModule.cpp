@@ -2,6 +2,10 @@
 
 #include <QPluginLoader>
 
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 #include "framework/log/Log.h"
 #include "framework/platform/Paths.h"
 #include "inquiry/mail/TempFileManager.h"
@@ -22,6 +26,24 @@ class TProgramWebHost : public IWebHost {
   }
 
   bool OpenUrl(const QString& aUrl) override { return TUiUtils::OpenUrl(aUrl.toStdString(), true); }
+
+  QString WriteTempFile(const QString& aName, const QByteArray& aContent) override {
+    inquiry::TTempFileManager* temp = inquiry::TempFileManager();
+    if (!temp) return {};
+    const std::string name = temp->MakeTempFileName(aName.toStdString(), false);
+    if (name.empty()) return {};
+    const std::filesystem::path file = vostra::platform::PathFromUtf8(name);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(aContent.constData(), aContent.size());
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      vostra::TLog::O(vostra::lolError, "temporary file not written", name);
+      return {};
+    }
+    return QString::fromStdString(name);
+  }
 };
 
 TProgramWebHost gHost;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtPlugin>
 
@@ -15,6 +16,7 @@ namespace ui {
 
 class IHtmlEditorSurface;
 class IRegisterView;
+class IHtmlViewSurface;
 
 // What the web module asks of the program. The module carries none of the
 // program's code (a copy of it would hold singletons of its own), so its log
@@ -31,6 +33,9 @@ class IWebHost {
   // Hands an http, https or mailto link to the system, checked as every
   // link the program opens; false when it was refused or not opened.
   virtual bool OpenUrl(const QString& aUrl) = 0;
+  // Writes aContent into a new file of the mail engine's temporary folder,
+  // named after aName; its path, or empty when it could not be written.
+  virtual QString WriteTempFile(const QString& aName, const QByteArray& aContent) = 0;
 };
 
 // What the web module offers the screens. Qt WebEngine lives in that module
@@ -60,6 +65,10 @@ class IWebModule {
                                             std::function<void(const QString&)> aOnComplete,
                                             std::function<void(const QUrl&)> aOnOutside,
                                             QWidget* aParent) = 0;
+  // The read-only view of mails and messages from outside
+  // (ui/mail/HtmlViewSurface.h). aParent owns its Widget(); deleting the
+  // surface deletes the widget.
+  virtual IHtmlViewSurface* CreateHtmlViewSurface(QWidget* aParent) = 0;
 };
 
 // Loads the web module the first time it is asked for and gives it the

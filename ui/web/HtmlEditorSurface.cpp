@@ -5,13 +5,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 
 #include "ui/web/MailWebPage.h"
 #include "ui/web/WebHost.h"
@@ -19,29 +16,6 @@
 namespace ui {
 
 namespace {
-
-constexpr const char* kUserStyleScript = "orvane-user-style";
-
-// aText as a JavaScript string literal.
-QString Literal(const QString& aText) {
-  const QByteArray json = QJsonDocument(QJsonArray{aText}).toJson(QJsonDocument::Compact);
-  return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
-// Puts the rules into a style sheet of the editor's world that the
-// document adopts: the document's HTML never carries them.
-QString UserStyleSource(const QString& aCss) {
-  return QStringLiteral(
-             "(function(css) {"
-             "  if (!window.__orvaneUserSheet) {"
-             "    window.__orvaneUserSheet = new CSSStyleSheet();"
-             "    document.adoptedStyleSheets ="
-             "        document.adoptedStyleSheets.concat([window.__orvaneUserSheet]);"
-             "  }"
-             "  window.__orvaneUserSheet.replaceSync(css);"
-             "})(%1);")
-      .arg(Literal(aCss));
-}
 
 QWebEnginePage::WebAction PageAction(TEditAction aAction) {
   switch (aAction) {
@@ -113,17 +87,9 @@ void THtmlEditorSurface::ToHtml(THtmlProc aResult) {
 }
 
 void THtmlEditorSurface::SetUserStyleSheet(const QString& aCss) {
-  QWebEngineScriptCollection& scripts = FPage->scripts();
-  for (const QWebEngineScript& old : scripts.find(kUserStyleScript)) scripts.remove(old);
-  QWebEngineScript script;
-  script.setName(kUserStyleScript);
-  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  script.setWorldId(QWebEngineScript::ApplicationWorld);
-  script.setRunsOnSubFrames(false);
-  script.setSourceCode(UserStyleSource(aCss));
-  scripts.insert(script);
-  // The script reaches later documents; the one shown gets the rules now.
-  RunScript(UserStyleSource(aCss));
+  FPage->SetUserStyleSheet(aCss);
+  // The page's script reaches later documents; the one shown gets the rules now.
+  RunScript(TMailWebPage::UserStyleSource(aCss));
 }
 
 void THtmlEditorSurface::FocusBody() {

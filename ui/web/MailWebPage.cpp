@@ -1,11 +1,27 @@
 #include "ui/web/MailWebPage.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
 #include "ui/web/WebHost.h"
 
 namespace ui {
+
+namespace {
+
+constexpr const char* kUserStyleScript = "orvane-user-style";
+
+// aText as a JavaScript string literal.
+QString Literal(const QString& aText) {
+  const QByteArray json = QJsonDocument(QJsonArray{aText}).toJson(QJsonDocument::Compact);
+  return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+}  // namespace
 
 TMailWebPage::TMailWebPage(const QUrl& aRemotePrefix, bool aRemoteFromLocal, QObject* aParent)
     : QWebEnginePage(TMailWebProfileUse::Profile(), aParent), FInterceptor(aRemotePrefix) {
@@ -33,6 +49,33 @@ void TMailWebPage::LoadHtml(const QString& aHtml) {
   // The engine navigates to a data: URL that carries the text.
   StartOwnLoad(QUrl("data:"));
   setHtml(aHtml, QUrl());
+}
+
+// Puts the rules into a style sheet of the application's world that the
+// document adopts: the document's HTML never carries them.
+QString TMailWebPage::UserStyleSource(const QString& aCss) {
+  return QStringLiteral(
+             "(function(css) {"
+             "  if (!window.__orvaneUserSheet) {"
+             "    window.__orvaneUserSheet = new CSSStyleSheet();"
+             "    document.adoptedStyleSheets ="
+             "        document.adoptedStyleSheets.concat([window.__orvaneUserSheet]);"
+             "  }"
+             "  window.__orvaneUserSheet.replaceSync(css);"
+             "})(%1);")
+      .arg(Literal(aCss));
+}
+
+void TMailWebPage::SetUserStyleSheet(const QString& aCss) {
+  QWebEngineScriptCollection& scripts = this->scripts();
+  for (const QWebEngineScript& old : scripts.find(kUserStyleScript)) scripts.remove(old);
+  QWebEngineScript script;
+  script.setName(kUserStyleScript);
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(false);
+  script.setSourceCode(UserStyleSource(aCss));
+  scripts.insert(script);
 }
 
 void TMailWebPage::StartOwnLoad(const QUrl& aUrl) { FOwnLoad = aUrl; }

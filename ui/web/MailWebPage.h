@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -27,6 +28,13 @@ class TMailWebPage : private TMailWebProfileUse, public QWebEnginePage {
   void LoadFile(const std::filesystem::path& aFile);
   // Loads aHtml with a base that grants nothing.
   void LoadHtml(const QString& aHtml);
+
+  // Style rules for every later document, which the documents' HTML does
+  // not carry; replaces the rules set before.
+  void SetUserStyleSheet(const QString& aCss);
+  // A script of the application's world that gives the document shown the
+  // rules now.
+  static QString UserStyleSource(const QString& aCss);
 
   const TMailRequestInterceptor& Interceptor() const { return FInterceptor; }
 

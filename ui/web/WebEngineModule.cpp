@@ -4,6 +4,7 @@
 #include <QWebEngineView>
 
 #include "ui/web/HtmlEditorSurface.h"
+#include "ui/web/HtmlViewSurface.h"
 #include "ui/web/RegisterPage.h"
 #include "ui/web/WebHost.h"
 
@@ -32,6 +33,10 @@ IRegisterView* TWebEngineModule::CreateRegisterView(const QUrl& aHome,
                                                     std::function<void(const QUrl&)> aOnOutside,
                                                     QWidget* aParent) {
   return new TRegisterView(aHome, std::move(aOnComplete), std::move(aOnOutside), aParent);
+}
+
+IHtmlViewSurface* TWebEngineModule::CreateHtmlViewSurface(QWidget* aParent) {
+  return new THtmlViewSurface(aParent);
 }
 
 TWebEngineModule& LinkedWebModule() {

@@ -15,6 +15,7 @@ class TWebEngineModule : public IWebModule {
                                     std::function<void(const QString&)> aOnComplete,
                                     std::function<void(const QUrl&)> aOnOutside,
                                     QWidget* aParent) override;
+  IHtmlViewSurface* CreateHtmlViewSurface(QWidget* aParent) override;
 };
 
 // The one module of a test program that links the web code into itself.

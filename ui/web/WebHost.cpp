@@ -10,6 +10,7 @@ class TNoWebHost : public IWebHost {
   void LogDebug(const std::string&) override {}
   bool HoldsTempFile(const QString&) override { return false; }
   bool OpenUrl(const QString&) override { return false; }
+  QString WriteTempFile(const QString&, const QByteArray&) override { return {}; }
 };
 
 TNoWebHost gNoHost;

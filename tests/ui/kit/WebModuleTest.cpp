@@ -65,6 +65,7 @@ class TFakeWebModule : public ui::IWebModule {
                                         std::function<void(const QUrl&)>, QWidget*) override {
     return nullptr;
   }
+  ui::IHtmlViewSurface* CreateHtmlViewSurface(QWidget*) override { return nullptr; }
   ui::IWebHost* Host = nullptr;
 };
 
