@@ -402,4 +402,9 @@ inline constexpr int kLangWriteMailReplyTo = 6149;
 inline constexpr int kLangWriteMailReplySubject = 6150;
 inline constexpr int kLangWriteMailNoSubject = 6155;
 
+// The inquiry viewer.
+inline constexpr const char* kTextViewInquiryDelete = "删除";
+inline constexpr const char* kTextViewInquiryReply = "回复";
+inline constexpr const char* kTextViewInquiryFrom = "发件人：";
+
 }  // namespace ui

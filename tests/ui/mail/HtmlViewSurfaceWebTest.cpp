@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
-#include <QWebEngineScript>
 
 #include <memory>
 #include <optional>
@@ -17,7 +16,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/mail/MailRoot.h"
 #include "tests/support/ui/WebEngineApp.h"
-#include "tests/ui/mail/SurfaceWaits.h"
+#include "tests/ui/mail/ViewWaits.h"
 #include "ui/kit/UrlOpener.h"
 #include "ui/kit/WebModule.h"
 #include "ui/web/HtmlViewSurface.h"
@@ -89,15 +88,7 @@ class HtmlViewSurfaceTest : public WebEngineAppTest {
     return done && *loaded;
   }
 
-  // The value of aScript in the application's world (the page's own
-  // scripts are off).
-  QVariant Evaluate(const QString& aScript) {
-    std::optional<QVariant> result;
-    FSurface->page()->runJavaScript(aScript, QWebEngineScript::ApplicationWorld,
-                                    [&result](const QVariant& aValue) { result = aValue; });
-    if (!WaitFor([&] { return result.has_value(); })) return QVariant();
-    return *result;
-  }
+  QVariant Evaluate(const QString& aScript) { return EvaluateView(*FSurface, aScript); }
 
   void ClickElement(const char* aId) {
     const QVariantList at =
