@@ -95,6 +95,20 @@ TEST_F(RoundTrip, ProductSavedMovedShelvedAndPublished) {
                   R"({"productId":")" + id + R"(","productName":"Desk Fan XL","price":"39.9"})"});
   EXPECT_EQ(again["productId"], id);
   EXPECT_EQ(Product(kLibrary, id)["productName"], "Desk Fan XL");
+  // The group by its id, as the product editor names a chosen group, or by
+  // its name, as a user types it; the product keeps the group's name.
+  for (const char* group : {"G-LIGHT", "数码精选"}) {
+    SCOPED_TRACE(group);
+    FClient.Ok("product!addProductInfo.action",
+               {"accountId", kDemoId, "platformId", kLibrary, "productJson",
+                R"({"productId":")" + id + R"(","groupName":")" + group + R"("})"});
+  }
+  EXPECT_EQ(Product(kLibrary, id)["groupName"], "数码精选");
+  EXPECT_TRUE(Has(ProductPage(kLibrary, "", "G-DIGITAL"), id));
+  FClient.Ok("product!addProductInfo.action",
+             {"accountId", kDemoId, "platformId", kLibrary, "productJson",
+              R"({"productId":")" + id + R"(","groupName":"G-LIGHT"})"});
+  EXPECT_EQ(Product(kLibrary, id)["groupName"], "照明灯具");
   // A seed number stays a number when the client saves it as text.
   FClient.Ok("product!addProductInfo.action",
              {"accountId", kDemoId, "platformId", kLibrary, "productJson",

@@ -95,14 +95,15 @@ TJSONValue KeepKind(const TJSONValue& aOld, const TJSONValue& aNew) {
   return parsed.is_number() ? parsed : aNew;
 }
 
-// The group a saved product names by its group-name property; false when it
-// names a group the user does not have.
+// The group a saved product names by its group-name property: a group's id
+// (what the product editor sends for a chosen group), else a group's name
+// (what a user typed); false when it names no group the user has.
 bool GroupOfSaved(TUser& aUser, const TJSONValue& aJson, TProductGroup*& aGroup) {
-  aGroup = nullptr;
-  std::string name = TJsonObj::OptString(aJson, kPropGroupName);
-  if (name.empty()) return true;
+  const std::string named = TJsonObj::OptString(aJson, kPropGroupName);
+  aGroup = named.empty() ? nullptr : aUser.FindProductGroup(named);
+  if (named.empty() || aGroup) return true;
   for (TProductGroup& group : aUser.ProductGroups)
-    if (group.GroupName == name) aGroup = &group;
+    if (group.GroupName == named) aGroup = &group;
   return aGroup != nullptr;
 }
 
