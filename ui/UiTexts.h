@@ -334,6 +334,45 @@ inline constexpr TProvinceCities kProvinceCities[] = {
 };
 // clang-format on
 
+// The product editor, its picture frame, and the publish and group dialogs
+// of the goods area.
+inline constexpr const char* kCaptionAddGoods = "添加商品";
+inline constexpr const char* kCaptionEditGoods = "编辑商品";
+inline constexpr const char* kTextGoodsTo = "至";
+// The platform name the editor shows until it is told another.
+inline constexpr const char* kTextDefaultPlatformName = "商品总库";
+inline constexpr const char* kTextButtonSave = "保存";
+inline constexpr const char* kTextSavingGoods = "保存商品中...";
+inline constexpr const char* kTextColon = "：";
+inline constexpr const char* kTextMustInputMark = "*";
+// Our own: the file button of a file row, and what a row says when its rule
+// gives no hint.
+inline constexpr const char* kTextBrowseFile = "选择文件";
+inline constexpr const char* kTextInvalidInput = "填写的内容不符合要求";
+inline constexpr const char* kCaptionProductImages = "产品图片：";
+inline constexpr const char* kCaptionChooseProductImage = "选择关联产品图片";
+inline constexpr const char* kFilterProductImages = "支持所有图片 (*.png *.jpg *.jpeg *.gif)";
+inline constexpr const char* kTextAddImage = "+";
+// Our own: a picture on its way, one that did not come.
+inline constexpr const char* kTextImageLoading = "加载中…";
+inline constexpr const char* kTextImageNotShown = "无法显示图片";
+inline constexpr const char* kTextDeleteImage = "删除图片";
+inline constexpr const char* kTextChooseIndustry = "选择行业";
+// Publishing ("铺货") library goods to stores.
+inline constexpr const char* kTextChoosePlatforms = "请选择需要关联的平台";
+inline constexpr const char* kTextSelectedCount = "共选择";
+inline constexpr const char* kTextGoodsUnit = "件商品";
+inline constexpr const char* kTextSelectAll = "全选";
+inline constexpr const char* kTextButtonPublish = "铺货";
+inline constexpr const char* kTextNoPlatformChosen =
+    "未选择任何平台，无法完成铺货\n\r请先选择需要铺货的平台。然后进行铺货";
+inline constexpr const char* kTextPublished = "商品已铺货到指定平台，请到平台待修改商品中补全信息";
+inline constexpr const char* kFormatPublishFailed = "您有 %d 个商品未铺货成功！";
+// Moving goods into a library group.
+inline constexpr const char* kTextNoGroupChosen = "未选择任何分组！不能进行后续操作";
+// Our own: the title of the group dialog.
+inline constexpr const char* kCaptionModifyGroup = "选择分组";
+
 // Store monitor tab: today's figures, the report links, the store's goods
 // and the offer to buy a store.
 inline constexpr const char* kTextFigureExposure = "曝光次数";

@@ -378,22 +378,28 @@ bool TPlatformDelegate::UpdateItem(const Ref<IArcObject>& aObject, const Ref<IAd
     return true;
   }
   row.SetVisible(true);
+  ShowKindPicture(aItem, kind, name, kImageWidth, true);
+  return true;
+}
+
+void TPlatformDelegate::ShowKindPicture(const Ref<IAdapterItem>& aItem, const std::string& aKind,
+                                        const std::string& aName, int aImageWidth, bool aIsWhite) {
+  const TRow row(aItem);
   auto* image = row.Element<QLabel>("ItemImage");
-  if (!image) return true;
-  image->setFixedWidth(kImageWidth);
-  const std::optional<int> number = NumberOf(kind);
-  const QPixmap icon = number ? TUiUtils::GetPlatformImage(*number, true) : QPixmap();
+  if (!image) return;
+  image->setFixedWidth(aImageWidth);
+  const std::optional<int> number = NumberOf(aKind);
+  const QPixmap icon = number ? TUiUtils::GetPlatformImage(*number, aIsWhite) : QPixmap();
   if (!icon.isNull()) {
     image->setPixmap(icon);
     image->show();
   } else {
     image->clear();
     image->hide();
-    row.SetText(QString::fromStdString(name));
+    row.SetText(QString::fromStdString(aName));
   }
   // The name shows only where the kind has no picture.
   if (auto* text = row.Element("text")) text->setVisible(icon.isNull());
-  return true;
 }
 
 }  // namespace ui

@@ -234,6 +234,12 @@ class TPlatformDelegate : public TObjectAdapter::TItemDelegateBase {
                   const vostra::Ref<IAdapterItem>& aItem) override;
   void ClearOwner() { FOwner = nullptr; }
 
+  // Fills a store's row: the picture of its platform kind aKind (white or
+  // coloured) aImageWidth wide in "ItemImage", or, for a kind without one,
+  // the name aName in the row's text. The element "text" shows only then.
+  static void ShowKindPicture(const vostra::Ref<IAdapterItem>& aItem, const std::string& aKind,
+                              const std::string& aName, int aImageWidth, bool aIsWhite);
+
  protected:
   ~TPlatformDelegate() override = default;
 
