@@ -55,8 +55,8 @@ TFrmAddImage::TFrmAddImage(QWidget* aParent) : QWidget(aParent) {
   auto* captionColumn = new QWidget(this);
   captionColumn->setFixedWidth(kCaptionWidth);
   auto* captionLayout = new QHBoxLayout(captionColumn);
-  captionLayout->setContentsMargins(0, 12, 10, 0);
-  captionLayout->setSpacing(0);
+  captionLayout->setContentsMargins(0, 6, 0, 0);
+  captionLayout->setSpacing(2);
   MustInput = new QLabel(QString::fromUtf8(kTextMustInputMark), captionColumn);
   MustInput->setObjectName("MustInput");
   TSkin::SetStyleLookup(MustInput, "GoodsMustInput");
@@ -67,6 +67,7 @@ TFrmAddImage::TFrmAddImage(QWidget* aParent) : QWidget(aParent) {
   captionLayout->addWidget(MustInput, 0, Qt::AlignTop);
   captionLayout->addWidget(Caption, 0, Qt::AlignTop);
   row->addWidget(captionColumn, 0, Qt::AlignTop);
+  row->addSpacing(10);
 
   auto* pictures = new QWidget(this);
   auto* picturesLayout = new QVBoxLayout(pictures);
@@ -87,8 +88,7 @@ TFrmAddImage::TFrmAddImage(QWidget* aParent) : QWidget(aParent) {
     Im[i] = new QLabel(slot);
     Im[i]->setObjectName(Numbered("Im", i));
     TSkin::SetStyleLookup(Im[i], "GoodsImage");
-    Im[i]->setGeometry((kCellWidth - kPictureWidth) / 2, (kCellHeight - kPictureHeight) / 2,
-                       kPictureWidth, kPictureHeight);
+    Im[i]->setGeometry(0, (kCellHeight - kPictureHeight) / 2, kPictureWidth, kPictureHeight);
     Im[i]->setAlignment(Qt::AlignCenter);
     Im[i]->setTextFormat(Qt::PlainText);
     Im[i]->setCursor(Qt::PointingHandCursor);
@@ -110,7 +110,8 @@ TFrmAddImage::TFrmAddImage(QWidget* aParent) : QWidget(aParent) {
     BtnDel[i]->setToolTip(QString::fromUtf8(kTextDeleteImage));
     TSkin::SetStyleLookup(BtnDel[i], "GoodsDeleteImage");
     BtnDel[i]->setFixedSize(kDeleteSize, kDeleteSize);
-    BtnDel[i]->move(Im[i]->geometry().right() - kDeleteSize + 1, Im[i]->geometry().top());
+    // At the picture's top right corner, a little over its edge.
+    BtnDel[i]->move(Im[i]->geometry().right() - kDeleteSize + 6, Im[i]->geometry().top() - 6);
     BtnDel[i]->setAutoDefault(false);
     connect(BtnDel[i], &QPushButton::clicked, this, [this, i] { Delete(i); });
 
@@ -278,8 +279,8 @@ void TFrmAddImage::ShowPicture(int aIndex) {
   switch (entry.State) {
     case TState::Shown: {
       const qreal ratio = devicePixelRatioF();
-      QPixmap pixmap = QPixmap::fromImage(entry.Image.scaled(
-          image->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      QPixmap pixmap = QPixmap::fromImage(
+          entry.Image.scaled(image->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));
       pixmap.setDevicePixelRatio(ratio);
       image->setPixmap(pixmap);
       break;

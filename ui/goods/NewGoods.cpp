@@ -164,9 +164,9 @@ class TfrmNewGoods::TLoad : public vostra::TArcObject {
     RulePath = rules->SearchRulePath(StorePath, classId);
     Rule = RulePath ? rules->GetRule(RulePath) : nullptr;
     if (!Rule) return;
-    Visitor = biz::BizResourceManager()->List(
-        RulePath, biz::ResType_ProductPropertyRule,
-        MakeRef<biz::TListProductPropertyRuleOption>(true), aError);
+    Visitor =
+        biz::BizResourceManager()->List(RulePath, biz::ResType_ProductPropertyRule,
+                                        MakeRef<biz::TListProductPropertyRuleOption>(true), aError);
     const biz::TProductRule& rule = *Rule->OProductRule();
     for (int i = 0; i < rule.Count(); ++i) {
       TProductPropertyRule& property = *rule.GetPropertyRule(i)->OProductPropertyRule();
@@ -213,8 +213,8 @@ class TfrmNewGoods::TSave : public vostra::TArcObject {
         for (std::size_t index = 0; index < urls.size() && uploaded; ++index) {
           if (!vostra::TUserFiles::IsUserFile(urls[index])) continue;
           std::string url;
-          uploaded = products->UpdateProductImage(Path, Product, static_cast<int>(index),
-                                                  property, url, &Error);
+          uploaded = products->UpdateProductImage(Path, Product, static_cast<int>(index), property,
+                                                  url, &Error);
           if (uploaded) urls[index] = url;
           // Kept as far as it got, so that no picture goes up twice.
           images->SetAsUrlArray(Product, urls);
@@ -244,9 +244,8 @@ class TfrmNewGoods::TDelegate : public TObjectAdapter::TItemDelegateBase {
  public:
   explicit TDelegate(TfrmNewGoods* aOwner) : FOwner(aOwner) {}
 
-  bool DescribeItem(const Ref<IArcObject>& aObject, TAdapterItemClass& aItemClass,
-                    int& aItemHeight, QString& aItemStyleName,
-                    TAdapterItemType& aItemType) override {
+  bool DescribeItem(const Ref<IArcObject>& aObject, TAdapterItemClass& aItemClass, int& aItemHeight,
+                    QString& aItemStyleName, TAdapterItemType& aItemType) override {
     const IResPath path = vostra::RefCast<vostra::TResPath>(aObject);
     const Ref<IProductPropertyRule> rule = FOwner && path ? FOwner->RuleOfRow(path) : nullptr;
     if (!rule)
@@ -504,7 +503,8 @@ void TfrmNewGoods::RowsLoaded(TLoad& aLoad) {
     std::map<std::string, std::string> invalid;
     std::string first;
     biz::BizProductManager()->VerifyProduct(
-        FProduct, FProductRule, first, [&invalid](const Ref<IProductPropertyRule>& aRule, bool aFailed) {
+        FProduct, FProductRule, first,
+        [&invalid](const Ref<IProductPropertyRule>& aRule, bool aFailed) {
           if (aFailed) invalid.emplace(aRule->OProductPropertyRule()->Id, std::string());
         });
     if (!invalid.empty()) MarkRows(invalid);
@@ -785,7 +785,8 @@ bool TfrmNewGoods::ReadRows(const Ref<IProduct>& aProduct, bool aChecked,
     };
     if (auto* frame = qobject_cast<TFrmAddImage*>(row)) {
       vostra::TStringList files;
-      for (const QString& file : frame->Ctrl_GetImageFileList()) files.push_back(file.toStdString());
+      for (const QString& file : frame->Ctrl_GetImageFileList())
+        files.push_back(file.toStdString());
       if (auto* images = dynamic_cast<biz::TProductImageListPropertyRule*>(&rule))
         images->SetAsUrlArray(aProduct, files);
       setAssociated(files.empty() ? std::string() : files.front());
@@ -846,9 +847,9 @@ bool TfrmNewGoods::MarkRows(const std::map<std::string, std::string>& aInvalid) 
     QString text;
     if (invalid != aInvalid.end()) {
       const std::string& hint = rule->OProductPropertyRule()->InputHint;
-      text = Q(!hint.empty()                 ? hint
-               : !invalid->second.empty()    ? invalid->second
-                                             : std::string(kTextInvalidInput));
+      text = Q(!hint.empty()              ? hint
+               : !invalid->second.empty() ? invalid->second
+                                          : std::string(kTextInvalidInput));
     }
     const bool shown = invalid != aInvalid.end();
     if (auto* frame = qobject_cast<TFrmAddImage*>(row)) {

@@ -43,22 +43,26 @@ TGoodsPropertyRow::TGoodsPropertyRow(const char* aStyle, int aHeight) : FHeight(
   row->setContentsMargins(0, 0, 10, 0);
   row->setSpacing(0);
 
-  MustInput = new QLabel(QString::fromUtf8(kTextMustInputMark), this);
+  // The caption column: the required mark just before the caption, both at
+  // its right end, so that every row's input starts at the same place.
+  auto* captionColumn = new QWidget(this);
+  captionColumn->setFixedSize(kCaptionWidth, kInputHeight);
+  auto* captionLayout = new QHBoxLayout(captionColumn);
+  captionLayout->setContentsMargins(0, 0, 0, 0);
+  captionLayout->setSpacing(2);
+  captionLayout->addStretch(1);
+  MustInput = new QLabel(QString::fromUtf8(kTextMustInputMark), captionColumn);
   MustInput->setObjectName("MustInput");
   TSkin::SetStyleLookup(MustInput, "GoodsMustInput");
-  MustInput->setFixedWidth(kMarkWidth);
-  MustInput->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Caption = new QLabel(this);
+  Caption = new QLabel(captionColumn);
   Caption->setObjectName("textstyle");
   TSkin::SetStyleLookup(Caption, "GoodsCaption");
   Caption->setTextFormat(Qt::PlainText);
   Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Caption->setFixedWidth(kCaptionWidth - kMarkWidth);
-  Caption->setFixedHeight(kInputHeight);
-  MustInput->setFixedHeight(kInputHeight);
+  captionLayout->addWidget(MustInput);
+  captionLayout->addWidget(Caption);
   // The caption stands beside the input's first line, also in a taller row.
-  row->addWidget(MustInput, 0, Qt::AlignTop);
-  row->addWidget(Caption, 0, Qt::AlignTop);
+  row->addWidget(captionColumn, 0, Qt::AlignTop);
   row->addSpacing(10);
 
   auto* inputs = new QWidget(this);
@@ -86,6 +90,7 @@ TGoodsPropertyRow::TGoodsPropertyRow(const char* aStyle, int aHeight) : FHeight(
 void TGoodsPropertyRow::SetCaption(const QString& aCaption, bool aMustInput) {
   Caption->setText(aCaption + QString::fromUtf8(kTextColon));
   MustInput->setVisible(aMustInput);
+  // Without the mark the caption keeps a margin where the mark would stand.
   Caption->setContentsMargins(aMustInput ? 0 : kMarkWidth, 0, 0, 0);
 }
 

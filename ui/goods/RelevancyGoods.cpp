@@ -40,6 +40,7 @@ namespace {
 
 constexpr const char* kStyleImageItem = "ImageItem";
 constexpr const char* kElementCheck = "check";
+constexpr const char* kElementPlatformName = "PlatformName";
 
 // A store's row: its tick box, the picture of its platform kind
 // ("ItemImage") and its name where the kind has no picture ("text"). A click
@@ -65,7 +66,14 @@ class TImageItemRow : public QWidget {
     text->setObjectName("text");
     text->setTextFormat(Qt::PlainText);
     TSkin::SetStyleLookup(text, "GoodsStoreName");
-    row->addWidget(text, 1);
+    row->addWidget(text);
+    // Our own look: a small picture alone would not tell two stores apart,
+    // so the store's name stands beside it.
+    auto* name = new QLabel(this);
+    name->setObjectName(kElementPlatformName);
+    name->setTextFormat(Qt::PlainText);
+    TSkin::SetStyleLookup(name, "GoodsStoreName");
+    row->addWidget(name);
     row->addStretch(1);
   }
 
@@ -103,6 +111,11 @@ class TFrmRelevancyGoods::TPDelegate : public TObjectAdapter::TItemDelegateBase 
     aItem->SetText(QString());
     TPlatformDelegate::ShowKindPicture(aItem, kind, name, kImageWidth, false);
     if (QWidget* row = aItem->GetItem()) {
+      auto* image = row->findChild<QLabel*>("ItemImage");
+      if (auto* beside = row->findChild<QLabel*>(kElementPlatformName)) {
+        beside->setText(QString::fromStdString(name));
+        beside->setVisible(image && !image->isHidden());
+      }
       row->setToolTip(QString::fromStdString(name));
       row->setAccessibleName(QString::fromStdString(name));
     }
@@ -159,7 +172,7 @@ TFrmRelevancyGoods::TFrmRelevancyGoods(vostra::IListResPath aProductList,
   bodyLayout->setSpacing(8);
   ChkSelectAll = new QCheckBox(QString::fromUtf8(kTextSelectAll), body);
   ChkSelectAll->setObjectName("ChkSelectAll");
-  bodyLayout->addWidget(ChkSelectAll);
+  bodyLayout->addWidget(ChkSelectAll, 0, Qt::AlignLeft);
   LSPlatform = new QListWidget(body);
   LSPlatform->setObjectName("LSPlatform");
   LSPlatform->setAccessibleName(QString::fromUtf8(kTextChoosePlatforms));

@@ -60,12 +60,10 @@ class AddImageTest : public QtAppTest {
     for (int i = 0; i < TFrmAddImage::kSlots; ++i) {
       if (FFrame->Pic[i]->isHidden()) continue;
       QLabel* image = FFrame->Ctrl_GetImage(i);
-      shown.push_back(FFrame->Ph[i]->isHidden()
-                          ? std::filesystem::path(
-                                ui::TTags::TagString(image).toStdString())
-                                .filename()
-                                .string()
-                          : "+");
+      shown.push_back(
+          FFrame->Ph[i]->isHidden()
+              ? std::filesystem::path(ui::TTags::TagString(image).toStdString()).filename().string()
+              : "+");
     }
     return shown;
   }

@@ -80,8 +80,8 @@ void GoodsTest::Start(const std::string& aFileUrl, bool aWithRules) {
   FAccount = SaveLoginAccount(StandinServer::DemoUserId,
                               StandinServer::Token(StandinServer::DemoPassword));
   // As the goods tab has them: the stores, and the library's groups.
-  FStores = ListOrThrow(biz::BizPlatformManager()->PlatformFolderPath(FAccount),
-                        biz::ResType_Platform);
+  FStores =
+      ListOrThrow(biz::BizPlatformManager()->PlatformFolderPath(FAccount), biz::ResType_Platform);
   FGroups = ListOrThrow(biz::BizProductManager()->ProductGroupFolderPath(Library()),
                         biz::ResType_ProductGroup);
 }

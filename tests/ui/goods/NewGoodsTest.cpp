@@ -33,8 +33,8 @@
 namespace orvane::test {
 namespace {
 
-using ui::TfrmNewGoods;
 using ui::TFrmAddImage;
+using ui::TfrmNewGoods;
 using ui::TGoodsPropertyRow;
 
 // The row of a rule id; nil when the editor shows none.
@@ -96,10 +96,8 @@ class NewGoodsTest : public GoodsTest {
   void FillRequired(UiDriver& aUi, TfrmNewGoods* aForm, const QString& aName) {
     aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_productName"); }), aName);
     aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_price"); }), "12.5");
-    aUi.Key(aUi.OnMain([&] { return aForm->findChild<QComboBox*>("Com_category"); }),
-            Qt::Key_Down);
-    aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_subCategory"); }),
-             "Lamps");
+    aUi.Key(aUi.OnMain([&] { return aForm->findChild<QComboBox*>("Com_category"); }), Qt::Key_Down);
+    aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_subCategory"); }), "Lamps");
   }
   // Chooses picture files through the frame's "+", one after the other.
   std::vector<std::string> AddPictures(UiDriver& aUi, TfrmNewGoods* aForm,
@@ -180,8 +178,7 @@ TEST_F(NewGoodsTest, TheLibrarysRulesGiveEachRowItsStyleHeightNameAndMark) {
       EXPECT_EQ(entries(aForm->findChild<QComboBox*>("Com_groupName")),
                 (QStringList{"数码精选", "照明灯具"}));
       EXPECT_EQ(aForm->findChild<QComboBox*>("Com_groupName")->currentIndex(), -1);
-      EXPECT_EQ(entries(aForm->findChild<QComboBox*>("Com_unit")),
-                (QStringList{"件", "套", "箱"}));
+      EXPECT_EQ(entries(aForm->findChild<QComboBox*>("Com_unit")), (QStringList{"件", "套", "箱"}));
       // The first row's input has the focus; Tab and Enter walk the rows.
       QWidget* name = aForm->findChild<QLineEdit*>("Edt_productName");
       EXPECT_EQ(QApplication::focusWidget(), name);
@@ -217,9 +214,11 @@ TEST_F(NewGoodsTest, AStoredProductThatBreaksTheRuleOpensWithThoseRowsMarked) {
       EXPECT_EQ(sub->height(), 76);
       EXPECT_EQ(sub->ErrorText->text(), QString::fromUtf8("请填写子类目并选择类目"));
       EXPECT_EQ(RowOf(aForm, "images")->height(), 120);
-      EXPECT_EQ(QApplication::focusWidget(), qobject_cast<TFrmAddImage*>(RowOf(aForm, "images"))->Ph[0]);
+      EXPECT_EQ(QApplication::focusWidget(),
+                qobject_cast<TFrmAddImage*>(RowOf(aForm, "images"))->Ph[0]);
       // What the product holds.
-      EXPECT_EQ(aForm->findChild<QLineEdit*>("Edt_productName")->text(), QString::fromUtf8("蓝牙耳机 Pro"));
+      EXPECT_EQ(aForm->findChild<QLineEdit*>("Edt_productName")->text(),
+                QString::fromUtf8("蓝牙耳机 Pro"));
       EXPECT_EQ(aForm->findChild<QLineEdit*>("Edt_price")->text(), "199.5");
       EXPECT_EQ(aForm->findChild<QLineEdit*>("Edt_stock")->text(), "120");
       EXPECT_EQ(aForm->findChild<QPushButton*>("BtnButton")->text(), QString::fromUtf8("手机配件"));
@@ -254,7 +253,8 @@ TEST_F(NewGoodsTest, ADistributionProductOfAnotherClassOpensUnderClassZeroAndCan
     ASSERT_TRUE(WaitRows(aUi, aForm));
     aUi.OnMain([&] {
       EXPECT_TRUE(RowOf(aForm, "moq"));
-      EXPECT_EQ(aForm->findChild<QComboBox*>("Com_classId")->currentText(), QString::fromUtf8("批发"));
+      EXPECT_EQ(aForm->findChild<QComboBox*>("Com_classId")->currentText(),
+                QString::fromUtf8("批发"));
       EXPECT_EQ(aForm->findChild<QLineEdit*>("Edt_productName")->text(), "Wholesale Lamp");
     });
     aUi.Click(aUi.OnMain([&] { return aForm->BtnCancel; }));
@@ -292,14 +292,12 @@ TEST_F(NewGoodsTest, SavingUploadsTheChosenPicturesAndSavesTheProductWithTheirAd
 TEST_F(NewGoodsTest, AnInvalidFormMarksItsRowsAndSendsNothing) {
   Start();
   const int result = New([&](UiDriver& aUi, TfrmNewGoods* aForm) {
-    aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_model"); }),
-             "bad model");
+    aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_model"); }), "bad model");
     aUi.Type(aUi.OnMain([&] { return aForm->findChild<QLineEdit*>("Edt_stock"); }), "7");
     aUi.Click(aUi.OnMain([&] { return aForm->BtnOk; }));
     aUi.OnMain([&] {
       EXPECT_EQ(MarkedRows(aForm), (std::vector<std::string>{"productName", "model", "price",
-                                                             "images", "category",
-                                                             "subCategory"}));
+                                                             "images", "category", "subCategory"}));
       // The first marked row takes the focus.
       EXPECT_EQ(QApplication::focusWidget(), aForm->findChild<QLineEdit*>("Edt_productName"));
       EXPECT_EQ(qobject_cast<TGoodsPropertyRow*>(RowOf(aForm, "model"))->ErrorText->text(),
@@ -372,9 +370,8 @@ TEST_F(NewGoodsTest, AServerValueNamingAFileIsNoFileToUpload) {
 
 TEST_F(NewGoodsTest, WithoutARuleForTheStoreTheEditorEndsSayingSo) {
   Start(std::string(), false);
-  const int result =
-      RunModal([&] { return TfrmNewGoods::DoNew(Library(), nullptr, FGroups, {}); },
-               [&](UiDriver& aUi, QWidget*) { aUi.WaitIdle(); });
+  const int result = RunModal([&] { return TfrmNewGoods::DoNew(Library(), nullptr, FGroups, {}); },
+                              [&](UiDriver& aUi, QWidget*) { aUi.WaitIdle(); });
   EXPECT_EQ(result, ui::mrCancel);
   ASSERT_EQ(FPresenter->Requests.size(), 1u);
   EXPECT_EQ(FPresenter->Requests[0].Text, ui::kTextMissingProductRule);
