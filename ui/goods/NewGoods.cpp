@@ -498,7 +498,7 @@ void TfrmNewGoods::RowsLoaded(TLoad& aLoad) {
   FRows.clear();
   FAdapter->SetVisitor(aLoad.Visitor, false);
   FWorker->FillList();
-  if (!FTabControl.empty()) FocusControl(FTabControl.front());
+  QWidget* focus = FTabControl.empty() ? nullptr : FTabControl.front().data();
   if (!FIsNewProduct) {
     std::map<std::string, std::string> invalid;
     std::string first;
@@ -507,8 +507,16 @@ void TfrmNewGoods::RowsLoaded(TLoad& aLoad) {
         [&invalid](const Ref<IProductPropertyRule>& aRule, bool aFailed) {
           if (aFailed) invalid.emplace(aRule->OProductPropertyRule()->Id, std::string());
         });
-    if (!invalid.empty()) MarkRows(invalid);
+    if (!invalid.empty() && !MarkRows(invalid, &focus)) {
+      RowWithoutRule();
+      return;
+    }
   }
+  // The rows came while the waiting overlay covers them: the focus goes to
+  // them once it went.
+  QMetaObject::invokeMethod(
+      this, [this, target = QPointer<QWidget>(focus)] { FocusControl(target); },
+      Qt::QueuedConnection);
 }
 
 void TfrmNewGoods::RowWithoutRule() {
@@ -836,7 +844,8 @@ bool TfrmNewGoods::ReadRows(const Ref<IProduct>& aProduct, bool aChecked,
   return true;
 }
 
-bool TfrmNewGoods::MarkRows(const std::map<std::string, std::string>& aInvalid) {
+bool TfrmNewGoods::MarkRows(const std::map<std::string, std::string>& aInvalid,
+                            QWidget** aFirstInvalid) {
   QWidget* firstInvalid = nullptr;
   for (const QPointer<QWidget>& row : FRows) {
     if (!row) continue;
@@ -860,7 +869,11 @@ bool TfrmNewGoods::MarkRows(const std::map<std::string, std::string>& aInvalid) 
       if (shown && !firstInvalid) firstInvalid = panel->Input();
     }
   }
-  if (firstInvalid) FocusControl(firstInvalid);
+  if (aFirstInvalid) {
+    if (firstInvalid) *aFirstInvalid = firstInvalid;
+  } else if (firstInvalid) {
+    FocusControl(firstInvalid);
+  }
   return true;
 }
 

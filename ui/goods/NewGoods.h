@@ -112,8 +112,10 @@ class TfrmNewGoods : public TFrmPopupBase {
   bool ReadRows(const vostra::Ref<biz::IProduct>& aProduct, bool aChecked,
                 std::map<std::string, std::string>& aInvalid);
   // Shows each row's error text or hides it; the first invalid row takes the
-  // focus. False for a row whose rule the rule in force does not hold.
-  bool MarkRows(const std::map<std::string, std::string>& aInvalid);
+  // focus, or is given in aFirstInvalid when asked for. False for a row whose
+  // rule the rule in force does not hold.
+  bool MarkRows(const std::map<std::string, std::string>& aInvalid,
+                QWidget** aFirstInvalid = nullptr);
   // The rule in force does not hold a row: the box "错误", and the dialog ends.
   void RowWithoutRule();
   void BtnOkClick();

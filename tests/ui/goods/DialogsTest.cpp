@@ -49,8 +49,8 @@ std::vector<ShownStore> ShownStores(TFrmRelevancyGoods* aForm) {
     QListWidgetItem* item = aForm->LSPlatform->item(row);
     QWidget* widget = aForm->LSPlatform->itemWidget(item);
     if (item->isHidden() || !widget) continue;
-    shown.push_back({widget->toolTip().toStdString(),
-                     widget->findChild<QCheckBox*>("check")->isChecked()});
+    shown.push_back(
+        {widget->toolTip().toStdString(), widget->findChild<QCheckBox*>("check")->isChecked()});
   }
   return shown;
 }
@@ -162,10 +162,10 @@ TEST_F(DialogsTest, NothingTickedSendsNothingAndSelectAllTicksTheShownRows) {
       EXPECT_TRUE(aForm->isVisible());
     });
     aUi.Click(aUi.OnMain([&] { return aForm->ChkSelectAll; }));
-    EXPECT_EQ(aUi.OnMain([&] { return ShownStores(aForm); }),
-              (std::vector<ShownStore>{{"Velmora 旗舰店", true},
-                                       {"Velmora 海外专营店", true},
-                                       {"Velmora 分销店", true}}));
+    EXPECT_EQ(
+        aUi.OnMain([&] { return ShownStores(aForm); }),
+        (std::vector<ShownStore>{
+            {"Velmora 旗舰店", true}, {"Velmora 海外专营店", true}, {"Velmora 分销店", true}}));
     // Unticking one row unticks "全选" and leaves the others ticked.
     Tick(aUi, aForm, 1);
     aUi.OnMain([&] {

@@ -65,8 +65,8 @@ TEST(ProductEditorE2E, ANewProductWithTwoPicturesIsSavedAndPublished) {
     ASSERT_TRUE(window);
     // The demo's login as the home tab saves it, and what the goods tab
     // loads before it opens the editor: the stores and the library's groups.
-    const IResPath account =
-        SaveLoginAccount(StandinServer::DemoUserId, StandinServer::Token(StandinServer::DemoPassword));
+    const IResPath account = SaveLoginAccount(StandinServer::DemoUserId,
+                                              StandinServer::Token(StandinServer::DemoPassword));
     vostra::Ref<vostra::IResVisitor> stores;
     vostra::Ref<vostra::IResVisitor> groups;
     Listed(biz::BizPlatformManager()->PlatformFolderPath(account), biz::ResType_Platform, stores);
@@ -84,9 +84,8 @@ TEST(ProductEditorE2E, ANewProductWithTwoPicturesIsSavedAndPublished) {
     });
 
     std::atomic<int> saved{-1};
-    auto* form = qobject_cast<ui::TfrmNewGoods*>(aUi.OpenModal([&] {
-      saved = ui::TfrmNewGoods::DoNew(library, nullptr, groups, position);
-    }));
+    auto* form = qobject_cast<ui::TfrmNewGoods*>(aUi.OpenModal(
+        [&] { saved = ui::TfrmNewGoods::DoNew(library, nullptr, groups, position); }));
     ASSERT_TRUE(form);
     ASSERT_TRUE(aUi.WaitUntil([form] { return !form->TabControls().empty(); }));
     aUi.WaitIdle();
@@ -135,15 +134,17 @@ TEST(ProductEditorE2E, ANewProductWithTwoPicturesIsSavedAndPublished) {
     auto* frame = aUi.OnMain([form] { return form->findChild<ui::TFrmAddImage*>(); });
     aUi.OnMain([form, frame] { form->VSProperty->ensureWidgetVisible(frame); });
     for (const char* file : {"front.png", "back.jpg"}) {
-      const int slot = aUi.OnMain([frame] { return static_cast<int>(frame->Ctrl_GetImageFileList().size()); });
-      auto* dialog = qobject_cast<QFileDialog*>(
-          aUi.OpenModal([frame, slot] { frame->Ph[slot]->click(); }));
+      const int slot =
+          aUi.OnMain([frame] { return static_cast<int>(frame->Ctrl_GetImageFileList().size()); });
+      auto* dialog =
+          qobject_cast<QFileDialog*>(aUi.OpenModal([frame, slot] { frame->Ph[slot]->click(); }));
       ASSERT_TRUE(dialog);
       EXPECT_EQ(aUi.OnMain([dialog] { return dialog->windowTitle(); }),
                 QString::fromUtf8(ui::kCaptionChooseProductImage));
       // The editor with the dialog over it.
       if (slot == 0) aUi.Screenshot(form, "file_dialog");
-      auto* fileName = aUi.OnMain([dialog] { return dialog->findChild<QLineEdit*>("fileNameEdit"); });
+      auto* fileName =
+          aUi.OnMain([dialog] { return dialog->findChild<QLineEdit*>("fileNameEdit"); });
       ASSERT_TRUE(fileName);
       aUi.Type(fileName, QString::fromStdString((pictures / file).string()));
       aUi.Key(fileName, Qt::Key_Return);
@@ -178,9 +179,8 @@ TEST(ProductEditorE2E, ANewProductWithTwoPicturesIsSavedAndPublished) {
     products->Obj().push_back(biz::BizProductManager()->ProductFolderPath(library)->Append(
         vostra::MakeRef<vostra::TResId>(biz::ResType_Product, productId)));
     std::atomic<int> published{-1};
-    auto* publish = qobject_cast<ui::TFrmRelevancyGoods*>(aUi.OpenModal([&] {
-      published = ui::TFrmRelevancyGoods::Placements(products, position, stores);
-    }));
+    auto* publish = qobject_cast<ui::TFrmRelevancyGoods*>(aUi.OpenModal(
+        [&] { published = ui::TFrmRelevancyGoods::Placements(products, position, stores); }));
     ASSERT_TRUE(publish);
     aUi.Click(aUi.OnMain([publish] { return publish->ChkSelectAll; }));
     EXPECT_EQ(aUi.OnMain([publish] { return publish->CheckedPlatforms().size(); }), 2u);
@@ -193,9 +193,8 @@ TEST(ProductEditorE2E, ANewProductWithTwoPicturesIsSavedAndPublished) {
     EXPECT_EQ(standin.RequestsOf("product!keyToRelease.action").size(), 2u);
 
     // The group dialog, as the goods tab would show it, left with Esc.
-    auto* group = qobject_cast<ui::TFrmModifyGroup*>(aUi.OpenModal([&] {
-      ui::TFrmModifyGroup::DoModifyGroup(groups, position);
-    }));
+    auto* group = qobject_cast<ui::TFrmModifyGroup*>(
+        aUi.OpenModal([&] { ui::TFrmModifyGroup::DoModifyGroup(groups, position); }));
     ASSERT_TRUE(group);
     aUi.OnMain([group] { group->LsGroup->setCurrentRow(1); });
     aUi.Screenshot(group, "group");
