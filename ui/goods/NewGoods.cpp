@@ -57,8 +57,6 @@ namespace {
 constexpr const char* kClassOfClassIdRule = "!!!!";
 constexpr const char* kDefaultClass = "0";
 constexpr const char* kOtherClass = "1";
-// Where a money field keeps its decimals.
-constexpr const char* kDecimalProperty = "decimal";
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
@@ -606,7 +604,6 @@ void TfrmNewGoods::FillRow(const Ref<IProductPropertyRule>& aRule, QWidget* aRow
       auto& money = dynamic_cast<const biz::TProductCurrencyPropertyRule&>(rule);
       QLineEdit* edit = row->Edit;
       const int decimal = money.Decimal();
-      edit->setProperty(kDecimalProperty, decimal);
       TTags::SetTag(edit, decimal);
       edit->setPlaceholderText(Q(rule.Hint));
       edit->setText(Q(CurrencyShown(money.GetAsCurrency(FProduct))));
