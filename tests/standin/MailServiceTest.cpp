@@ -298,5 +298,29 @@ TEST(Inquiries, TheListNeedsTheTokenReadStatesAreRecordedAndTheLinksServeTheMail
   EXPECT_EQ(again["data"][0]["state"], 1);
 }
 
+// The seed of the inquiry viewer's tests: a notice's texts and a mail that
+// names a picture on the stand-in itself.
+TEST(Inquiries, ANoticeSendsItsTextsAndAServedMailNamesTheStandinItself) {
+  StandinServer standin(
+      ReadFile(std::string(ORVANE_SOURCE_DIR) + "/tests/data/standin/inquiries.json"));
+  TJSONValue reply = PostJson(standin.BusinessUrl() + "desktopMessage!getMessageList.action",
+                              {{"userId", kDemoId}, {"platformType", ""}, {"pwd", DemoToken()}});
+  ASSERT_EQ(Column(reply, "data", "inqueryId"),
+            (std::vector<std::string>{"INQ-1001", "INQ-1002", "INQ-1003", "INQ-1004"}));
+  const TJSONValue& notice = reply["data"][2];
+  EXPECT_EQ(notice["sourceContent"],
+            "<p>The review of your listing <b>LP-6060</b> has finished: it is now visible to "
+            "buyers.</p>");
+  EXPECT_EQ(notice["targetContent"],
+            "<p>您的商品 <b>LP-6060</b> 审核已完成，买家现在可以看到它。</p>");
+  EXPECT_FALSE(notice.contains("sourceText"));
+  EXPECT_FALSE(reply["data"][0].contains("sourceText")) << "a side with a mail links to it";
+
+  const std::string mail =
+      THttpClient().Get(reply["data"][3]["sourceContent"].get<std::string>()).Body;
+  EXPECT_NE(mail.find("src=\"" + standin.RootUrl() + "remote/banner.png\""), std::string::npos);
+  EXPECT_EQ(mail.find("{{standin}}"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace orvane::test

@@ -12,11 +12,22 @@ std::string MailFileLink(const TServerUrls& aUrls, std::string_view aMount,
          vostra::PercentEncode(aName);
 }
 
+std::string WithStandinAddress(std::string aMail, std::string_view aRoot) {
+  static constexpr std::string_view kPlaceholder = "{{standin}}";
+  for (std::size_t at = aMail.find(kPlaceholder); at != std::string::npos;
+       at = aMail.find(kPlaceholder, at + aRoot.size()))
+    aMail.replace(at, kPlaceholder.size(), aRoot);
+  return aMail;
+}
+
 void AddMailFileRoute(TRouter& aRouter, std::string_view aMount) {
   aRouter.Add({std::string(aMount), std::string(kMailFilesFolder), true, TRouteMethods::Get,
                TRouteAccess::Reads, [](TRouteCall& aCall) {
-                 return ServeFolderFile(aCall.Settings.MailFolder, aCall.Tail, kMaxUploadBytes,
-                                        "message/rfc822");
+                 TReply reply = ServeFolderFile(aCall.Settings.MailFolder, aCall.Tail,
+                                                kMaxUploadBytes, "message/rfc822");
+                 if (reply.Status == 200)
+                   reply.Body = WithStandinAddress(std::move(reply.Body), aCall.Urls.Root);
+                 return reply;
                }});
 }
 

@@ -98,6 +98,10 @@ struct TInquiry {
   std::int64_t TargetLanguage = 0;
   std::string SourceMail;  // empty: the list gives no link
   std::string TargetMail;
+  // The HTML text of a platform message, sent as the content of a side
+  // without a mail.
+  std::string SourceText;
+  std::string TargetText;
   std::string CreateDate;
 };
 

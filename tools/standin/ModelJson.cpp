@@ -146,6 +146,8 @@ TInquiry ReadInquiry(const TSeedNode& aNode, const std::filesystem::path* aMailF
   inquiry.TargetLanguage = aNode.Integer("targetLanguage", 0);
   inquiry.SourceMail = ReadMailFile(aNode, "sourceMail", aMailFolder);
   inquiry.TargetMail = ReadMailFile(aNode, "targetMail", aMailFolder);
+  inquiry.SourceText = aNode.Text("sourceText", "");
+  inquiry.TargetText = aNode.Text("targetText", "");
   inquiry.CreateDate = aNode.Text("createDate", "");
   return inquiry;
 }
@@ -449,6 +451,8 @@ TJSONValue InquiryJson(const TInquiry& aInquiry) {
           {"targetLanguage", aInquiry.TargetLanguage},
           {"sourceMail", aInquiry.SourceMail},
           {"targetMail", aInquiry.TargetMail},
+          {"sourceText", aInquiry.SourceText},
+          {"targetText", aInquiry.TargetText},
           {"createDate", aInquiry.CreateDate}};
 }
 

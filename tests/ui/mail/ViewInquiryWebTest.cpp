@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/observer/InquiryObserver.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/mail/MailRoot.h"
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/WebEngineApp.h"
@@ -166,6 +169,35 @@ TEST_F(ViewInquiryTest, AMailShowsItsTranslationTheFirstRecipientAndTheBuyerAndB
 
   EXPECT_TRUE(inquiry::InquiryManager()->GetInquiry(path.get())->SeenFlag());
   EXPECT_EQ(observer->Heard, std::vector<std::string>{path->Last()->Id()});
+}
+
+// The stand-in's mail of a buyer as the engine takes it apart: its picture
+// shows, its script, event attribute and remote picture do nothing.
+TEST_F(ViewInquiryTest, ABuyersMailShowsItsOwnPictureAndNothingElseOfItsOwn) {
+  std::string raw = ReadFile(std::filesystem::path(ORVANE_SOURCE_DIR) /
+                             "data/standin/mail/inquiry-1004-source.eml");
+  raw.replace(raw.find("{{standin}}"), 11, FStandin.RootUrl());
+  auto mail = inquiry::TRcMailComplex::Create();
+  mail->BuildEmptyWithEmptyRaw();
+  WriteFile(mail->Raw()->FileName(), raw);
+  mail->BuildOther();
+  auto record = Record("Maria Lopez <maria.lopez@iluminacion-sol.example>");
+  const auto path = Save(record.get(), mail.get());
+
+  TFrmViewInquiry::DoView(path.get());
+  auto* viewer = OnlyViewer();
+  ASSERT_TRUE(viewer);
+  auto& surface = *viewer->Surface();
+  EXPECT_EQ(viewer->edtSubject->text(), "Order of 500 LED downlights DL-12");
+  EXPECT_EQ(viewer->edtTo->text(), "demo@orvane.example") << "only the first of two";
+  ASSERT_TRUE(WaitView(surface, "document.getElementById('logo').naturalWidth === 120"))
+      << "the mail's own picture shows";
+  EXPECT_EQ(EvaluateView(surface, "document.title").toString(), "Order of 500 LED downlights");
+  EXPECT_EQ(EvaluateView(surface, "document.getElementById('banner').naturalWidth").toInt(), 0);
+  const auto requests = FStandin.Server().Requests();
+  EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const auto& aRequest) {
+    return aRequest.Path == "/remote/banner.png";
+  })) << "the buyer's server never hears that the mail was opened";
 }
 
 TEST_F(ViewInquiryTest, WithoutATranslationTheOwnMailShowsAndWithoutPartsAnEmptyPage) {

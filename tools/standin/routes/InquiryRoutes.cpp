@@ -21,11 +21,18 @@ TJSONValue InquiryItem(const TInquiry& aInquiry, const TServerUrls& aUrls) {
   TJSONValue item = InquiryJson(aInquiry);
   item.erase("sourceMail");
   item.erase("targetMail");
-  // An inquiry without mails (a notice) has no links at all.
-  if (!aInquiry.SourceMail.empty())
-    item["sourceContent"] = MailFileLink(aUrls, kMountBusiness, aInquiry.SourceMail);
-  if (!aInquiry.TargetMail.empty())
-    item["targetContent"] = MailFileLink(aUrls, kMountBusiness, aInquiry.TargetMail);
+  item.erase("sourceText");
+  item.erase("targetText");
+  // A side with a mail links to it; one without sends its text as it is (a
+  // platform message), and a side with neither sends nothing.
+  auto content = [&](const char* aKey, const std::string& aMail, const std::string& aText) {
+    if (!aMail.empty())
+      item[aKey] = MailFileLink(aUrls, kMountBusiness, aMail);
+    else if (!aText.empty())
+      item[aKey] = aText;
+  };
+  content("sourceContent", aInquiry.SourceMail, aInquiry.SourceText);
+  content("targetContent", aInquiry.TargetMail, aInquiry.TargetText);
   return item;
 }
 
