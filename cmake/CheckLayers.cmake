@@ -59,7 +59,7 @@ set(rules
     "ui/core ^(framework|ui/core)/"
     "ui/kit ${ui_shared}"
     "ui/app ^(framework|biz|inquiry|ui)/"
-    "ui/web ^ui/(kit/WebModule[.]h$|mail/HtmlEditorSurface[.]h$|home/RegisterView[.]h$|web/)"
+    "ui/web ^ui/(kit/WebModule[.]h$|mail/Html(Editor|View)Surface[.]h$|home/RegisterView[.]h$|web/)"
     ${ui_area_rules}
     "ui ${ui_shared}"
     "updater ^(framework|updater)/"
