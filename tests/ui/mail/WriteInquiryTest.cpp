@@ -282,7 +282,9 @@ TEST_F(WriteInquiryTest, SendChecksStopWithTheirBoxAndStoreNothing) {
     ASSERT_EQ(FPresenter->Requests.size(), 1u);
     EXPECT_EQ(FPresenter->Requests[0].Type, c.Kind);
     EXPECT_EQ(FPresenter->Requests[0].Text, c.Text);
-    if (c.Focus) EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>(c.Focus));
+    if (c.Focus) {
+      EXPECT_EQ(QApplication::focusWidget(), window->findChild<QWidget*>(c.Focus));
+    }
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->SendMail->isEnabled());
     EXPECT_FALSE(inquiry::InquiryManager()->GetInquiry(path.get()));
