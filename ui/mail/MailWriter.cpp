@@ -490,9 +490,11 @@ void TFrmMailWriter::EmbeddedWBDocumentComplete(bool aOk) {
   if (FHtmlDocumentCompleteBlockSplit) FHtmlDocumentCompleteBlockSplit(FSurface);
 }
 
+QString TFrmMailWriter::GetSignatureHtml() { return {}; }
+
 void TFrmMailWriter::SetNewMailCompletion() {
   FHtmlDocumentCompleteBlock = [](IHtmlEditorSurface* aSurface) {
-    aSurface->RunScript(SignatureScript(QString(), QString()));
+    aSurface->RunScript(SignatureScript(GetSignatureHtml(), QString()));
   };
 }
 
@@ -508,7 +510,7 @@ void TFrmMailWriter::SetReplyCompletion(const inquiry::TMyIdMessage& aAnswered,
                            Q(LanguageText(kLangWriteMailReplyTo)),
                            Q(LanguageText(kLangWriteMailReplySubject))};
   FHtmlDocumentCompleteBlock = [values](IHtmlEditorSurface* aSurface) {
-    aSurface->RunScript(SignatureScript(QString(), QString()));
+    aSurface->RunScript(SignatureScript(GetSignatureHtml(), QString()));
     aSurface->RunScript(ReplyHeaderScript(values));
   };
 }

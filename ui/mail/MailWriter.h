@@ -174,6 +174,9 @@ class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   void Ui_AddContacts(inquiry::TRcMailContactList* aContacts);
   // The reply header texts, the original and the signature, after the body loaded.
   void SetReplyCompletion(const inquiry::TMyIdMessage& aAnswered, const std::string& aOriginalHtml);
+  // The user's signature as HTML; this build writes none, so the template's
+  // place for it goes.
+  static QString GetSignatureHtml();
   // The signature step alone.
   void SetNewMailCompletion();
   // The header's sender fields from the account: Reply-To its address, From
