@@ -19,6 +19,7 @@
 #include <string>
 
 #include "tests/support/standin/StandinServer.h"
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -33,18 +34,6 @@ namespace orvane::test {
 namespace {
 
 QString Q(const char* aText) { return QString::fromUtf8(aText); }
-
-// Logs in as demo through the home tab's login panel, as a user does.
-void LogInAsDemo(UiDriver& aUi) {
-  auto* home = aUi.Find<ui::TFreHome>("FreHome");
-  ASSERT_TRUE(home);
-  aUi.Click(home->BtnLogin);
-  ASSERT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
-  aUi.Type(home->EdtAccount, StandinServer::DemoUser);
-  aUi.Type(home->EdtPsd, StandinServer::DemoPassword);
-  aUi.Key(home->EdtPsd, Qt::Key_Return);
-  ASSERT_TRUE(aUi.WaitUntil([&] { return home->Ctrl_GetLogin() && home->PanLogin->isHidden(); }));
-}
 
 // The user of the stand-in as it holds it now.
 standin::TUser StoredUser(ProgramSandbox& aSandbox, const std::string& aUserId) {
