@@ -446,4 +446,69 @@ inline constexpr const char* kTextViewInquiryDelete = "删除";
 inline constexpr const char* kTextViewInquiryReply = "回复";
 inline constexpr const char* kTextViewInquiryFrom = "发件人：";
 
+// Assistant tab: the user's card, the seven pages and their panels.
+inline constexpr const char* kTextAssistantTitle = "Dravel助理";
+inline constexpr const char* kTextAssistantPages[] = {
+    "商品管理", "网店监控", "询盘跟单", "翻译服务", "客户管家", "情报数据", "需要帮助"};
+inline constexpr const char* kTextUnUploadGoods =
+    "您在Dravel中还未上传任何商品信息！\n这是发布商品到海外平台、获得订单的第一步！";
+inline constexpr const char* kTextUploadNow = "现在上传";
+inline constexpr const char* kTextLibraryHint =
+    "要想实现一键铺货，需要先上传商品信息到总库\n以后直接选择总库中的商品，再指定需要铺货的平台\n"
+    "现在就来丰富自己的商品总库吧！";
+inline constexpr const char* kTextUploadGoods = "上传商品";
+inline constexpr const char* kTextViewNow = "现在查看";
+inline constexpr const char* kFormatGoodsStates =
+    "共有 %d 件商品\n\r其中 %d 件商品未上架 %d 件商品已上架 %d 件商品已下架 %d 件商品上架审核中";
+inline constexpr const char* kTextJoinNow = "现在参与";
+inline constexpr const char* kTextLearnMore = "了解详情";
+inline constexpr const char* kFormatNewInquiries = "共有 %d 封新的询盘邮件";
+inline constexpr const char* kTextInquiriesOf = "其中";
+inline constexpr const char* kTextInquiriesFrom = "封来自";
+inline constexpr const char* kTextInquiriesPlatform = "平台  ";
+inline constexpr const char* kFormatUngroupedContacts =
+    "您有 %d 个联系人尚未归类\n\r归类您的联系人，以便后续的持续跟踪和管理";
+inline constexpr const char* kTextGroupNow = "现在归类";
+inline constexpr const char* kTextMailPromotion =
+    "购买 邮件定向推广 增值服务\n向海外买家定向发送您的产品推广邮件\n按国家和行业筛选目标客户";
+inline constexpr const char* kTextProductGroup = "商品归类";
+inline constexpr const char* kTextCustomsData = "海关数据";
+inline constexpr const char* kTextProductGroupSearch = "商品归类查询";
+inline constexpr const char* kPromptHsName = "请输入查询内容（海关编码或商品描述）";
+inline constexpr const char* kTextSearch = "查询";
+inline constexpr const char* kTextHsCodeHead = "海关编码";
+inline constexpr const char* kTextDescriptionHead = "商品描述";
+inline constexpr const char* kCaptionQueryYear = "查询时间：";
+inline constexpr const char* kTextLatestCustoms = "最新海关数据";
+inline constexpr const char* kCaptionInOut = "进出口：";
+inline constexpr const char* kTextImport = "进口";
+inline constexpr const char* kTextExport = "出口";
+inline constexpr const char* kCaptionHsCode = "HS 编码：";
+inline constexpr const char* kPromptHsCode = "请输入海关编码";
+inline constexpr const char* kTextStartStatistics = "开始统计";
+inline constexpr const char* kCustomsHeads[] = {"国家编码", "国家名称", "金额"};
+inline constexpr const char* kTextHotlineTitle = "客服热线";
+inline constexpr const char* kTextInstantMessaging = "即时通讯";
+inline constexpr const char* kTextConsultNow = "现在咨询";
+inline constexpr const char* kTextCommonQuestions = "常见问题";
+inline constexpr const char* kTextViewAll = "查看全部";
+inline constexpr const char* kTextAssistantLoading = "正在加载";
+inline constexpr const char* kTextQuerying = "正在查询";
+inline constexpr const char* kTextQueryingMore = "正在查询...";
+inline constexpr const char* kTextCustomsServerError = "服务器错误，请稍后再试！";
+inline constexpr const char* kTextEnterHsCode = "请输入海关编码！";
+inline constexpr const char* kTextNoCustomsYears = "获取海关可查询年度出错，请重新登录后重试";
+inline constexpr const char* kTextChooseCustomsYear = "请选择海关查询时间！";
+inline constexpr const char* kTextChooseInOut = "请选择进出口类型";
+inline constexpr const char* kTextNoCustomsData = "未查询到海关数据";
+inline constexpr const char* kTextEnterSearchKey = "请输入查询内容！";
+// As the product search has always said it.
+inline constexpr const char* kTextNoProductClasses = "未查询到查关数据";
+inline constexpr const char* kTextNoRefreshContainer = "未指定刷新容器！";
+inline constexpr const char* kFormatMailPromotionUrl = "%skendrimax/index.htm";
+inline constexpr const char* kImConsultPath = "cgi/wpa.php?ln=1&key=";
+// Marks the panels the tab adds to a page, so that a refill removes them
+// and nothing else.
+inline constexpr const char* kAssistantPanelMarker = "DA4E514D-DA8F-473B-A8A9-23E1120817A2";
+
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "ui/FormBase.h"
 #include "ui/FormMain.h"
+#include "ui/assistant/FrameMyClould.h"
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
 #include "ui/home/FrameHome.h"
@@ -23,6 +24,8 @@ void RegisterScreens() {
                                [](QWidget* aParent) { return new TFreStoreMonitor(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabSetting,
                                [](QWidget* aParent) { return new TFreSetting(aParent); });
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabAssistant,
+                               [](QWidget* aParent) { return new TFreMyClould(aParent); });
 }
 
 }  // namespace ui
