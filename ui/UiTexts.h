@@ -511,4 +511,75 @@ inline constexpr const char* kImConsultPath = "cgi/wpa.php?ln=1&key=";
 // and nothing else.
 inline constexpr const char* kAssistantPanelMarker = "DA4E514D-DA8F-473B-A8A9-23E1120817A2";
 
+// The mail-account binding wizard.
+inline constexpr const char* kTextBindEmailCaption = "绑定邮箱";
+inline constexpr const char* kTextBindEmailAddress = "邮箱地址：";
+inline constexpr const char* kTextBindEmailPrompt = "请输入您的邮箱";
+inline constexpr const char* kTextBindEmailPassword = "密码：";
+inline constexpr const char* kTextBindEmailName = "显示名称：";
+inline constexpr const char* kTextBindEmailNext = "下一步";
+inline constexpr const char* kTextBindEmailBack = "上一步";
+inline constexpr const char* kTextBindEmailClose = "关闭";
+inline constexpr const char* kTextBindEmailFinish = "完成";
+inline constexpr const char* kTextBindEmailHostType = "服务器类型：";
+inline constexpr const char* kTextBindEmailPop3 = "POP3";
+inline constexpr const char* kTextBindEmailPop3Host = "接收服务器：";
+inline constexpr const char* kTextBindEmailSmtpHost = "发送服务器：";
+inline constexpr const char* kTextBindEmailPort = "端口：";
+inline constexpr const char* kTextBindEmailUseSsl = "安全连接(SSL)";
+inline constexpr const char* kTextBindEmailCheck = "连通性测试";
+inline constexpr const char* kTextBindEmailChangeHost = "修改服务器";
+inline constexpr const char* kTextBindEmailBadAddress = "请输入正确的邮箱！";
+inline constexpr const char* kTextBindEmailBadPassword = "请输入正确的密码！";
+inline constexpr const char* kTextBindEmailSaving = "保存配置中...";
+inline constexpr const char* kTextBindEmailPop3Prefix = "pop.";
+inline constexpr const char* kTextBindEmailSmtpPrefix = "smtp.";
+inline constexpr const char* kTextBindEmailPop3SslPort = "995";
+inline constexpr const char* kTextBindEmailPop3PlainPort = "110";
+inline constexpr const char* kTextBindEmailSmtpSslPort = "465";
+inline constexpr const char* kTextBindEmailSmtpPlainPort = "25";
+// Our own: the save stops here when the business server gives no platform user.
+inline constexpr const char* kTextBindEmailNoPlatformUser = "无法读取平台用户信息";
+// Our own: the platform user refused the new address without a text.
+inline constexpr const char* kTextBindEmailPlatformUserNotSaved = "无法保存平台用户信息";
+// Our own: names of the controls that show no caption.
+inline constexpr const char* kTextBindEmailSuggestionsName = "邮箱建议";
+inline constexpr int kBindEmailSuggestionRowHeight = 40;
+inline constexpr int kBindEmailSuggestionMaxHeight = 200;
+inline constexpr int kBindEmailMaxPort = 10000;
+inline constexpr int kLangBindEmailSaveRefused = 6120;
+inline constexpr int kLangBindEmailSaved = 6128;
+// The connectivity test.
+inline constexpr const char* kTextCheckEmailCaption = "连通性测试";
+inline constexpr const char* kTextCheckEmailConnectReceive = "连接接收服务器";
+inline constexpr const char* kTextCheckEmailReceive = "收取邮件信息";
+inline constexpr const char* kTextCheckEmailConnectSender = "连接发送服务器";
+inline constexpr const char* kTextCheckEmailSend = "发送测试邮件";
+inline constexpr const char* kTextCheckEmailProcessing = "正在检测中，请稍等……";
+inline constexpr const char* kTextCheckEmailPause = "暂停";
+inline constexpr const char* kTextCheckEmailClose = "关闭";
+inline constexpr const char* kLogCheckEmailInit = kLogWriteMailInit;
+inline constexpr const char* kLogCheckEmailUpdateStatus = "Ui_UpdateStatus";
+inline constexpr const char* kLogCheckEmailUpdateStatusValue = "aStatus: %s;    aEmailStatus: %s";
+inline constexpr int kLangCheckEmailPassed = 6101;
+inline constexpr int kLangCheckEmailPop3Unreachable = 6103;
+inline constexpr int kLangCheckEmailPasswordRefused = 6105;
+inline constexpr int kLangCheckEmailNotSent = 6107;
+inline constexpr int kLangCheckEmailNotReceived = 6108;
+inline constexpr int kLangCheckEmailUserRefused = 6109;
+inline constexpr int kLangCheckEmailDone = 6110;
+// The developer's inquiry test form.
+inline constexpr const char* kTextDebugFormName = "frmDebug";
+inline constexpr const char* kTextDebugWrite = "写信";
+inline constexpr const char* kTextDebugButton2 = "Button2";
+inline constexpr const char* kTextDebugButton3 = "Button3";
+inline constexpr const char* kTextDebugBindAccount = "配置账号";
+inline constexpr const char* kTextDebugReceive = "收询盘";
+inline constexpr const char* kTextDebugButton6 = "Button6";
+inline constexpr const char* kTextDebugLoading = "正在加载...";
+inline constexpr const char* kTextDebugDeleting = "正在删除...";
+inline constexpr const char* kTextDebugDeleted = "删除成功";
+inline constexpr const char* kTextDebugCancelled = "cancel";
+inline constexpr const char* kTextDebugRunOk = "runOk";
+
 }  // namespace ui

@@ -25,6 +25,9 @@ struct TTimings {
   TDuration LoginPanelClose{10};
   // A mail window fills its content this long after it first shows.
   TDuration WmInitDelay{100};
+  // The developer form's overlay tests work this long on their worker.
+  TDuration DebugLoadWork{5000};
+  TDuration DebugDeleteWork{3000};
 
   // The table in force (a copy).
   static TTimings Current();
