@@ -5,6 +5,7 @@
 #include "ui/assistant/FrameMyClould.h"
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
+#include "ui/develop/FrmDebug.h"
 #include "ui/home/FrameHome.h"
 #include "ui/setting/FrameSetting.h"
 #include "ui/store/FrameStoreMonitor.h"
@@ -14,6 +15,7 @@ namespace ui {
 void RegisterScreens() {
   TFrmBase::RegisterDebugMenuAction(dmaResourceBrowser, [] { TFormResourceList::MakeAndShow(); });
   TFrmBase::RegisterDebugMenuAction(dmaDebugWindowSY, [] { TFormTolvek1::ShowForm(); });
+  TFrmBase::RegisterDebugMenuAction(dmaTestInquiry, [] { TfrmDebug::ShowForm(); });
   // The home frame tells the window about a login through the window's own
   // dispatcher.
   TfrmMain::RegisterFrameMaker(TfrmMain::tabHome, [](QWidget* aParent) -> TFreBase* {

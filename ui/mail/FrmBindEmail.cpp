@@ -298,9 +298,12 @@ void TfrmBindEmail::ShowPage(int aIndex) {
   // Enter presses the page's way forward.
   QPushButton* const forward[] = {BtnOk, CornerButton4, CornerButton7};
   for (int i = 0; i < 3; ++i) forward[i]->setDefault(i == aIndex);
-  if (aIndex == pgAccount) EdtEmail->setFocus();
-  else if (aIndex == pgServers) edtPop3Host->setFocus();
-  else CornerButton7->setFocus();
+  if (aIndex == pgAccount)
+    EdtEmail->setFocus();
+  else if (aIndex == pgServers)
+    edtPop3Host->setFocus();
+  else
+    CornerButton7->setFocus();
 }
 
 void TfrmBindEmail::Ui_ControlsToAccount() {
@@ -380,8 +383,7 @@ void TfrmBindEmail::EdtEmailChange() {
 bool TfrmBindEmail::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == EdtEmail) {
     const bool popupKey = [&] {
-      if (aEvent->type() != QEvent::KeyPress && aEvent->type() != QEvent::KeyRelease)
-        return false;
+      if (aEvent->type() != QEvent::KeyPress && aEvent->type() != QEvent::KeyRelease) return false;
       const int key = static_cast<QKeyEvent*>(aEvent)->key();
       return PopupEmail->isVisible() && (key == Qt::Key_Return || key == Qt::Key_Enter ||
                                          key == Qt::Key_Up || key == Qt::Key_Down);
@@ -404,17 +406,14 @@ bool TfrmBindEmail::EdtEmailKeyUp(int aKey) {
     const int rows = lbList->count();
     switch (aKey) {
       case Qt::Key_Return:
-      case Qt::Key_Enter:
-        lbListClick();
-        return true;
+      case Qt::Key_Enter: lbListClick(); return true;
       case Qt::Key_Up:
         lbList->setCurrentRow(lbList->currentRow() <= 0 ? rows - 1 : lbList->currentRow() - 1);
         return true;
       case Qt::Key_Down:
         lbList->setCurrentRow(lbList->currentRow() >= rows - 1 ? 0 : lbList->currentRow() + 1);
         return true;
-      default:
-        break;
+      default: break;
     }
   }
   if (aKey == Qt::Key_Backspace && text.isEmpty()) PopupEmail->hide();
@@ -489,12 +488,12 @@ void TfrmBindEmail::BtnOkClick() {
 
 void TfrmBindEmail::ckbPop3UseSslChange() {
   edtPop3Port->setValue(std::stoi(ckbPop3UseSsl->isChecked() ? kTextBindEmailPop3SslPort
-                                                               : kTextBindEmailPop3PlainPort));
+                                                             : kTextBindEmailPop3PlainPort));
 }
 
 void TfrmBindEmail::ckbSmtpUseSslChange() {
   edtSmtpPort->setValue(std::stoi(ckbSmtpUseSsl->isChecked() ? kTextBindEmailSmtpSslPort
-                                                               : kTextBindEmailSmtpPlainPort));
+                                                             : kTextBindEmailSmtpPlainPort));
 }
 
 void TfrmBindEmail::CornerButton6Click() {

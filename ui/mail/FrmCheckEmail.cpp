@@ -257,7 +257,8 @@ void TfrmCheckEmail::CheckMail() {
       FReceiveCheckMailRunable = nullptr;
     }
     runable = nullptr;
-    QMetaObject::invokeMethod(this, [this] { Ui_ThreadEnded(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Ui_ThreadEnded(); }, Qt::QueuedConnection);
   });
 }
 
@@ -276,10 +277,10 @@ void TfrmCheckEmail::UpdateStatus(TEmailTask aStatus, TEmailTestState aEmailStat
 
 void TfrmCheckEmail::Ui_UpdateStatus(TEmailTask aStatus, TEmailTestState aEmailStatus) {
   std::lock_guard lock(FCriticalSection);
-  vostra::TLog::O(vostra::lolDebug, kLogCheckEmailUpdateStatus,
-                  vostra::SafeSprintf(kLogCheckEmailUpdateStatusValue,
-                                      inquiry::EmailTaskName(aStatus),
-                                      inquiry::EmailTestStateName(aEmailStatus)));
+  vostra::TLog::O(
+      vostra::lolDebug, kLogCheckEmailUpdateStatus,
+      vostra::SafeSprintf(kLogCheckEmailUpdateStatusValue, inquiry::EmailTaskName(aStatus),
+                          inquiry::EmailTestStateName(aEmailStatus)));
   QPushButton* const steps[] = {btnConnectReceiveServer, btnReceiveEmail, btnConnectSenderServer,
                                 btnSendEMail};
   for (const TStepLook& look : kStepLooks)

@@ -219,8 +219,8 @@ TEST_F(BindEmailTest, FinishWithoutATestSavesEverywhereAndDropsTheOldCloudMails)
   ASSERT_EQ(wizard->PageIndex(), TfrmBindEmail::pgSummary);
   QTest::mouseClick(wizard->CornerButton7, Qt::LeftButton);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(Boxes(), std::vector<std::string>{inquiry::LanguageManager()->LanguageId(
-                         ui::kLangBindEmailSaved)});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{
+                         inquiry::LanguageManager()->LanguageId(ui::kLangBindEmailSaved)});
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
   EXPECT_FALSE(wizard->isVisible());
 
@@ -260,16 +260,14 @@ TEST_F(BindEmailTest, AFailedSaveShowsItsErrorStaysOpenAndChangesNothingAfterIt)
     bool ProfileChanged;
   };
   const Case cases[] = {
-      {kSaveMailInfo, inquiry::LanguageManager()->LanguageId(ui::kLangBindEmailSaveRefused),
-       false},
+      {kSaveMailInfo, inquiry::LanguageManager()->LanguageId(ui::kLangBindEmailSaveRefused), false},
       {kAddUser, "", false},
   };
   const std::string profile = ProfileEmail();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Route);
     const Ref<TRcResPath> mail = StoreCloudMail();
-    const std::string before =
-        inquiry::AccountManager()->GetAccount(AccountPath().get())->Email();
+    const std::string before = inquiry::AccountManager()->GetAccount(AccountPath().get())->Email();
     FStandin->Server().FailNext(c.Route, 1, standin::TFault::ErrorCode("E0000001"));
     FPresenter->Requests.clear();
     TfrmBindEmail* wizard = Open();

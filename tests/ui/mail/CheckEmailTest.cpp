@@ -96,11 +96,11 @@ class CheckEmailTest : public QtAppTest {
 
   // A dialog whose check reports aPairs (then waits at aGate when given).
   TfrmCheckEmail* Start(Pairs aPairs, std::atomic<bool>* aGate = nullptr) {
-    TfrmCheckEmail::SetCheckMaker([aPairs, aGate](inquiry::TRcAccount*,
-                                                  inquiry::TEmailTestObservable* aHolder) {
-      auto check = vostra::MakeRef<ScriptedCheck>(aPairs, aHolder, aGate);
-      return TfrmCheckEmail::TCheck{check, check};
-    });
+    TfrmCheckEmail::SetCheckMaker(
+        [aPairs, aGate](inquiry::TRcAccount*, inquiry::TEmailTestObservable* aHolder) {
+          auto check = vostra::MakeRef<ScriptedCheck>(aPairs, aHolder, aGate);
+          return TfrmCheckEmail::TCheck{check, check};
+        });
     FDialog = std::make_unique<TfrmCheckEmail>(FAccount.get());
     FDialog->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(FDialog.get()));
@@ -207,8 +207,7 @@ TEST_F(CheckEmailTest, ABurstOfStatusesShowsEveryOneInOrder) {
 TEST_F(CheckEmailTest, ClosingWaitsForTheThreadAndPauseCancelsTheRunningCheck) {
   std::atomic<bool> gate{false};
   Start({{inquiry::etConnectPop3, inquiry::es_ConnectPop3}}, &gate);
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return Looks()[0] == "op_jd_left_status_style"; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Looks()[0] == "op_jd_left_status_style"; }));
   EXPECT_EQ(OkCaption(), ui::kTextCheckEmailPause);
   QTest::mouseClick(FDialog->BtnCancel, Qt::LeftButton);
   FDialog->close();
@@ -238,8 +237,8 @@ class CheckEmailServers : public QtAppTest {
     QtAppTest::SetUp();
     FApp->setQuitOnLastWindowClosed(false);
     FServers.emplace(MailServers::FromEnvironment());
-    FRoot.emplace(MailRoot::Options{.ProgramConfig = "[Security]\nCaFile=" +
-                                                     FServers->Get("CA_FILE") + "\n"});
+    FRoot.emplace(MailRoot::Options{.ProgramConfig =
+                                        "[Security]\nCaFile=" + FServers->Get("CA_FILE") + "\n"});
   }
   void TearDown() override {
     FRoot.reset();
@@ -284,8 +283,7 @@ TEST_F(CheckEmailServers, AGoodAccountPassesAndAWrongPasswordIsNamed) {
       EXPECT_TRUE(QTest::qWaitFor(
           [&] { return !dialog->Running() && dialog->TextStatus->text().toStdString() == want; },
           30000))
-          << dialog->TextStatus->text().toStdString() << " running "
-          << dialog->Running() << " "
+          << dialog->TextStatus->text().toStdString() << " running " << dialog->Running() << " "
           << dialog->btnConnectReceiveServer->property("styleLookup").toString().toStdString();
       QTest::mouseClick(dialog->BtnOk, Qt::LeftButton);
       if (dialog->isVisible()) QTest::mouseClick(dialog->BtnCancel, Qt::LeftButton);
