@@ -70,7 +70,8 @@ TfrmDebug::TfrmDebug() {
 void TfrmDebug::Button1Click() {
   const std::string address = TUiSettings::Load().TestMailAccount();
   if (address.empty()) return;
-  auto path = inquiry::TRcResPath::Create({inquiry::TRcResId::Create(inquiry::rtCloudAccount, address)});
+  auto path =
+      inquiry::TRcResPath::Create({inquiry::TRcResId::Create(inquiry::rtCloudAccount, address)});
   TFrmWriteMail::DoNew(path.get(), nullptr, nullptr);
 }
 
@@ -115,10 +116,11 @@ void TfrmDebug::Button5Click() {
 void TfrmDebug::Button6Click() {
   // Reads the engine's database: on a queue, and the answer is dropped.
   Ref<inquiry::TRcResPath> path = inquiry::ConfigManager()->AccountResPath();
-  TProgressUtils::Progress(
-      nullptr,
-      [path](const Ref<IUiQueue>&) { inquiry::InquiryManager()->GetPlatformNewInquiryBuyers(path.get()); },
-      {});
+  TProgressUtils::Progress(nullptr,
+                           [path](const Ref<IUiQueue>&) {
+                             inquiry::InquiryManager()->GetPlatformNewInquiryBuyers(path.get());
+                           },
+                           {});
 }
 
 }  // namespace ui

@@ -11,7 +11,6 @@ namespace ui {
 // mail and inquiry engine and try the waiting overlays and boxes by hand.
 // Reached only through the developer menu. Main thread only.
 class TfrmDebug : public QWidget {
-
  public:
   static constexpr int kClientWidth = 731;
   static constexpr int kClientHeight = 373;
