@@ -189,6 +189,13 @@ TfrmBindEmail::TfrmBindEmail(Ref<inquiry::TRcAccount> aAccount, QWidget* aParent
   Ui_AccountToControls();
 }
 
+TfrmBindEmail::~TfrmBindEmail() {
+  // Hiding the window on its way out takes the focus from the address edit,
+  // which then reports the end of its editing to a wizard that is going.
+  EdtEmail->disconnect(this);
+  EdtEmail->removeEventFilter(this);
+}
+
 void TfrmBindEmail::FormCreate() { ShowPage(pgAccount); }
 
 QWidget* TfrmBindEmail::MakeAccountPage() {

@@ -42,6 +42,7 @@ class TfrmBindEmail : public TFrmPopupBase {
 
   // The wizard over aAccount, which it edits and saves; shown by the caller.
   explicit TfrmBindEmail(vostra::Ref<inquiry::TRcAccount> aAccount, QWidget* aParent = nullptr);
+  ~TfrmBindEmail() override;
 
   inquiry::TRcAccount* Account() const { return FAccount.get(); }
   int NextPageIndex() const { return FNextPageIndex; }
