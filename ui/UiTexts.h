@@ -582,4 +582,17 @@ inline constexpr const char* kTextDebugDeleted = "删除成功";
 inline constexpr const char* kTextDebugCancelled = "cancel";
 inline constexpr const char* kTextDebugRunOk = "runOk";
 
+// The inquiry tab.
+inline constexpr const char* kTextInquiryTitle = "我的询盘";
+inline constexpr const char* kTextInquiryReceive = "收取";
+inline constexpr const char* kTextInquiryWrite = "写信";
+inline constexpr const char* kTextInquiryReply = "回复";
+inline constexpr const char* kTextInquiryView = "查看";
+inline constexpr const char* kTextInquiryDelete = "删除";
+inline constexpr const char* kTextInquirySearch = "搜索";
+inline constexpr const char* kTextInquiryBuyNow = "现在购买";
+inline constexpr const char* kTextInquiryPlatformsName = "平台";
+inline constexpr const char* kTextInquiryContactsName = "联系人";
+inline constexpr const char* kTextInquiryMailsName = "询盘邮件";
+
 }  // namespace ui

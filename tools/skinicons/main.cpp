@@ -1,7 +1,8 @@
 // orvane-skinicons draws the program's own pictures of Skin/ (the message
 // box icons, the title-bar buttons, the logo, the main window's tab
 // pictures, the home page's tiles, the default heads, the arrow of drop-down
-// lists and the contact picker's search button), each at 1x and 2x, into a
+// lists, the contact picker's search button and the inquiry tab's buyer
+// pictures), each at 1x and 2x, into a
 // folder:
 //
 //   orvane-skinicons Skin
@@ -302,6 +303,20 @@ void Head(QPainter& aPainter) {
   aPainter.drawEllipse(QRectF(18, 64, 64, 60));
 }
 
+// A buyer of the inquiry tab: a head on a disc of its state's colour.
+TDrawing ContactHead(const QColor& aColor) {
+  return [aColor](QPainter& aPainter) {
+    Disc(aPainter, aColor);
+    aPainter.setBrush(Qt::white);
+    aPainter.drawEllipse(QPointF(50, 38), 16, 16);
+    QPainterPath body;
+    body.moveTo(22, 78);
+    body.cubicTo(24, 58, 76, 58, 78, 78);
+    body.closeSubpath();
+    aPainter.drawPath(body);
+  };
+}
+
 // The arrow of a drop-down list: a chevron pointing down.
 void ComboArrow(QPainter& aPainter) {
   aPainter.setPen(QPen(kTitleGlyph, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -378,6 +393,8 @@ int main(int argc, char** argv) {
       {"SearchIco", 18, 18, SearchIco},
       {"DeleteImage", 18, 18, DeleteImage},
       {"OHead", 96, 96, Head},
+      {"inquirycontactnormal", 36, 36, ContactHead(QColor(0xA0, 0xA8, 0xB3))},
+      {"inquirycontactselected", 36, 36, ContactHead(QColor(0xEF, 0x55, 0x25))},
   };
   for (const auto& picture : pictures)
     if (!Write(folder, picture.Name, picture.Width, picture.Height, picture.Drawing)) return 1;

@@ -7,6 +7,7 @@
 #include "ui/develop/FormTolvek1.h"
 #include "ui/develop/FrmDebug.h"
 #include "ui/home/FrameHome.h"
+#include "ui/inquiry/FrameInquiryInfo.h"
 #include "ui/setting/FrameSetting.h"
 #include "ui/store/FrameStoreMonitor.h"
 
@@ -24,6 +25,8 @@ void RegisterScreens() {
   });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabStore,
                                [](QWidget* aParent) { return new TFreStoreMonitor(aParent); });
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabInquiry,
+                               [](QWidget* aParent) { return new TFreInquiryInfo(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabSetting,
                                [](QWidget* aParent) { return new TFreSetting(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabAssistant,

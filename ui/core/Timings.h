@@ -28,6 +28,9 @@ struct TTimings {
   // The developer form's overlay tests work this long on their worker.
   TDuration DebugLoadWork{5000};
   TDuration DebugDeleteWork{3000};
+  // The inquiry tab searches this long after the last keystroke in its
+  // search field.
+  TDuration InquirySearchDelay{300};
 
   // The table in force (a copy).
   static TTimings Current();

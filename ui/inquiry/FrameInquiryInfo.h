@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+#include "framework/core/Ref.h"
+#include "framework/manager/ResVisitor.h"
+#include "framework/typ/ResPath.h"
+#include "inquiry/account/Account.h"
+#include "inquiry/inquiry/Inquiry.h"
+#include "inquiry/res/ResPath.h"
+#include "ui/inquiry/ListAdapter.h"
+#include "ui/kit/FrameBase.h"
+#include "ui/kit/adapter/AdapterListWorker.h"
+#include "ui/kit/adapter/ResVisitorAdapter.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+
+// The inquiry tab: the user's platforms at the left, each with the number
+// of buyers who have unread inquiries; the buyers of the chosen platform;
+// the inquiries of the chosen buyer. The toolbar fetches new inquiries and
+// searches buyers and inquiries by title or content.
+//
+// The platform list loads on a worker under the left panel's overlay; the
+// buyers and inquiries are read from the account's local store.
+class TFreInquiryInfo : public TFreBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPlatformRowHeight = 45;
+  static constexpr int kContactRowHeight = 78;
+  static constexpr int kInquiryRowHeight = 84;
+  // The texts of a normal and of the highlighted buyer or inquiry.
+  static constexpr unsigned kColorNormal = 0xFF454545;
+  static constexpr unsigned kColorSelected = 0xFFEF5525;
+
+  explicit TFreInquiryInfo(QWidget* aParent = nullptr);
+  ~TFreInquiryInfo() override;
+
+  // The tab was chosen: reads the mail account and the platform folder of
+  // aRespath again and lists the platforms.
+  void Init(const vostra::IResPath& aRespath) override;
+
+  // The parts of the tab, by their names.
+  QListWidget* lbPlatform = nullptr;
+  QWidget* lyProgress = nullptr;
+  QLabel* lbTasks = nullptr;
+  QLabel* lbTile = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QLabel* lbTasksProgress = nullptr;
+  QLabel* lbTaskMsg = nullptr;
+  QWidget* lyClient = nullptr;
+  QLabel* lbPlatformTitle = nullptr;
+  QPushButton* ReciveMail = nullptr;
+  QPushButton* WriteMail = nullptr;
+  QPushButton* ReplyMail = nullptr;
+  QPushButton* ViewMail = nullptr;
+  QPushButton* DeleteMail = nullptr;
+  QLineEdit* EditSearch = nullptr;
+  QPushButton* BtnSearch = nullptr;
+  QWidget* layoutrighttop = nullptr;
+  QLabel* Name = nullptr;
+  QLabel* Email = nullptr;
+  QLabel* lbData = nullptr;
+  QLabel* lbTime = nullptr;
+  QLabel* IconAttachment = nullptr;
+  QListWidget* lbContacts = nullptr;
+  QListWidget* lbMailDetail = nullptr;
+  QWidget* NoPlatform = nullptr;
+  QPushButton* Text3 = nullptr;
+  QPushButton* btnBuyPlatForm = nullptr;
+
+  // The mail-side path of the inquiry account and the platform folder.
+  const vostra::Ref<inquiry::TRcResPath>& Path() const { return FPath; }
+  const vostra::IResPath& ResPath() const { return FResPath; }
+  // The path of a buyer row and of an inquiry row; nil outside the lists.
+  vostra::Ref<inquiry::TRcResPath> ContactPath(int aRow) const;
+  vostra::Ref<inquiry::TRcResPath> InquiryPath(int aRow) const;
+
+  // The mail account and the platform folder are read again.
+  void Ctrl_UpdateResPath();
+  // Empties the lists and lists the platforms again.
+  void Ui_RefreshPlatForm();
+  // The buyers of the platform path aRespath, filtered by aSearch.
+  void Ctrl_LoadContact(const vostra::Ref<inquiry::TRcResPath>& aRespath, const QString& aSearch);
+  // The inquiries of the buyer of the buyer path aRespath, filtered by aSearch.
+  void Ctrl_LoadInquiry(const vostra::Ref<inquiry::TRcResPath>& aRespath, const QString& aSearch);
+  // The row of the platform of an account-platform path; -1 when none.
+  int Ctrl_FindPlatFormIndex(const inquiry::TRcResPath* aPath) const;
+  // The account-platform path of platform row aRow; nil when none.
+  vostra::Ref<inquiry::TRcResPath> Ctrl_GetPlatFormPath(int aRow) const;
+  void Ui_ShowInquiryHeader(const inquiry::TRcInquiry* aInquiry);
+  void Ui_ClearInquiryHeader();
+  // The count of platform row aRow, or of every platform row.
+  void Ui_RefreshPlatFormCount(int aRow);
+  void Ui_RefreshPlatFormCounts();
+
+  // The handlers, as the user reaches them.
+  void lbPlatformChange(int aRow);
+  void lbContactsChange(int aRow);
+  void lbMailDetailChange(int aRow);
+  void ReciveMailClick();
+  void EditSearchChange();
+  void BtnSearchClick();
+  void Text3Click();
+  void btnBuyPlatFormClick();
+
+  // How often the platform list was asked for; a test counts reloads by it.
+  int RefreshCount() const { return FRefreshCount; }
+
+ private:
+  class TPlatformDelegate;
+  class TRcContactAdapter;
+  class TRcInquiryAdapter;
+
+  void BuildPlatformPanel();
+  void BuildToolbar(QWidget* aParent);
+  void BuildLists(QWidget* aParent);
+  void BuildNoPlatform();
+  void ShowPlatforms(const vostra::Ref<vostra::IResVisitor>& aVisitor);
+  void ClearInquiries();
+  // Draws a buyer row normal or highlighted.
+  void PaintContact(int aRow, bool aSelected);
+  void OpenCommonLink(std::function<std::string()> aGetLink, bool aSignOn);
+
+  int FInquiryItemIndex = 0;
+  int FBuyerItemIndex = 0;
+  vostra::IResPath FResPath;
+  IResVisitorAdapter FAdapter;
+  vostra::Ref<TListRefresh> FRefresh;
+  IAdapterListWorker FWorker;
+  vostra::Ref<TPlatformDelegate> FPlatformDelegate;
+  vostra::Ref<inquiry::TRcResPath> FPath;
+  vostra::Ref<inquiry::TRcAccount> FAccount;
+  vostra::Ref<TRcContactAdapter> FContactAdapter;
+  vostra::Ref<TRcInquiryAdapter> FInquiryAdapter;
+  QTimer* FSearchTimer = nullptr;
+  int FRefreshCount = 0;
+};
+
+}  // namespace ui
