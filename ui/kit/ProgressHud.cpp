@@ -34,9 +34,12 @@ class THudRoot : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
     setGeometry(aParent->rect());
     aParent->installEventFilter(this);
-    // What it covers cannot take the focus meanwhile, not even by Tab.
+    // What it covers cannot take the focus meanwhile, not even by Tab. Another
+    // overlay may: two over one control (a refresh started from the completion
+    // of another) would otherwise take it from each other without end.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* aNow) {
-      if (isVisible() && aNow && aNow != this && parentWidget()->isAncestorOf(aNow))
+      if (isVisible() && aNow && aNow != this && !dynamic_cast<THudRoot*>(aNow) &&
+          parentWidget()->isAncestorOf(aNow))
         setFocus(Qt::OtherFocusReason);
     });
   }
