@@ -18,9 +18,9 @@ TEST(PageWindow, NumbersArrowsAndPanelFollowThePageCountAndTheCurrentPage) {
     int PanelWidth;
   };
   const Case cases[] = {
-      {5, 0, 1, 5, 0, 1, false, true, 190},     {10, 7, 1, 10, 6, 8, true, true, 380},
-      {11, 6, 2, 11, 5, 7, true, true, 380},    {11, 8, 2, 11, 7, 9, true, true, 380},
-      {20, 3, 1, 10, 2, 4, true, true, 380},    {20, 10, 6, 15, 9, 11, true, true, 380},
+      {5, 0, 1, 5, 0, 1, false, true, 190},      {10, 7, 1, 10, 6, 8, true, true, 380},
+      {11, 6, 2, 11, 5, 7, true, true, 380},     {11, 8, 2, 11, 7, 9, true, true, 380},
+      {20, 3, 1, 10, 2, 4, true, true, 380},     {20, 10, 6, 15, 9, 11, true, true, 380},
       {20, 17, 11, 20, 16, 18, true, true, 380}, {11, 10, 2, 11, 9, 10, true, false, 380},
       {1, 0, 1, 1, 0, 0, false, false, 38},
   };
@@ -47,9 +47,18 @@ TEST(PageWindow, ATypedNumberOpensItsPageWithinTheCount) {
     std::optional<int> Page;
   };
   const Case cases[] = {
-      {"12", 10}, {"3", 2},        {" 3 ", 2},          {"11", 10}, {"1", 0},
-      {"0", 0},   {"-4", 0},       {"abc", std::nullopt}, {"", std::nullopt},
-      {"3a", std::nullopt}, {"99999999999999999999", 10}, {"-", std::nullopt},
+      {"12", 10},
+      {"3", 2},
+      {" 3 ", 2},
+      {"11", 10},
+      {"1", 0},
+      {"0", 0},
+      {"-4", 0},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"3a", std::nullopt},
+      {"99999999999999999999", 10},
+      {"-", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::PageOfTypedNumber(c.Text, 11), c.Page) << c.Text;
 }
