@@ -510,6 +510,54 @@ inline constexpr const char* kImConsultPath = "cgi/wpa.php?ln=1&key=";
 // Marks the panels the tab adds to a page, so that a refill removes them
 // and nothing else.
 inline constexpr const char* kAssistantPanelMarker = "DA4E514D-DA8F-473B-A8A9-23E1120817A2";
+// The goods tab: the toolbar, the titles, the empty page and the page bar.
+inline constexpr const char* kTextAddProduct = "添加商品";
+inline constexpr const char* kTextGoodsEdit = "编辑";
+inline constexpr const char* kTextGoodsDelete = "删除";
+inline constexpr const char* kTextGoodsToGroup = "分组";
+inline constexpr const char* kTextGoodsUpShelf = "上架";
+inline constexpr const char* kTextGoodsDownShelf = "下架";
+inline constexpr const char* kTextHeaderName = "名称";
+inline constexpr const char* kTextCreateTime = "创建时间";
+inline constexpr const char* kTextOwnGroup = "所属分组";
+inline constexpr const char* kTextOwnPlatform = "所属平台";
+inline constexpr const char* kTextUpShelfTime = "上架时间";
+inline constexpr const char* kTextSupplyTime = "供货时间";
+inline constexpr const char* kTextDownShelfTime = "下架时间";
+inline constexpr const char* kTextGoodsState = "商品状态";
+inline constexpr const char* kTextGoodsOrigin = "商品原址";
+inline constexpr const char* kTextNoProduct = "您暂时还没有添加任何商品！";
+inline constexpr const char* kTextNoProductHint = "请点击下面按钮添加商品，如有任何疑问，请联系";
+inline constexpr const char* kTextGoToPage = "跳转至";
+inline constexpr const char* kTextGo = "Go";
+inline constexpr const char* kTextWrongPageNumber = "您输的页码有误，请重新输入";
+// Our own: the names of the tab's lists for assistive tools.
+inline constexpr const char* kTextGoodsGroupListName = "商品分组";
+inline constexpr const char* kTextGoodsListName = "商品列表";
+// Actions on the checked goods: the refusal takes the state that forbids
+// the action and the action's name.
+inline constexpr const char* kFormatNoProductForAction =
+    "未选择任何产品，或所选产品处于%s,不能进行%s操作";
+inline constexpr const char* kTextStateListing = "上架审核或上架中";
+inline constexpr const char* kTextStateIncomplete = "信息不完整";
+inline constexpr const char* kTextStateGrouping = "分组中";
+inline constexpr const char* kTextStateNotListed = "未上架状态";
+inline constexpr const char* kTextNoProductToEdit = "未选中产品，不能编辑，请选择产品后进行编辑！";
+inline constexpr const char* kTextListedNoEdit = "  已上架不能修改";
+inline constexpr const char* kTextReviewingNoEdit = "  上架审核中不能修改";
+inline constexpr const char* kTextAskDeleteGoods = "是否删除商品？";
+inline constexpr const char* kTextDeletingGoods = "正在删除...";
+inline constexpr const char* kTextDeleteDone = "删除成功";
+inline constexpr const char* kTextUpdatingGroup = "更新分组中";
+inline constexpr const char* kTextWordSupply = "供货";
+inline constexpr const char* kTextWordUpShelf = "上架";
+inline constexpr const char* kTextWorking = "中...";
+inline constexpr const char* kFormatPutawayFailed = "您有 %d 个商品未%s成功，失败原因：%s";
+inline constexpr const char* kTextTakingDown = "下架中...";
+inline constexpr const char* kFormatTakeDownFailed = "您有 %d 个商品未下架成功，失败原因：%s";
+// Library groups typed in place.
+inline constexpr const char* kTextEnterGroupName = "请输入分组名称";
+inline constexpr const char* kFormatAskDeleteGroup = "是否删除 %s 这个分组吗？";
 
 // The mail-account binding wizard.
 inline constexpr const char* kTextBindEmailCaption = "绑定邮箱";

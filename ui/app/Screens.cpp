@@ -6,6 +6,7 @@
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
 #include "ui/develop/FrmDebug.h"
+#include "ui/goods/FrameGoods.h"
 #include "ui/home/FrameHome.h"
 #include "ui/inquiry/FrameInquiryInfo.h"
 #include "ui/setting/FrameSetting.h"
@@ -23,6 +24,8 @@ void RegisterScreens() {
     auto* window = qobject_cast<TfrmMain*>(aParent->window());
     return new TFreHome(aParent, window ? window->MsgSys() : nullptr);
   });
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabGoods,
+                               [](QWidget* aParent) { return new TFreGoods(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabStore,
                                [](QWidget* aParent) { return new TFreStoreMonitor(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabInquiry,
