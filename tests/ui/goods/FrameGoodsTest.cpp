@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,9 +79,7 @@ class FrameGoodsTest : public GoodsTest {
     return labels;
   }
 
-  std::size_t Requests(const char* aRoute) {
-    return FStandin.Server().RequestsOf(aRoute).size();
-  }
+  std::size_t Requests(const char* aRoute) { return FStandin.Server().RequestsOf(aRoute).size(); }
 
   std::string LastBox() const {
     return FPresenter->Requests.empty() ? std::string() : FPresenter->Requests.back().Text;
@@ -93,8 +92,7 @@ class FrameGoodsTest : public GoodsTest {
   }
 
   ui::TGroupRow* GroupRow(int aRow) const {
-    return qobject_cast<ui::TGroupRow*>(
-        FFrame->LsGroup->itemWidget(FFrame->LsGroup->item(aRow)));
+    return qobject_cast<ui::TGroupRow*>(FFrame->LsGroup->itemWidget(FFrame->LsGroup->item(aRow)));
   }
 
   std::unique_ptr<QWidget> FWindow;
@@ -206,8 +204,7 @@ TEST_F(FrameGoodsTest, ActionsRefuseWithoutAllowedRowsAndDeleteTheCheckedOnes) {
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Requests(kDeleteRoute), 1u);
   EXPECT_EQ(FPresenter->Requests.back().Text, ui::kTextDeleteDone);
-  EXPECT_EQ(FPresenter->Requests.at(FPresenter->Requests.size() - 2).Text,
-            ui::kTextAskDeleteGoods);
+  EXPECT_EQ(FPresenter->Requests.at(FPresenter->Requests.size() - 2).Text, ui::kTextAskDeleteGoods);
   EXPECT_EQ(PageLabels(), QStringList({"[1]", "2", "3", "4", "5"}));
   EXPECT_FALSE(FFrame->ChkSelectAll->isChecked());
 }
@@ -228,7 +225,8 @@ TEST_F(FrameGoodsTest, EditingAListedProductIsRefusedWithItsName) {
       if (state != "1" && state != "6") continue;
       FFrame->BtnGoodsDownShelfClick(ui::TFreGoods::acEdit);
       const std::string name = product->OProduct()->Propertys.ValueOf("productName");
-      EXPECT_EQ(LastBox(), name + (state == "1" ? ui::kTextListedNoEdit : ui::kTextReviewingNoEdit));
+      EXPECT_EQ(LastBox(),
+                name + (state == "1" ? ui::kTextListedNoEdit : ui::kTextReviewingNoEdit));
       ++refused;
     }
   }
@@ -263,13 +261,38 @@ TEST_F(FrameGoodsTest, LibraryGroupsAreTypedInPlace) {
   ASSERT_TRUE(row);
   row->EditName->setText(QStringLiteral("新分组"));
   QTest::keyClick(row->EditName, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->LsGroup->count() == 3 && !FFrame->AddGroupListBoxItem(); }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [this] { return FFrame->LsGroup->count() == 3 && !FFrame->AddGroupListBoxItem(); }));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Requests(kAddGroupRoute), asked + 1);
   ASSERT_TRUE(GroupRow(2));
   QStringList names;
   for (int i = 0; i < FFrame->LsGroup->count(); ++i) names << GroupRow(i)->Text->text();
   EXPECT_TRUE(names.contains("新分组")) << names.join(",").toStdString();
+}
+
+TEST_F(FrameGoodsTest, F5ListsAgainAndALateOldPageIsDropped) {
+  Open();
+  // F5 lists the chosen group again.
+  FFrame->LsGroup->setCurrentRow(0);
+  ASSERT_TRUE(WaitIdle());
+  const std::size_t asked = Requests(kListRoute);
+  QTest::keyClick(FFrame->LSGoods, Qt::Key_F5);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Requests(kListRoute), asked + 1);
+
+  // A page is on its way when the tab is chosen again: only the library's
+  // new first page shows.
+  FFrame->Expander(0)->Layout1->click();
+  ASSERT_TRUE(WaitIdle());
+  FStandin.Server().HoldNext(kListRoute, 1);
+  QTest::mouseClick(FFrame->PageButtons().at(3), Qt::LeftButton);
+  ASSERT_TRUE(FStandin.Server().WaitHeld(kListRoute, 1, std::chrono::seconds(10)));
+  FFrame->Init(FAccount);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->ProductVisitor() != nullptr; }));
+  FStandin.Server().Release(kListRoute);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(PageLabels(), QStringList({"[1]", "2", "3", "4", "5"}));
 }
 
 TEST_F(FrameGoodsTest, TheDialogsOpenOverTheRightPart) {
