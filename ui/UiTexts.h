@@ -393,6 +393,8 @@ inline constexpr const char* kTextBuyFenxiaoPlatform = "购买分销平台";
 inline constexpr const char* kTextStoreListName = "网店列表";
 inline constexpr const char* kTextStoreReportsName = "店铺报告";
 inline constexpr const char* kTextStoreGoodsName = "网店商品";
+// Group rows of the tab frames (our own).
+inline constexpr const char* kTextDeleteGroup = "删除分组";
 
 // Mail editor.
 inline constexpr const char* kTextWriteMailSubject = "主题：";
