@@ -442,6 +442,51 @@ inline constexpr int kLangWriteMailReplyDate = 6148;
 inline constexpr int kLangWriteMailReplyTo = 6149;
 inline constexpr int kLangWriteMailReplySubject = 6150;
 inline constexpr int kLangWriteMailNoSubject = 6155;
+// Customers tab. Names, companies, e-mails, remarks and group names come
+// from the server: they are arguments of these formats, never formats.
+inline constexpr const char* kTextMyContacts = "我的联系人";
+inline constexpr const char* kTextMoveGroup = "移动分组至";
+inline constexpr const char* kTextLabelEmail = "   邮箱：";
+inline constexpr const char* kTextLabelPhone = "电话：";
+inline constexpr const char* kTextLabelLang = "语种：";
+inline constexpr const char* kTextLabelIndustry = "   行业:";
+inline constexpr const char* kTextLabelRemarks = "备注：";
+inline constexpr const char* kTextEnterGroupName = "请输入分组名称";
+inline constexpr const char* kFormatCannotBeEmpty = "%s不能为空，请重新输入";
+inline constexpr const char* kTextFieldNickName = "昵称";
+inline constexpr const char* kTextFieldEmail = "邮箱";
+inline constexpr const char* kTextFieldIndustry = "行业";
+inline constexpr const char* kTextBadEmail = "邮箱格式不正确，请重新输入";
+inline constexpr const char* kTextNoCustomerChosen = "未选择任何客户！";
+inline constexpr const char* kFormatDeleteOneCustomer = "确实要将%s客户资料删除吗？";
+inline constexpr const char* kFormatDeleteCustomers = "确实要将这%d个客户资料删除吗？";
+inline constexpr const char* kTextDeleting = "删除中...";
+inline constexpr const char* kTextNoContactSelected = "未选中联系人";
+inline constexpr const char* kFormatDeleteGroup = "确实要将%s分组删除吗？";
+// The languages of the language popup, top to bottom, by number (their
+// names are those of kLanguageTexts, kTextUnknown for 0).
+inline constexpr int kCustomerLanguageTags[] = {0, 2, 3, 6, 4, 11, 13};
+// Our own: captions, prompts and the marks of the languages.
+inline constexpr const char* kTextAddGroup = "新建分组";
+inline constexpr const char* kTextSearchCustomers = "搜索";
+inline constexpr const char* kTextSearchPrompt = "搜索姓名、邮箱或公司";
+inline constexpr const char* kTextAddCustomer = "添加客户";
+inline constexpr const char* kTextEditCustomer = "编辑";
+inline constexpr const char* kTextDeleteCustomer = "删除";
+inline constexpr const char* kTextSaveCustomer = "保存";
+inline constexpr const char* kTextCompanyPrompt = "公司名称";
+inline constexpr const char* kTextChooseLanguage = "选择语种";
+inline constexpr const char* kTextCustomerListName = "客户列表";
+inline constexpr const char* kTextGroupListName = "分组列表";
+inline constexpr const char* kTextCustomerPicture = "客户头像";
+struct TLanguageMark {
+  const char* StyleName;
+  const char* Mark;
+};
+inline constexpr TLanguageMark kLanguageMarks[] = {
+    {"English", "EN"}, {"Japanese", "JA"}, {"French", "FR"},
+    {"Russian", "RU"}, {"Spanish", "ES"},  {"Arabic", "AR"},
+};
 
 // The inquiry viewer.
 inline constexpr const char* kTextViewInquiryDelete = "删除";
@@ -558,7 +603,6 @@ inline constexpr const char* kFormatPutawayFailed = "您有 %d 个商品未%s成
 inline constexpr const char* kTextTakingDown = "下架中...";
 inline constexpr const char* kFormatTakeDownFailed = "您有 %d 个商品未下架成功，失败原因：%s";
 // Library groups typed in place.
-inline constexpr const char* kTextEnterGroupName = "请输入分组名称";
 inline constexpr const char* kFormatAskDeleteGroup = "是否删除 %s 这个分组吗？";
 
 // The mail-account binding wizard.

@@ -3,6 +3,7 @@
 #include "ui/FormBase.h"
 #include "ui/FormMain.h"
 #include "ui/assistant/FrameMyClould.h"
+#include "ui/customer/FrameCustomer.h"
 #include "ui/develop/FormResourceList.h"
 #include "ui/develop/FormTolvek1.h"
 #include "ui/develop/FrmDebug.h"
@@ -34,6 +35,8 @@ void RegisterScreens() {
                                [](QWidget* aParent) { return new TFreSetting(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabAssistant,
                                [](QWidget* aParent) { return new TFreMyClould(aParent); });
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabCustomer,
+                               [](QWidget* aParent) { return new TFreCustomer(aParent); });
 }
 
 }  // namespace ui
