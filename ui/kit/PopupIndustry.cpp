@@ -129,6 +129,9 @@ TAlertIndustry::TAlertIndustry(QWidget* aOwner, TResPathProc aPathProc)
 }
 
 TAlertIndustry::~TAlertIndustry() {
+  // The popup goes later: what its lists still get must not reach this picker.
+  for (QListWidget* list : {FLeftListBox.data(), FRightListBox.data()})
+    if (list && FPopup) QObject::disconnect(list, nullptr, FPopup, nullptr);
   FWorker->SetListControl(nullptr);
   FWorker->SetAdapter(nullptr);
   FLeftRefresh->ClearOwner();
