@@ -166,7 +166,10 @@ class FrameCustomerTest : public QtAppTest {
     Click(FFrame->EdtIndustry);
     ui::TAlertIndustryPopup* popup = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-      popup = FWindow->findChild<ui::TAlertIndustryPopup*>("AlertIndustryPopup");
+      // The popup of an earlier pick may wait for its deletion.
+      popup = nullptr;
+      for (auto* open : FWindow->findChildren<ui::TAlertIndustryPopup*>("AlertIndustryPopup"))
+        if (open->isVisible()) popup = open;
       return popup && popup->findChild<QListWidget*>("RightListBox")->count() > 0;
     }));
     DoubleClick(popup->findChild<QListWidget*>("RightListBox"), 0);
