@@ -334,7 +334,8 @@ TEST_F(FrameCustomerTest, ANewCustomerIsSavedIntoTheChosenBuiltInGroupAndTheCoun
   ASSERT_TRUE(WaitIdle());
 
   EXPECT_TRUE(FPresenter->Requests.empty()) << LastBox();
-  const standin::TContact* saved = ContactNamed(DemoNow(), "Klaus Weber");
+  const standin::TUser demo = DemoNow();
+  const standin::TContact* saved = ContactNamed(demo, "Klaus Weber");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->GroupId, "");
   EXPECT_EQ(saved->TargetLangId, 2);
@@ -410,7 +411,8 @@ TEST_F(FrameCustomerTest, AnUnknownIndustryShowsUnknownAndIsSavedUnchanged) {
   Click(FFrame->BtnConfirm);
   ASSERT_TRUE(WaitIdle());
   EXPECT_TRUE(FPresenter->Requests.empty()) << LastBox();
-  const standin::TContact* saved = ContactNamed(DemoNow(), "Old Client");
+  const standin::TUser demo = DemoNow();
+  const standin::TContact* saved = ContactNamed(demo, "Old Client");
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->IndustryId, "999");
   EXPECT_EQ(saved->Remark, "still here");
