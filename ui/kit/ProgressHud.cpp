@@ -49,6 +49,9 @@ class THudRoot : public QWidget {
     FContent = aContent;
     Arrange();
   }
+  // Where the focus goes back when the overlay hides.
+  QPointer<QWidget> FocusBefore;
+
   void Arrange() {
     if (FBround) FBround->setGeometry(rect());
     if (FContent)
@@ -243,7 +246,11 @@ void THudControls::TakeFocus() {
   // The focus outside what it covers stays: typing goes on there.
   QWidget* covered = Root->parentWidget();
   if (before && before != Root && before != covered && !covered->isAncestorOf(before)) return;
+  // Over another overlay, the focus goes back where that one would give it.
+  if (auto* other = dynamic_cast<THudRoot*>(before); other && other != Root)
+    before = other->FocusBefore;
   if (before != Root) FFocusBefore = before;
+  static_cast<THudRoot*>(Root)->FocusBefore = FFocusBefore;
   Root->setFocus(Qt::OtherFocusReason);
 }
 

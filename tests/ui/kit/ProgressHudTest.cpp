@@ -146,6 +146,30 @@ TEST_F(ProgressHudTest, NeitherAClickNorAKeyReachesACoveredButton) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ProgressHudTest, TwoOverlaysOverOneControlLeaveTheFocusToEachOther) {
+  // Two loads of one list run side by side, each under its own overlay.
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* panel = new QWidget();
+  auto* button = new QPushButton("保存", panel);
+  layout->addWidget(panel);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  button->setFocus();
+
+  auto first = vostra::MakeRef<ui::TControlProgressHud>(panel);
+  auto second = vostra::MakeRef<ui::TControlProgressHud>(panel);
+  first->Show(nullptr);
+  second->Show(nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), second->HudControls()->Root);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+  EXPECT_FALSE(button->hasFocus());
+  first->Hide();
+  second->Hide();
+  EXPECT_TRUE(button->hasFocus()) << "the focus went back";
+}
+
 TEST_F(ProgressHudTest, TypingOutsideTheCoveredControlGoesOn) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
