@@ -1000,7 +1000,10 @@ void TFreCustomer::Run(TWork aKind, QWidget* aCover, const char* aText, TWorkPro
       [outcome, work = std::move(aWork)](const Ref<IProgressHud>&, const Ref<IUiQueue>&) {
         outcome->Ok = work(&outcome->Error);
       },
-      [this, aKind, outcome, done = std::move(aDone)](const Ref<IProgressHud>&, bool) {
+      [this, aKind, outcome, done = std::move(aDone)](const Ref<IProgressHud>& aHud, bool) {
+        // The overlay goes first: what follows may show a box or put the
+        // focus into what it covered.
+        aHud->Hide();
         FRunning[aKind] = false;
         done(outcome->Ok, outcome->Error);
       });
