@@ -20,13 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/biz/LoginAccount.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
 #include "ui/customer/FrameCustomer.h"
-#include "ui/kit/FrameBase.h"
+#include "ui/home/FrameHome.h"
 #include "ui/kit/PopupIndustry.h"
 
 namespace orvane::test {
@@ -35,17 +34,6 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr const char* kNewName = "Nora Lindqvist";
-
-// The home tab as it stands after the demo user logged in: the main window
-// opens the other tabs only for a logged-in user.
-class LoggedInHome : public ui::TFreBase, public ui::IHomeFrame {
- public:
-  using TFreBase::TFreBase;
-  bool Ctrl_GetLogin() override { return true; }
-  void Ctrl_OpenLogin() override {}
-  vostra::Ref<biz::IRealAccount> RealAccount() override { return nullptr; }
-  void SetOnImageClick(ui::TNotifyEvent) override {}
-};
 
 const standin::TContact* ContactNamed(const standin::TModel& aModel, const std::string& aName) {
   for (const standin::TUser& user : aModel.Users)
@@ -103,16 +91,21 @@ TEST(CustomerE2E, AddsMovesAndDeletesACustomer) {
     GTEST_SKIP() << "needs an X server";
   ProgramSandbox sandbox;
   standin::TStandin& standin = sandbox.Standin().Server();
-  ui::TfrmMain::RegisterFrameMaker(ui::TfrmMain::tabHome,
-                                   [](QWidget* aParent) { return new LoggedInHome(aParent); });
 
   const int code = RunOrvane([&](UiDriver& aUi) {
     auto* window = aUi.Find<ui::TfrmMain>("frmMain");
     ASSERT_TRUE(window);
     ASSERT_TRUE(aUi.WaitUntil([&] { return window->windowHandle()->isExposed(); }));
-    // What the home tab does after the demo user logged in.
-    SaveLoginAccount(StandinServer::DemoUserId, StandinServer::Token(StandinServer::DemoPassword));
-    aUi.OnMain([&] { window->MsgSys()->Send<ui::TWindowMessageId::WM_InitInquiryAccount>(); });
+    // The demo user logs in on the home tab.
+    auto* home = aUi.Find<ui::TFreHome>("FreHome");
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(aUi.WaitIdle());
+    aUi.Click(home->BtnLogin);
+    ASSERT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
+    aUi.Type(home->EdtAccount, "demo");
+    aUi.Type(home->EdtPsd, StandinServer::DemoPassword);
+    aUi.Key(home->EdtPsd, Qt::Key_Return);
+    ASSERT_TRUE(aUi.WaitUntil([&] { return home->Ctrl_GetLogin() && home->PanLogin->isHidden(); }));
     ASSERT_TRUE(aUi.WaitIdle());
 
     aUi.Click(window->BtnCustomer);
