@@ -30,8 +30,8 @@
 #include "framework/typ/ResId.h"
 #include "framework/util/SafeSprintf.h"
 #include "ui/UiTexts.h"
+#include "ui/kit/FrameGroupRow.h"
 #include "ui/kit/GoodError.h"
-#include "ui/kit/GroupRow.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -156,9 +156,9 @@ TFreCustomer::TFreCustomer(QWidget* aParent)
       FCustomerAdapter(MakeRef<TResVisitorAdapter>()),
       FAdapterListWorker(MakeRef<TAdapterListWorker>()) {
   setObjectName("FreCustomer");
-  TGroupRow::Register();
+  TFrameGroupRow::Register();
   FGroupAdapter->SetItemType(aitCustomStyle);
-  FGroupAdapter->SetItemStyleName(kStyleDefaultItems);
+  FGroupAdapter->SetItemStyleName(kStyleFrameGroupItems);
   FGroupAdapter->SetItemHeight(kGroupRowHeight);
   FCustomerAdapter->SetItemHeight(kCustomerRowHeight);
 
@@ -431,7 +431,7 @@ void TFreCustomer::OnExit() {
 
 void TFreCustomer::LoadGroups() {
   FPreviousIndex = -1;
-  if (TGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
+  if (TFrameGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
   FAddGroupListBoxItem = nullptr;
   FFillingGroups = true;
   GroupList->clear();
@@ -457,7 +457,7 @@ QString TFreCustomer::MoveGroupMenuText(const QString& aName) {
 }
 
 void TFreCustomer::GroupsArrived(const Ref<IResVisitor>& aVisitor) {
-  if (TGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
+  if (TFrameGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
   FAddGroupListBoxItem = nullptr;
   FGroupAdapter->SetVisitor(aVisitor, true);
   RebuildMoveMenu();
@@ -495,17 +495,17 @@ IResPath TFreCustomer::GroupPathAt(int aRow) const {
   return aRow < 0 ? IResPath() : FGroupAdapter->GetPath(aRow);
 }
 
-TGroupRow* TFreCustomer::GroupRowOf(QListWidgetItem* aItem) const {
+TFrameGroupRow* TFreCustomer::GroupRowOf(QListWidgetItem* aItem) const {
   if (!aItem || !aItem->listWidget()) return nullptr;
-  return qobject_cast<TGroupRow*>(aItem->listWidget()->itemWidget(aItem));
+  return qobject_cast<TFrameGroupRow*>(aItem->listWidget()->itemWidget(aItem));
 }
 
-void TFreCustomer::ConnectGroupRow(TGroupRow* aRow) {
+void TFreCustomer::ConnectGroupRow(TFrameGroupRow* aRow) {
   if (!aRow) return;
-  connect(aRow, &TGroupRow::NameEditKey, this, [this, aRow] { GroupEditKey(aRow); });
-  connect(aRow, &TGroupRow::NameEditLeft, this,
+  connect(aRow, &TFrameGroupRow::NameEditKey, this, [this, aRow] { GroupEditKey(aRow); });
+  connect(aRow, &TFrameGroupRow::NameEditLeft, this,
           [this, aRow](int aEnd) { CommitGroupEdit(aRow, aEnd); });
-  connect(aRow, &TGroupRow::DeleteClicked, this, [this, aRow] {
+  connect(aRow, &TFrameGroupRow::DeleteClicked, this, [this, aRow] {
     for (int i = 0; i < GroupList->count(); ++i) {
       QListWidgetItem* item = GroupList->item(i);
       if (GroupRowOf(item) == aRow) DeleteGroup(GroupPathAt(i), item->text());
@@ -547,7 +547,7 @@ void TFreCustomer::GroupListChange(int aRow) {
   FGroupPath = path;
   FCustomerPath = nullptr;
   ListCustomers(nullptr);
-  TGroupRow* row = GroupRowOf(GroupList->item(aRow));
+  TFrameGroupRow* row = GroupRowOf(GroupList->item(aRow));
   if (TResPathUtils::IsEnterCustomerGroupPath(path) && row && !row->IsNameEditOpen()) {
     UI_SetVisibleForDeleteGroupButton(GroupList->item(aRow), true);
     FPreviousIndex = aRow;
@@ -562,7 +562,7 @@ void TFreCustomer::GroupListDblClick(QListWidgetItem* aItem) {
 void TFreCustomer::GroupAddClick() {
   if (FAddGroupListBoxItem || IsRunning(wkSaveGroup)) return;
   auto list = MakeRef<TListBoxAdapterList>(GroupList);
-  list->AddItem(TAdapterItemClass(), aitCustomStyle, kStyleDefaultItems, kGroupRowHeight);
+  list->AddItem(TAdapterItemClass(), aitCustomStyle, kStyleFrameGroupItems, kGroupRowHeight);
   list->SetText(kTextEnterGroupName);
   QListWidgetItem* item = list->CurrentListItem();
   ConnectGroupRow(GroupRowOf(item));
@@ -571,7 +571,7 @@ void TFreCustomer::GroupAddClick() {
 
 void TFreCustomer::OpenGroupEdit(QListWidgetItem* aItem) {
   const int row = GroupList->row(aItem);
-  TGroupRow* groupRow = GroupRowOf(aItem);
+  TFrameGroupRow* groupRow = GroupRowOf(aItem);
   if (row < 0 || !groupRow) return;
   IResPath path = GroupPathAt(row);
   QString name;
@@ -594,7 +594,7 @@ void TFreCustomer::OpenGroupEdit(QListWidgetItem* aItem) {
   GroupList->scrollToItem(aItem);
 }
 
-void TFreCustomer::GroupEditKey(TGroupRow* aRow) {
+void TFreCustomer::GroupEditKey(TFrameGroupRow* aRow) {
   // The list takes the focus back, and leaving the edit commits it. Where
   // the focus cannot move (the window is not active), the key commits.
   const int commitsBefore = FCommits;
@@ -603,13 +603,13 @@ void TFreCustomer::GroupEditKey(TGroupRow* aRow) {
     CommitGroupEdit(aRow, aRow->NameEditEnd());
 }
 
-void TFreCustomer::CloseGroupEdit(TGroupRow* aRow) {
+void TFreCustomer::CloseGroupEdit(TFrameGroupRow* aRow) {
   FAddGroupListBoxItem = nullptr;
   aRow->CloseNameEdit();
   ShowGroupButtons(true);
 }
 
-void TFreCustomer::CommitGroupEdit(TGroupRow* aRow, int aEnd) {
+void TFreCustomer::CommitGroupEdit(TFrameGroupRow* aRow, int aEnd) {
   // While a name is saved, the overlay took the focus: nothing is left.
   if (IsRunning(wkSaveGroup) || !aRow->IsNameEditOpen()) return;
   ++FCommits;
@@ -622,7 +622,7 @@ void TFreCustomer::CommitGroupEdit(TGroupRow* aRow, int aEnd) {
   IResPath path = GroupPathAt(row);
   const QString text = aRow->EditName()->text();
   const QString trimmed = text.trimmed();
-  if (!path && (aEnd == TGroupRow::eeCancelled || trimmed.isEmpty())) {
+  if (!path && (aEnd == TFrameGroupRow::eeCancelled || trimmed.isEmpty())) {
     CloseGroupEdit(aRow);
     delete GroupList->takeItem(row);
     GroupList->setCurrentRow(GroupList->count() - 1);
@@ -630,14 +630,14 @@ void TFreCustomer::CommitGroupEdit(TGroupRow* aRow, int aEnd) {
   }
   Ref<biz::ICustomerGroup> group = path ? BizCustomerManager()->GetCustomerGroup(path)
                                         : biz::TCustomerManager::CreateCustomerGroup();
-  if (!group || aEnd != TGroupRow::eeConfirmed || trimmed.isEmpty() ||
+  if (!group || aEnd != TFrameGroupRow::eeConfirmed || trimmed.isEmpty() ||
       trimmed == FromUtf8(group->OCustomerGroup()->Name).trimmed()) {
     CloseGroupEdit(aRow);
     return;
   }
   group->OCustomerGroup()->Name = text.toStdString();
   const IResPath savePath = path ? path : FFloderPath;
-  QPointer<TGroupRow> named(aRow);
+  QPointer<TFrameGroupRow> named(aRow);
   Run(
       wkSaveGroup, GroupList, "",
       [savePath, group](vostra::PtrError aError) {

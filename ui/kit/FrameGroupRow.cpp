@@ -1,4 +1,4 @@
-#include "ui/kit/GroupRow.h"
+#include "ui/kit/FrameGroupRow.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -22,8 +22,8 @@ constexpr int kDeleteIconSize = 10;
 
 }  // namespace
 
-TGroupRow::TGroupRow(QWidget* aParent) : QWidget(aParent) {
-  setObjectName(kStyleDefaultItems);
+TFrameGroupRow::TFrameGroupRow(QWidget* aParent) : QWidget(aParent) {
+  setObjectName(kStyleFrameGroupItems);
   TSkin::SetStyleLookup(this, "GroupRow");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(14, 0, 6, 0);
@@ -64,14 +64,14 @@ TGroupRow::TGroupRow(QWidget* aParent) : QWidget(aParent) {
   FDeleteGroupLayout->hide();
   row->addWidget(FDeleteGroupLayout);
 
-  connect(FBtnDeleteGroup, &QToolButton::clicked, this, &TGroupRow::DeleteClicked);
+  connect(FBtnDeleteGroup, &QToolButton::clicked, this, &TFrameGroupRow::DeleteClicked);
 }
 
-void TGroupRow::Register() {
-  TAdapterRowWidgets::Register(kStyleDefaultItems, [] { return new TGroupRow(); });
+void TFrameGroupRow::Register() {
+  TAdapterRowWidgets::Register(kStyleFrameGroupItems, [] { return new TFrameGroupRow(); });
 }
 
-void TGroupRow::OpenNameEdit(const QString& aText, const QString& aPrompt, int aMaxLength) {
+void TFrameGroupRow::OpenNameEdit(const QString& aText, const QString& aPrompt, int aMaxLength) {
   FEditName->setMaxLength(aMaxLength);
   FEditName->setText(aText);
   FEditName->setPlaceholderText(aPrompt);
@@ -81,7 +81,7 @@ void TGroupRow::OpenNameEdit(const QString& aText, const QString& aPrompt, int a
   FEditName->setFocus(Qt::OtherFocusReason);
 }
 
-void TGroupRow::CloseNameEdit() {
+void TFrameGroupRow::CloseNameEdit() {
   // Closed first: hiding the focused edit moves the focus, which must not
   // count as leaving it.
   FEditOpen = false;
@@ -89,14 +89,14 @@ void TGroupRow::CloseNameEdit() {
   static_cast<QStackedLayout*>(FText->parentWidget()->layout())->setCurrentWidget(FText);
 }
 
-void TGroupRow::SelectNameEdit() {
+void TFrameGroupRow::SelectNameEdit() {
   if (!FEditOpen) return;
   FEnd = eeLeft;
   FEditName->setFocus(Qt::OtherFocusReason);
   FEditName->selectAll();
 }
 
-bool TGroupRow::eventFilter(QObject* aWatched, QEvent* aEvent) {
+bool TFrameGroupRow::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched != FEditName || !FEditOpen) return QWidget::eventFilter(aWatched, aEvent);
   if (aEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(aEvent)->key();

@@ -9,7 +9,7 @@ class QToolButton;
 namespace ui {
 
 // Style name of the group rows of the tab frames' left columns.
-inline constexpr const char* kStyleDefaultItems = "DefaultItems";
+inline constexpr const char* kStyleFrameGroupItems = "FrameGroupItems";
 
 // The row widget of a group: its name ("text"), a name edit over it
 // ("EditName", closed until a frame opens it) and, at the right, a delete
@@ -17,7 +17,7 @@ inline constexpr const char* kStyleDefaultItems = "DefaultItems";
 // shows it). The row tells its frame how the user ends a name edit: Escape
 // and Enter only mark the end (the frame then takes the focus back), and
 // leaving the edit, by whatever means, hands the mark over.
-class TGroupRow : public QWidget {
+class TFrameGroupRow : public QWidget {
   Q_OBJECT
 
  public:
@@ -28,7 +28,7 @@ class TGroupRow : public QWidget {
     eeConfirmed,  // Enter
   };
 
-  explicit TGroupRow(QWidget* aParent = nullptr);
+  explicit TFrameGroupRow(QWidget* aParent = nullptr);
 
   // Makes the style known to the list adapters; again is harmless.
   static void Register();
