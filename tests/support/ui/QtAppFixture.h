@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class QtAppTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Puts the pictures and the style sheet of the source tree's Skin/ beside
+  // the program in aProgramFolder, as the build does, and applies the sheet.
+  void InstallSkin(const std::filesystem::path& aProgramFolder);
 
   int FArgc = 1;
   char FArg0[16] = "orvane_test";

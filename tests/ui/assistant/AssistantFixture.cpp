@@ -19,7 +19,6 @@
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
 #include "ui/kit/QtMainThreadPoster.h"
-#include "ui/kit/Skin.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace orvane::test {
@@ -55,13 +54,7 @@ void AssistantTest::SetUp() {
   options.ServiceUrl = FStandin->MailServiceUrl();
   options.ProgramConfig = std::string("[Links]\nImHost=") + kImHost + "\nHotline=400-000-0000\n";
   FRoot = std::make_unique<MailRoot>(std::move(options));
-  const fs::path skin = FRoot->Biz().ProgramFolder() / "Skin";
-  fs::create_directories(skin);
-  for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "Skin"))
-    if (entry.is_regular_file())
-      fs::copy_file(entry.path(), skin / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  ui::TSkin::LoadStyleSheet(*FApp);
+  InstallSkin(FRoot->Biz().ProgramFolder());
 }
 
 void AssistantTest::TearDown() {

@@ -24,7 +24,6 @@
 #include "ui/goods/GroupRow.h"
 #include "ui/goods/MyExpander.h"
 #include "ui/kit/MessageBoxPresenter.h"
-#include "ui/kit/Skin.h"
 
 namespace orvane::test {
 namespace {
@@ -40,14 +39,7 @@ class FrameGoodsTest : public GoodsTest {
   void Open() {
     Start();
     // The tab in its own look: the pictures of Skin/ and the style sheet.
-    const std::filesystem::path skin = FRoot->ProgramFolder() / "Skin";
-    std::filesystem::create_directories(skin);
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) / "Skin"))
-      if (entry.is_regular_file())
-        std::filesystem::copy_file(entry.path(), skin / entry.path().filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
-    ui::TSkin::LoadStyleSheet(*FApp);
+    InstallSkin(FRoot->ProgramFolder());
     FWindow = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(FWindow.get());
     layout->setContentsMargins(0, 0, 0, 0);

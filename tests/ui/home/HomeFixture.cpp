@@ -19,7 +19,6 @@
 #include "ui/MessageDispatcher.h"
 #include "ui/core/Progress.h"
 #include "ui/kit/QtMainThreadPoster.h"
-#include "ui/kit/Skin.h"
 #include "ui/kit/UrlOpener.h"
 
 namespace orvane::test {
@@ -60,16 +59,7 @@ void HomeTest::StartRoots(Setup aSetup) {
         BizRoot::Servers{FStandin->BusinessUrl(), FStandin->FileUrl(), FStandin->RootUrl()};
   if (FStandin) options.ServiceUrl = FStandin->MailServiceUrl();
   FRoot = std::make_unique<MailRoot>(std::move(options));
-  // The pictures and the style sheet lie beside the program, as the build
-  // puts them.
-  namespace fs = std::filesystem;
-  const fs::path skin = FRoot->Biz().ProgramFolder() / "Skin";
-  fs::create_directories(skin);
-  for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "Skin"))
-    if (entry.is_regular_file())
-      fs::copy_file(entry.path(), skin / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  ui::TSkin::LoadStyleSheet(*FApp);
+  InstallSkin(FRoot->Biz().ProgramFolder());
 }
 
 ui::TFreHome* HomeTest::MakeFrame(bool aInit) {

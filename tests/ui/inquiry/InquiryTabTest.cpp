@@ -29,7 +29,6 @@
 #include "ui/core/Timings.h"
 #include "ui/inquiry/FrameInquiryInfo.h"
 #include "ui/kit/QtMainThreadPoster.h"
-#include "ui/kit/Skin.h"
 #include "ui/kit/UrlOpener.h"
 
 // Texts in test failures.
@@ -83,12 +82,7 @@ class InquiryTab : public QtAppTest {
     const fs::path program = FRoot->Biz().ProgramFolder();
     fs::copy_file(ORVANE_TEST_PROFILES_LIBRARY, program / "AppProfilesLibrary.Prof",
                   fs::copy_options::overwrite_existing);
-    fs::create_directories(program / "Skin");
-    for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "Skin"))
-      if (entry.is_regular_file())
-        fs::copy_file(entry.path(), program / "Skin" / entry.path().filename(),
-                      fs::copy_options::overwrite_existing);
-    ui::TSkin::LoadStyleSheet(*FApp);
+    InstallSkin(program);
     FRoot->Start();
     FRoot->Biz().Start();
     const std::string password = aUserId == StandinServer::NewbieUserId

@@ -16,7 +16,6 @@
 #include "tests/support/biz/LoginAccount.h"
 #include "ui/core/Progress.h"
 #include "ui/kit/QtMainThreadPoster.h"
-#include "ui/kit/Skin.h"
 
 namespace orvane::test {
 
@@ -54,15 +53,7 @@ void SettingTest::SetUp() {
       BizRoot::Servers{FStandin->BusinessUrl(), FStandin->FileUrl(), FStandin->RootUrl()};
   options.ServiceUrl = FStandin->MailServiceUrl();
   FRoot = std::make_unique<MailRoot>(std::move(options));
-  // The pictures and the style sheet lie beside the program, as the build
-  // puts them.
-  const fs::path skin = FRoot->Biz().ProgramFolder() / "Skin";
-  fs::create_directories(skin);
-  for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "Skin"))
-    if (entry.is_regular_file())
-      fs::copy_file(entry.path(), skin / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  ui::TSkin::LoadStyleSheet(*FApp);
+  InstallSkin(FRoot->Biz().ProgramFolder());
 }
 
 void SettingTest::TearDown() {

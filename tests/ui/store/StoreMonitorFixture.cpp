@@ -18,7 +18,6 @@
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
 #include "ui/kit/QtMainThreadPoster.h"
-#include "ui/kit/Skin.h"
 #include "ui/kit/UrlOpener.h"
 
 namespace orvane::test {
@@ -77,12 +76,7 @@ void StoreMonitorTest::Start(const std::string& aUserId,
   const fs::path program = FRoot->Biz().ProgramFolder();
   fs::copy_file(ORVANE_TEST_PROFILES_LIBRARY, program / "AppProfilesLibrary.Prof",
                 fs::copy_options::overwrite_existing);
-  fs::create_directories(program / "Skin");
-  for (const auto& entry : fs::directory_iterator(fs::path(ORVANE_SOURCE_DIR) / "Skin"))
-    if (entry.is_regular_file())
-      fs::copy_file(entry.path(), program / "Skin" / entry.path().filename(),
-                    fs::copy_options::overwrite_existing);
-  ui::TSkin::LoadStyleSheet(*FApp);
+  InstallSkin(program);
   // As the program starts them: the engine, then the business root.
   FRoot->Start();
   FRoot->Biz().Start();
