@@ -70,17 +70,13 @@ int KindOf(const std::string& aText) {
 }
 
 QLabel* Label(const QString& aText, const char* aStyle, QWidget* aParent) {
-  auto* label = new QLabel(aText, aParent);
-  label->setTextFormat(Qt::PlainText);
+  QLabel* label = TSkin::StyledLabel(aParent, aText, aStyle);
   label->setWordWrap(true);
-  TSkin::SetStyleLookup(label, aStyle);
   return label;
 }
 
 QPushButton* Button(const char* aName, const QString& aText, const char* aStyle, QWidget* aParent) {
-  auto* button = new QPushButton(aText, aParent);
-  button->setObjectName(aName);
-  TSkin::SetStyleLookup(button, aStyle);
+  QPushButton* button = TSkin::StyledButton(aParent, aName, aText, aStyle);
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }

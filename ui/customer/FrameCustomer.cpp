@@ -76,9 +76,7 @@ void Restyle(QWidget* aWidget, const char* aStyleName) {
 }
 
 QPushButton* Button(QWidget* aParent, const char* aName, const QString& aText, const char* aStyle) {
-  auto* button = new QPushButton(aText, aParent);
-  button->setObjectName(aName);
-  TSkin::SetStyleLookup(button, aStyle);
+  QPushButton* button = TSkin::StyledButton(aParent, aName, aText, aStyle);
   button->setCursor(Qt::PointingHandCursor);
   return button;
 }
@@ -92,10 +90,7 @@ QLineEdit* Edit(QWidget* aParent, const char* aName, const char* aStyle = "Custo
 }
 
 QLabel* Label(QWidget* aParent, const char* aText, const char* aStyle) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setTextFormat(Qt::PlainText);
-  TSkin::SetStyleLookup(label, aStyle);
-  return label;
+  return TSkin::StyledLabel(aParent, QString::fromUtf8(aText), aStyle);
 }
 
 QLabel* RequiredMark(QWidget* aParent) {

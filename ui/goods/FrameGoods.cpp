@@ -62,23 +62,6 @@ constexpr const char* kNameEditState = "nameEditState";
 // Marks a row added for a new group, which has no group yet.
 constexpr int kNewGroupRole = Qt::UserRole + 77;
 
-QLabel* Label(QWidget* aParent, const char* aText, const char* aStyle,
-              const char* aObjectName = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setTextFormat(Qt::PlainText);
-  if (aObjectName) label->setObjectName(aObjectName);
-  TSkin::SetStyleLookup(label, aStyle);
-  return label;
-}
-
-QPushButton* Button(QWidget* aParent, const char* aObjectName, const char* aText,
-                    const char* aStyle) {
-  auto* button = new QPushButton(QString::fromUtf8(aText), aParent);
-  button->setObjectName(aObjectName);
-  TSkin::SetStyleLookup(button, aStyle);
-  return button;
-}
-
 bool IsDistributionStore(const IResPath& aPlatform) {
   return aPlatform && biz::TResPathUtils::IsFenxiaoPlatformPath(
                           biz::BizRealPlatformManager()->RealPlatformPathByPath(aPlatform));
@@ -290,7 +273,7 @@ void TFreGoods::BuildToolbar(QWidget* aParent) {
   auto* bar = new QHBoxLayout(TopPanel);
   bar->setContentsMargins(0, 4, 0, 4);
   bar->setSpacing(8);
-  BtnAdd = Button(TopPanel, "BtnAdd", kTextAddProduct, "DefaultRedButton");
+  BtnAdd = TSkin::StyledButton(TopPanel, "BtnAdd", kTextAddProduct, "DefaultRedButton");
   BtnAdd->setMinimumSize(88, 28);
   connect(BtnAdd, &QPushButton::clicked, this, [this] { BtnAddClick(); });
   bar->addWidget(BtnAdd);
@@ -309,7 +292,8 @@ void TFreGoods::BuildToolbar(QWidget* aParent) {
       {&BtnGoodsDownShelf, "BtnGoodsDownShelf", kTextGoodsDownShelf, acDownShelf},
   };
   for (const TActionButton& action : actions) {
-    QPushButton* button = Button(TopPanel, action.Name, action.Text, "DefaultWhiteButton");
+    QPushButton* button =
+        TSkin::StyledButton(TopPanel, action.Name, action.Text, "DefaultWhiteButton");
     TTags::SetTag(button, action.Tag);
     button->setMinimumSize(64, 28);
     connect(button, &QPushButton::clicked, this,
@@ -333,12 +317,12 @@ void TFreGoods::BuildHeader(QWidget* aParent) {
   ChkSelectAll->setObjectName("ChkSelectAll");
   connect(ChkSelectAll, &QCheckBox::toggled, this, [this] { ChkSelectAllChange(); });
   titles->addWidget(ChkSelectAll);
-  HeaderName = Label(header, kTextHeaderName, "StoreGoodsTitle", "HeaderName");
+  HeaderName = TSkin::StyledLabel(header, kTextHeaderName, "StoreGoodsTitle", "HeaderName");
   titles->addWidget(HeaderName, 1);
-  Text3 = Label(header, kTextCreateTime, "StoreGoodsTitle", "Text3");
-  Text4 = Label(header, kTextOwnGroup, "StoreGoodsTitle", "Text4");
-  Text5 = Label(header, kTextOwnPlatform, "StoreGoodsTitle", "Text5");
-  Text1 = Label(header, kTextDownShelfTime, "StoreGoodsTitle", "Text1");
+  Text3 = TSkin::StyledLabel(header, kTextCreateTime, "StoreGoodsTitle", "Text3");
+  Text4 = TSkin::StyledLabel(header, kTextOwnGroup, "StoreGoodsTitle", "Text4");
+  Text5 = TSkin::StyledLabel(header, kTextOwnPlatform, "StoreGoodsTitle", "Text5");
+  Text1 = TSkin::StyledLabel(header, kTextDownShelfTime, "StoreGoodsTitle", "Text1");
   for (QLabel* title : {Text3, Text4, Text5, Text1}) {
     title->setFixedWidth(title == Text4 ? TGoodsRow::kStateWidth : TGoodsRow::kDateWidth);
     title->setAlignment(Qt::AlignCenter);
@@ -369,14 +353,14 @@ void TFreGoods::BuildGoods(QWidget* aParent) {
   auto* empty = new QVBoxLayout(NoProduct);
   empty->setSpacing(14);
   empty->addStretch(1);
-  QLabel* title = Label(NoProduct, kTextNoProduct, "NoPlatformTitle");
+  QLabel* title = TSkin::StyledLabel(NoProduct, kTextNoProduct, "NoPlatformTitle");
   title->setAlignment(Qt::AlignCenter);
   empty->addWidget(title);
   auto* hint = new QHBoxLayout();
   hint->setSpacing(0);
   hint->addStretch(1);
-  hint->addWidget(Label(NoProduct, kTextNoProductHint, "NoPlatformHint"));
-  Text8 = Button(NoProduct, "Text8", kTextCustomerService, "StoreLink");
+  hint->addWidget(TSkin::StyledLabel(NoProduct, kTextNoProductHint, "NoPlatformHint"));
+  Text8 = TSkin::StyledButton(NoProduct, "Text8", kTextCustomerService, "StoreLink");
   Text8->setFlat(true);
   Text8->setCursor(Qt::PointingHandCursor);
   connect(Text8, &QPushButton::clicked, this, [this] { Text8Click(); });
@@ -385,7 +369,8 @@ void TFreGoods::BuildGoods(QWidget* aParent) {
   empty->addLayout(hint);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  BtnBuyPlatform = Button(NoProduct, "BtnBuyPlatform", kTextAddProduct, "DefaultRedButton");
+  BtnBuyPlatform =
+      TSkin::StyledButton(NoProduct, "BtnBuyPlatform", kTextAddProduct, "DefaultRedButton");
   BtnBuyPlatform->setMinimumSize(150, 40);
   connect(BtnBuyPlatform, &QPushButton::clicked, this, [this] { BtnBuyPlatformClick(); });
   buttons->addWidget(BtnBuyPlatform);
@@ -407,7 +392,7 @@ void TFreGoods::BuildPageBar(QWidget* aParent) {
   bar->setSpacing(6);
   bar->addStretch(1);
   auto arrow = [this, bar](QPushButton** aButton, const char* aName, const char* aText) {
-    *aButton = Button(Panel1, aName, aText, "BtnPage");
+    *aButton = TSkin::StyledButton(Panel1, aName, aText, "BtnPage");
     (*aButton)->setFixedSize(kPageButtonSize, kPageButtonSize);
     connect(*aButton, &QPushButton::clicked, this,
             [this, button = *aButton] { BtnFirstClick(button); });
@@ -424,7 +409,7 @@ void TFreGoods::BuildPageBar(QWidget* aParent) {
   arrow(&BtnRight, "BtnRight", "›");
   arrow(&BtnLast, "BtnLast", "»");
   bar->addSpacing(12);
-  bar->addWidget(Label(Panel1, kTextGoToPage, "GoodsCaption"));
+  bar->addWidget(TSkin::StyledLabel(Panel1, kTextGoToPage, "GoodsCaption"));
   EdtPage = new QLineEdit(Panel1);
   EdtPage->setObjectName("EdtPage");
   EdtPage->setFixedWidth(48);
@@ -432,7 +417,7 @@ void TFreGoods::BuildPageBar(QWidget* aParent) {
   TSkin::SetStyleLookup(EdtPage, "EnterEdit");
   connect(EdtPage, &QLineEdit::returnPressed, this, [this] { BtnGoClick(); });
   bar->addWidget(EdtPage);
-  BtnGo = Button(Panel1, "BtnGo", kTextGo, "DefaultWhiteButton");
+  BtnGo = TSkin::StyledButton(Panel1, "BtnGo", kTextGo, "DefaultWhiteButton");
   connect(BtnGo, &QPushButton::clicked, this, [this] { BtnGoClick(); });
   bar->addWidget(BtnGo);
   bar->addStretch(1);

@@ -14,6 +14,7 @@
 #include "biz/product/ProductGroup.h"
 #include "biz/product/ProductManager.h"
 #include "ui/UiTexts.h"
+#include "ui/goods/DialogButtons.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -99,23 +100,11 @@ TFrmModifyGroup::TFrmModifyGroup(const Ref<vostra::IResVisitor>& aVisitor,
   bodyLayout->addWidget(LsGroup);
   ClientLayout()->addWidget(body, 1);
 
-  auto* bottom = new QWidget(Panel2);
-  auto* buttons = new QHBoxLayout(bottom);
-  buttons->setContentsMargins(24, 12, 24, 16);
-  buttons->setSpacing(12);
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QString::fromUtf8(kTextButtonOk), bottom);
-  BtnOk->setObjectName("BtnOk");
-  TSkin::SetStyleLookup(BtnOk, "DefaultRedButton");
-  BtnCancel = new QPushButton(QString::fromUtf8(kTextButtonCancel), bottom);
-  BtnCancel->setObjectName("BtnCancel");
-  TSkin::SetStyleLookup(BtnCancel, "DefaultWhiteButton");
-  for (QPushButton* button : {BtnOk, BtnCancel}) {
-    button->setFixedSize(125, 35);
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  ClientLayout()->addWidget(bottom);
+  const TDialogButtons bottom =
+      MakeDialogButtons(Panel2, "BtnOk", kTextButtonOk, QMargins(24, 12, 24, 16));
+  BtnOk = bottom.Ok;
+  BtnCancel = bottom.Cancel;
+  ClientLayout()->addWidget(bottom.Bar);
   connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(LsGroup, &QListWidget::itemDoubleClicked, this, [this] { done(mrOk); });

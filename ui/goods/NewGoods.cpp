@@ -31,6 +31,7 @@
 #include "ui/UiTexts.h"
 #include "ui/core/CurrencyText.h"
 #include "ui/goods/AddImage.h"
+#include "ui/goods/DialogButtons.h"
 #include "ui/goods/PropertyRow.h"
 #include "ui/kit/FileChooser.h"
 #include "ui/kit/GoodError.h"
@@ -353,25 +354,13 @@ TfrmNewGoods::TfrmNewGoods(IResPath aGroupPath, Ref<vostra::IResVisitor> aGroupV
   VSProperty->setWidget(content);
   ClientLayout()->addWidget(VSProperty, 1);
 
-  auto* bottom = new QWidget(Panel2);
-  bottom->setObjectName("BottomBar");
-  TSkin::SetStyleLookup(bottom, "GoodsBottomBar");
-  auto* buttons = new QHBoxLayout(bottom);
-  buttons->setContentsMargins(20, 10, 20, 12);
-  buttons->setSpacing(12);
-  buttons->addStretch(1);
-  BtnOk = new QPushButton(QString::fromUtf8(kTextButtonSave), bottom);
-  BtnOk->setObjectName("BtnOk");
-  TSkin::SetStyleLookup(BtnOk, "DefaultRedButton");
-  BtnCancel = new QPushButton(QString::fromUtf8(kTextButtonCancel), bottom);
-  BtnCancel->setObjectName("BtnCancel");
-  TSkin::SetStyleLookup(BtnCancel, "DefaultWhiteButton");
-  for (QPushButton* button : {BtnOk, BtnCancel}) {
-    button->setFixedSize(125, 35);
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  ClientLayout()->addWidget(bottom);
+  const TDialogButtons bottom =
+      MakeDialogButtons(Panel2, "BtnOk", kTextButtonSave, QMargins(20, 10, 20, 12));
+  bottom.Bar->setObjectName("BottomBar");
+  TSkin::SetStyleLookup(bottom.Bar, "GoodsBottomBar");
+  BtnOk = bottom.Ok;
+  BtnCancel = bottom.Cancel;
+  ClientLayout()->addWidget(bottom.Bar);
   connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 

@@ -20,6 +20,7 @@
 #include "biz/utils/ResPathUtils.h"
 #include "framework/util/SafeSprintf.h"
 #include "ui/UiTexts.h"
+#include "ui/goods/DialogButtons.h"
 #include "ui/kit/FrameBase.h"
 #include "ui/kit/GoodError.h"
 #include "ui/kit/MessageBoxPresenter.h"
@@ -181,23 +182,11 @@ TFrmRelevancyGoods::TFrmRelevancyGoods(vostra::IListResPath aProductList,
   bodyLayout->addWidget(LSPlatform, 1);
   ClientLayout()->addWidget(body, 1);
 
-  auto* bottom = new QWidget(Panel2);
-  auto* buttons = new QHBoxLayout(bottom);
-  buttons->setContentsMargins(24, 12, 24, 16);
-  buttons->setSpacing(12);
-  buttons->addStretch(1);
-  BtnRelevancy = new QPushButton(QString::fromUtf8(kTextButtonPublish), bottom);
-  BtnRelevancy->setObjectName("BtnRelevancy");
-  TSkin::SetStyleLookup(BtnRelevancy, "DefaultRedButton");
-  BtnCancel = new QPushButton(QString::fromUtf8(kTextButtonCancel), bottom);
-  BtnCancel->setObjectName("BtnCancel");
-  TSkin::SetStyleLookup(BtnCancel, "DefaultWhiteButton");
-  for (QPushButton* button : {BtnRelevancy, BtnCancel}) {
-    button->setFixedSize(125, 35);
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  ClientLayout()->addWidget(bottom);
+  const TDialogButtons bottom =
+      MakeDialogButtons(Panel2, "BtnRelevancy", kTextButtonPublish, QMargins(24, 12, 24, 16));
+  BtnRelevancy = bottom.Ok;
+  BtnCancel = bottom.Cancel;
+  ClientLayout()->addWidget(bottom.Bar);
 
   connect(ChkSelectAll, &QCheckBox::toggled, this, [this](bool aOn) { ChkSelectAllChange(aOn); });
   connect(BtnRelevancy, &QPushButton::clicked, this, [this] { BtnRelevancyClick(); });

@@ -55,22 +55,6 @@ using vostra::Ref;
 
 namespace {
 
-QLabel* Label(QWidget* aParent, const char* aObjectName, const char* aText, const char* aStyle) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setTextFormat(Qt::PlainText);
-  label->setObjectName(aObjectName);
-  TSkin::SetStyleLookup(label, aStyle);
-  return label;
-}
-
-QPushButton* Button(QWidget* aParent, const char* aObjectName, const char* aText,
-                    const char* aStyle) {
-  auto* button = new QPushButton(QString::fromUtf8(aText), aParent);
-  button->setObjectName(aObjectName);
-  TSkin::SetStyleLookup(button, aStyle);
-  return button;
-}
-
 QColor Argb(unsigned aColor) { return QColor::fromRgba(aColor); }
 
 void SetFontColor(QWidget* aRow, const char* aElement, unsigned aColor) {
@@ -353,16 +337,16 @@ void TFreInquiryInfo::BuildPlatformPanel() {
   auto* progress = new QVBoxLayout(lyProgress);
   progress->setContentsMargins(0, 0, 0, 0);
   progress->setSpacing(4);
-  lbTasks = Label(lyProgress, "lbTasks", "", "InquiryProgressText");
+  lbTasks = TSkin::StyledLabel(lyProgress, "", "InquiryProgressText", "lbTasks");
   lbTasks->hide();
-  lbTile = Label(lyProgress, "lbTile", "", "InquiryProgressTitle");
+  lbTile = TSkin::StyledLabel(lyProgress, "", "InquiryProgressTitle", "lbTile");
   ProgressBar = new QProgressBar(lyProgress);
   ProgressBar->setObjectName("ProgressBar");
   ProgressBar->setTextVisible(false);
   ProgressBar->setFixedHeight(6);
   ProgressBar->setRange(0, 0);
-  lbTasksProgress = Label(lyProgress, "lbTasksProgress", "", "InquiryProgressText");
-  lbTaskMsg = Label(lyProgress, "lbTaskMsg", "", "InquiryProgressText");
+  lbTasksProgress = TSkin::StyledLabel(lyProgress, "", "InquiryProgressText", "lbTasksProgress");
+  lbTaskMsg = TSkin::StyledLabel(lyProgress, "", "InquiryProgressText", "lbTaskMsg");
   for (QWidget* part : {static_cast<QWidget*>(lbTasks), static_cast<QWidget*>(lbTile),
                         static_cast<QWidget*>(ProgressBar), static_cast<QWidget*>(lbTasksProgress),
                         static_cast<QWidget*>(lbTaskMsg)})
@@ -378,14 +362,15 @@ void TFreInquiryInfo::BuildToolbar(QWidget* aParent) {
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 12, 0);
   layout->setSpacing(8);
-  lbPlatformTitle = Label(bar, "lbPlatformTitle", kTextInquiryTitle, "InquiryTitleText");
+  lbPlatformTitle =
+      TSkin::StyledLabel(bar, kTextInquiryTitle, "InquiryTitleText", "lbPlatformTitle");
   layout->addWidget(lbPlatformTitle);
   layout->addStretch(1);
-  ReciveMail = Button(bar, "ReciveMail", kTextInquiryReceive, "InquiryToolButton");
-  WriteMail = Button(bar, "WriteMail", kTextInquiryWrite, "InquiryToolButton");
-  ReplyMail = Button(bar, "ReplyMail", kTextInquiryReply, "InquiryToolButton");
-  ViewMail = Button(bar, "ViewMail", kTextInquiryView, "InquiryToolButton");
-  DeleteMail = Button(bar, "DeleteMail", kTextInquiryDelete, "InquiryToolButton");
+  ReciveMail = TSkin::StyledButton(bar, "ReciveMail", kTextInquiryReceive, "InquiryToolButton");
+  WriteMail = TSkin::StyledButton(bar, "WriteMail", kTextInquiryWrite, "InquiryToolButton");
+  ReplyMail = TSkin::StyledButton(bar, "ReplyMail", kTextInquiryReply, "InquiryToolButton");
+  ViewMail = TSkin::StyledButton(bar, "ViewMail", kTextInquiryView, "InquiryToolButton");
+  DeleteMail = TSkin::StyledButton(bar, "DeleteMail", kTextInquiryDelete, "InquiryToolButton");
   for (QPushButton* button : {ReciveMail, WriteMail, ReplyMail, ViewMail, DeleteMail}) {
     button->setMinimumSize(60, 28);
     layout->addWidget(button);
@@ -403,7 +388,7 @@ void TFreInquiryInfo::BuildToolbar(QWidget* aParent) {
   EditSearch->setMinimumWidth(160);
   TSkin::SetStyleLookup(EditSearch, "InquirySearch");
   layout->addWidget(EditSearch);
-  BtnSearch = Button(bar, "BtnSearch", kTextInquirySearch, "InquiryToolButton");
+  BtnSearch = TSkin::StyledButton(bar, "BtnSearch", kTextInquirySearch, "InquiryToolButton");
   BtnSearch->setMinimumSize(50, 28);
   layout->addWidget(BtnSearch);
   connect(EditSearch, &QLineEdit::textEdited, this, [this] { EditSearchChange(); });
@@ -437,11 +422,11 @@ void TFreInquiryInfo::BuildLists(QWidget* aParent) {
   auto* header = new QHBoxLayout(layoutrighttop);
   header->setContentsMargins(8, 4, 12, 4);
   header->setSpacing(8);
-  Name = Label(layoutrighttop, "Name", "", "InquiryHeaderName");
-  Email = Label(layoutrighttop, "Email", "", "InquiryHeaderText");
-  lbData = Label(layoutrighttop, "lbData", "", "InquiryHeaderText");
-  lbTime = Label(layoutrighttop, "lbTime", "", "InquiryHeaderText");
-  IconAttachment = Label(layoutrighttop, "IconAttachment", "", "InquiryHeaderText");
+  Name = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderName", "Name");
+  Email = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "Email");
+  lbData = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "lbData");
+  lbTime = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "lbTime");
+  IconAttachment = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "IconAttachment");
   IconAttachment->hide();
   header->addWidget(Name);
   header->addWidget(Email, 1);
@@ -472,14 +457,14 @@ void TFreInquiryInfo::BuildNoPlatform() {
   layout->setContentsMargins(32, 32, 32, 32);
   layout->setSpacing(18);
   layout->addStretch(1);
-  QLabel* title = Label(NoPlatform, "Text1", kTextNoPlatform, "NoPlatformTitle");
+  QLabel* title = TSkin::StyledLabel(NoPlatform, kTextNoPlatform, "NoPlatformTitle", "Text1");
   title->setAlignment(Qt::AlignCenter);
   layout->addWidget(title);
   auto* hint = new QHBoxLayout();
   hint->setSpacing(0);
   hint->addStretch(1);
-  hint->addWidget(Label(NoPlatform, "Text2", kTextNoPlatformHint, "NoPlatformHint"));
-  Text3 = Button(NoPlatform, "Text3", kTextCustomerService, "StoreLink");
+  hint->addWidget(TSkin::StyledLabel(NoPlatform, kTextNoPlatformHint, "NoPlatformHint", "Text2"));
+  Text3 = TSkin::StyledButton(NoPlatform, "Text3", kTextCustomerService, "StoreLink");
   Text3->setFlat(true);
   Text3->setCursor(Qt::PointingHandCursor);
   connect(Text3, &QPushButton::clicked, this, [this] { Text3Click(); });
@@ -488,7 +473,8 @@ void TFreInquiryInfo::BuildNoPlatform() {
   layout->addLayout(hint);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
-  btnBuyPlatForm = Button(NoPlatform, "btnBuyPlatForm", kTextInquiryBuyNow, "DefaultRedButton");
+  btnBuyPlatForm =
+      TSkin::StyledButton(NoPlatform, "btnBuyPlatForm", kTextInquiryBuyNow, "DefaultRedButton");
   btnBuyPlatForm->setMinimumSize(150, 40);
   connect(btnBuyPlatForm, &QPushButton::clicked, this, [this] { btnBuyPlatFormClick(); });
   buttons->addWidget(btnBuyPlatForm);
@@ -706,32 +692,13 @@ void TFreInquiryInfo::EditSearchChange() {
 
 void TFreInquiryInfo::BtnSearchClick() { Ui_RefreshPlatForm(); }
 
-void TFreInquiryInfo::OpenCommonLink(std::function<std::string()> aGetLink, bool aSignOn) {
-  struct TLink {
-    std::string Url;
-    Ref<biz::IAccount> Account;
-  };
-  auto link = std::make_shared<TLink>();
-  const IResPath account = aSignOn ? biz::TResPathUtils::AccountPath(FResPath) : nullptr;
-  TProgressUtils::ProgressHud(
-      THudTarget(this), std::string(), false, nullptr, nullptr,
-      [link, account, getLink = std::move(aGetLink)](const Ref<IProgressHud>&,
-                                                     const Ref<IUiQueue>&) {
-        link->Url = getLink();
-        if (account) link->Account = biz::BizAccountManager()->GetAccount(account);
-      },
-      [link](const Ref<IProgressHud>&, bool) {
-        // A link the sign-on may not go to stays bare.
-        if (!link->Url.empty()) TUiUtils::OpenUrl(TUiUtils::SignOnUrl(link->Url, link->Account));
-      });
-}
-
 void TFreInquiryInfo::Text3Click() {
-  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonCustomerServiceUrl(); }, false);
+  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonCustomerServiceUrl(); }, nullptr);
 }
 
 void TFreInquiryInfo::btnBuyPlatFormClick() {
-  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonBuyPlatformUrl(); }, true);
+  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonBuyPlatformUrl(); },
+                 biz::TResPathUtils::AccountPath(FResPath));
 }
 
 }  // namespace ui

@@ -131,7 +131,6 @@ class TFreInquiryInfo : public TFreBase {
   void ClearInquiries();
   // Draws a buyer row normal or highlighted.
   void PaintContact(int aRow, bool aSelected);
-  void OpenCommonLink(std::function<std::string()> aGetLink, bool aSignOn);
 
   int FInquiryItemIndex = 0;
   int FBuyerItemIndex = 0;

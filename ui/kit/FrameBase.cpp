@@ -15,6 +15,7 @@
 #include <string>
 
 #include "biz/BusinessManager.h"
+#include "biz/account/AccountManager.h"
 #include "biz/platform/PlatformManager.h"
 #include "biz/product/ProductManager.h"
 #include "biz/realplatform/RealPlatformManager.h"
@@ -400,6 +401,26 @@ void TPlatformDelegate::ShowKindPicture(const Ref<IAdapterItem>& aItem, const st
   }
   // The name shows only where the kind has no picture.
   if (auto* text = row.Element("text")) text->setVisible(icon.isNull());
+}
+
+void TFreBase::OpenCommonLink(std::function<std::string()> aGetLink,
+                              const vostra::IResPath& aSignOnAccount) {
+  struct TLink {
+    std::string Url;
+    Ref<biz::IAccount> Account;
+  };
+  auto link = std::make_shared<TLink>();
+  TProgressUtils::ProgressHud(
+      THudTarget(this), std::string(), false, nullptr, nullptr,
+      [link, account = aSignOnAccount, getLink = std::move(aGetLink)](const Ref<IProgressHud>&,
+                                                                      const Ref<IUiQueue>&) {
+        link->Url = getLink();
+        if (account) link->Account = biz::BizAccountManager()->GetAccount(account);
+      },
+      [link](const Ref<IProgressHud>&, bool) {
+        // A link the sign-on may not go to stays bare.
+        if (!link->Url.empty()) TUiUtils::OpenUrl(TUiUtils::SignOnUrl(link->Url, link->Account));
+      });
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "biz/account/RealAccount.h"
 #include "biz/product/Product.h"
@@ -60,6 +61,13 @@ class TFreBase : public QWidget {
   virtual void Init(const vostra::IResPath& aPath);
   // The user leaves the tab (or chose it again).
   virtual void OnExit();
+
+ protected:
+  // Opens the link aGetLink gives, asked for on a worker (it may ask the
+  // server) under an overlay over the frame; signed on for the account of
+  // aSignOnAccount when that is given.
+  void OpenCommonLink(std::function<std::string()> aGetLink,
+                      const vostra::IResPath& aSignOnAccount);
 };
 
 // What the main window asks of the home tab, which holds the login.

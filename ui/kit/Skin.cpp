@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 #include <utility>
@@ -25,6 +27,23 @@ std::filesystem::path TSkin::Folder() { return vostra::platform::ProgramFolder()
 void TSkin::SetStyleLookup(QWidget* aWidget, const char* aStyleName) {
   aWidget->setProperty(kStyleLookupProperty, QString::fromUtf8(aStyleName));
   aWidget->setAttribute(Qt::WA_StyledBackground);
+}
+
+QLabel* TSkin::StyledLabel(QWidget* aParent, const QString& aText, const char* aStyleName,
+                           const char* aObjectName) {
+  auto* label = new QLabel(aText, aParent);
+  label->setTextFormat(Qt::PlainText);
+  if (aObjectName) label->setObjectName(aObjectName);
+  SetStyleLookup(label, aStyleName);
+  return label;
+}
+
+QPushButton* TSkin::StyledButton(QWidget* aParent, const char* aObjectName, const QString& aText,
+                                 const char* aStyleName) {
+  auto* button = new QPushButton(aText, aParent);
+  button->setObjectName(aObjectName);
+  SetStyleLookup(button, aStyleName);
+  return button;
 }
 
 QIcon TSkin::Icon(const QString& aFileName) {

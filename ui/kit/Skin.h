@@ -7,6 +7,8 @@
 #include <filesystem>
 
 class QApplication;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -29,6 +31,13 @@ class TSkin {
   static std::filesystem::path Folder();
   // Gives aWidget its style name and lets the style sheet paint its background.
   static void SetStyleLookup(QWidget* aWidget, const char* aStyleName);
+  // A label of style aStyleName that shows aText as plain text, named
+  // aObjectName when one is given.
+  static QLabel* StyledLabel(QWidget* aParent, const QString& aText, const char* aStyleName,
+                             const char* aObjectName = nullptr);
+  // A button named aObjectName of style aStyleName.
+  static QPushButton* StyledButton(QWidget* aParent, const char* aObjectName, const QString& aText,
+                                   const char* aStyleName);
   // The picture as an icon (with its "@2x" twin when there is one); null
   // when the file is missing.
   static QIcon Icon(const QString& aFileName);

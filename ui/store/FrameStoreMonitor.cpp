@@ -90,26 +90,9 @@ class TPickOnlyFilter : public QObject {
   }
 };
 
-QLabel* Label(QWidget* aParent, const char* aText, const char* aStyle,
-              const char* aObjectName = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(aText), aParent);
-  label->setTextFormat(Qt::PlainText);
-  if (aObjectName) label->setObjectName(aObjectName);
-  TSkin::SetStyleLookup(label, aStyle);
-  return label;
-}
-
-QPushButton* Button(QWidget* aParent, const char* aObjectName, const char* aText,
-                    const char* aStyle) {
-  auto* button = new QPushButton(QString::fromUtf8(aText), aParent);
-  button->setObjectName(aObjectName);
-  TSkin::SetStyleLookup(button, aStyle);
-  return button;
-}
-
 // A link-like button: the hand cursor, no frame.
 QPushButton* LinkButton(QWidget* aParent, const char* aObjectName, const char* aText) {
-  QPushButton* link = Button(aParent, aObjectName, aText, "StoreLink");
+  QPushButton* link = TSkin::StyledButton(aParent, aObjectName, aText, "StoreLink");
   link->setFlat(true);
   link->setCursor(Qt::PointingHandCursor);
   return link;
@@ -125,16 +108,16 @@ QPushButton* FigureTile(QWidget* aPanel, const char* aObjectName, const char* aC
   auto* layout = new QVBoxLayout(tile);
   layout->setContentsMargins(18, 14, 18, 14);
   layout->setSpacing(6);
-  layout->addWidget(Label(tile, aCaption, "StoreFigureCaption"));
+  layout->addWidget(TSkin::StyledLabel(tile, aCaption, "StoreFigureCaption"));
   auto* valueRow = new QHBoxLayout();
   valueRow->setSpacing(4);
-  QPushButton* value = Button(tile, aObjectName, "", "StoreFigureValue");
+  QPushButton* value = TSkin::StyledButton(tile, aObjectName, "", "StoreFigureValue");
   value->setFlat(true);
   value->setFocusPolicy(Qt::NoFocus);
   value->setAccessibleName(QString::fromUtf8(aCaption));
   valueRow->addWidget(value, 0, Qt::AlignBottom);
   if (aUnit) {
-    *aUnit = Label(tile, kTextFigureUnit, "StoreFigureUnit", aUnitName);
+    *aUnit = TSkin::StyledLabel(tile, kTextFigureUnit, "StoreFigureUnit", aUnitName);
     valueRow->addWidget(*aUnit, 0, Qt::AlignBottom);
   }
   valueRow->addStretch(1);
@@ -295,7 +278,7 @@ void TFreStoreMonitor::BuildGoods() {
   const int widths[] = {0, TGoodsRow::kDateWidth, TGoodsRow::kStateWidth, TGoodsRow::kUrlWidth,
                         TGoodsRow::kDateWidth};
   for (std::size_t i = 0; i < std::size(kStoreGoodsTitles); ++i) {
-    QLabel* title = Label(GoodsTitles, kStoreGoodsTitles[i], "StoreGoodsTitle");
+    QLabel* title = TSkin::StyledLabel(GoodsTitles, kStoreGoodsTitles[i], "StoreGoodsTitle");
     if (widths[i] > 0) {
       title->setFixedWidth(widths[i]);
       title->setAlignment(Qt::AlignCenter);
@@ -330,14 +313,14 @@ void TFreStoreMonitor::BuildNoPlatform() {
   layout->setContentsMargins(32, 32, 32, 32);
   layout->setSpacing(18);
   layout->addStretch(1);
-  QLabel* title = Label(NoPlatform, kTextNoPlatform, "NoPlatformTitle");
+  QLabel* title = TSkin::StyledLabel(NoPlatform, kTextNoPlatform, "NoPlatformTitle");
   title->setAlignment(Qt::AlignCenter);
   layout->addWidget(title);
 
   auto* hint = new QHBoxLayout();
   hint->setSpacing(0);
   hint->addStretch(1);
-  hint->addWidget(Label(NoPlatform, kTextNoPlatformHint, "NoPlatformHint"));
+  hint->addWidget(TSkin::StyledLabel(NoPlatform, kTextNoPlatformHint, "NoPlatformHint"));
   Text6 = LinkButton(NoPlatform, "Text6", kTextCustomerService);
   connect(Text6, &QPushButton::clicked, this, [this] { Text6Click(); });
   hint->addWidget(Text6);
@@ -347,8 +330,10 @@ void TFreStoreMonitor::BuildNoPlatform() {
   auto* buttons = new QHBoxLayout();
   buttons->setSpacing(16);
   buttons->addStretch(1);
-  BtnBuyPlatform = Button(NoPlatform, "BtnBuyPlatform", kTextBuyPlatform, "DefaultRedButton");
-  CornerButton1 = Button(NoPlatform, "CornerButton1", kTextBuyFenxiaoPlatform, "StoreBuyButton");
+  BtnBuyPlatform =
+      TSkin::StyledButton(NoPlatform, "BtnBuyPlatform", kTextBuyPlatform, "DefaultRedButton");
+  CornerButton1 =
+      TSkin::StyledButton(NoPlatform, "CornerButton1", kTextBuyFenxiaoPlatform, "StoreBuyButton");
   for (QPushButton* button : {BtnBuyPlatform, CornerButton1}) {
     button->setMinimumSize(150, 40);
     buttons->addWidget(button);
@@ -520,30 +505,13 @@ void TFreStoreMonitor::RunOverTab(std::function<void()> aExecuting,
       [completion = std::move(aCompletion)](const Ref<IProgressHud>&, bool) { completion(); });
 }
 
-void TFreStoreMonitor::OpenCommonLink(std::function<std::string()> aGetLink, bool aSignOn) {
-  struct TLink {
-    std::string Url;
-    Ref<biz::IAccount> Account;
-  };
-  auto link = std::make_shared<TLink>();
-  const IResPath account = aSignOn ? biz::TResPathUtils::AccountPath(FResPath) : nullptr;
-  RunOverTab(
-      [link, account, getLink = std::move(aGetLink)] {
-        link->Url = getLink();
-        if (account) link->Account = biz::BizAccountManager()->GetAccount(account);
-      },
-      [link] {
-        // A link the sign-on may not go to stays bare.
-        if (!link->Url.empty()) TUiUtils::OpenUrl(TUiUtils::SignOnUrl(link->Url, link->Account));
-      });
-}
-
 void TFreStoreMonitor::BtnBuyPlatformClick() {
-  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonBuyPlatformUrl(); }, true);
+  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonBuyPlatformUrl(); },
+                 biz::TResPathUtils::AccountPath(FResPath));
 }
 
 void TFreStoreMonitor::Text6Click() {
-  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonCustomerServiceUrl(); }, false);
+  OpenCommonLink([] { return biz::BizConfigManager()->GetCommonCustomerServiceUrl(); }, nullptr);
 }
 
 void TFreStoreMonitor::CornerButton1Click() {

@@ -104,9 +104,6 @@ class TFreStoreMonitor : public TFreBase {
   // Runs aExecuting on a worker under an overlay without text over the tab,
   // then aCompletion here.
   void RunOverTab(std::function<void()> aExecuting, std::function<void()> aCompletion);
-  // Opens the link aGetLink gives on a worker (it may ask the server),
-  // signed on for the logged-in account when aSignOn.
-  void OpenCommonLink(std::function<std::string()> aGetLink, bool aSignOn);
 
   vostra::IResPath FResPath;
   IResVisitorAdapter FAdapter;
