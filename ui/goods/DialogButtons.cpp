@@ -17,7 +17,8 @@ TDialogButtons MakeDialogButtons(QWidget* aParent, const char* aOkName, const ch
   buttons->setContentsMargins(aMargins);
   buttons->setSpacing(12);
   buttons->addStretch(1);
-  result.Ok = TSkin::StyledButton(result.Bar, aOkName, QString::fromUtf8(aOkText), "DefaultRedButton");
+  result.Ok =
+      TSkin::StyledButton(result.Bar, aOkName, QString::fromUtf8(aOkText), "DefaultRedButton");
   result.Cancel = TSkin::StyledButton(result.Bar, "BtnCancel", QString::fromUtf8(kTextButtonCancel),
                                       "DefaultWhiteButton");
   for (QPushButton* button : {result.Ok, result.Cancel}) {
