@@ -41,6 +41,7 @@
 #include "ui/kit/GoodError.h"
 #include "ui/kit/GoodsRow.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/NoPlatformPanel.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -346,37 +347,15 @@ void TFreGoods::BuildGoods(QWidget* aParent) {
   connect(LSGoods, &QListWidget::itemDoubleClicked, this, [this] { LSGoodsDblClick(); });
   stack->addWidget(LSGoods, 0, 0);
 
-  NoProduct = new QWidget(Layout4);
-  NoProduct->setObjectName("NoProduct");
-  NoProduct->setAttribute(Qt::WA_StyledBackground);
-  TSkin::SetStyleLookup(NoProduct, "NoPlatform");
-  auto* empty = new QVBoxLayout(NoProduct);
-  empty->setSpacing(14);
-  empty->addStretch(1);
-  QLabel* title = TSkin::StyledLabel(NoProduct, kTextNoProduct, "NoPlatformTitle");
-  title->setAlignment(Qt::AlignCenter);
-  empty->addWidget(title);
-  auto* hint = new QHBoxLayout();
-  hint->setSpacing(0);
-  hint->addStretch(1);
-  hint->addWidget(TSkin::StyledLabel(NoProduct, kTextNoProductHint, "NoPlatformHint"));
-  Text8 = TSkin::StyledButton(NoProduct, "Text8", kTextCustomerService, "StoreLink");
-  Text8->setFlat(true);
-  Text8->setCursor(Qt::PointingHandCursor);
+  auto* empty = new TNoPlatformPanel(Layout4, {.ObjectName = "NoProduct",
+                                               .Title = kTextNoProduct,
+                                               .Hint = kTextNoProductHint,
+                                               .LinkName = "Text8"});
+  NoProduct = empty;
+  Text8 = empty->Link();
   connect(Text8, &QPushButton::clicked, this, [this] { Text8Click(); });
-  hint->addWidget(Text8);
-  hint->addStretch(1);
-  empty->addLayout(hint);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  BtnBuyPlatform =
-      TSkin::StyledButton(NoProduct, "BtnBuyPlatform", kTextAddProduct, "DefaultRedButton");
-  BtnBuyPlatform->setMinimumSize(150, 40);
+  BtnBuyPlatform = empty->AddButton("BtnBuyPlatform", kTextAddProduct, "DefaultRedButton");
   connect(BtnBuyPlatform, &QPushButton::clicked, this, [this] { BtnBuyPlatformClick(); });
-  buttons->addWidget(BtnBuyPlatform);
-  buttons->addStretch(1);
-  empty->addLayout(buttons);
-  empty->addStretch(2);
   NoProduct->hide();
   stack->addWidget(NoProduct, 0, 0);
   aParent->layout()->addWidget(Layout4);

@@ -36,6 +36,7 @@
 #include "ui/UiTexts.h"
 #include "ui/core/Timings.h"
 #include "ui/inquiry/InquiryRows.h"
+#include "ui/kit/NoPlatformPanel.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -449,38 +450,17 @@ void TFreInquiryInfo::BuildLists(QWidget* aParent) {
 }
 
 void TFreInquiryInfo::BuildNoPlatform() {
-  NoPlatform = new QWidget(ClientPanel);
-  NoPlatform->setObjectName("NoPlatform");
-  TSkin::SetStyleLookup(NoPlatform, "NoPlatform");
-  NoPlatform->setAttribute(Qt::WA_StyledBackground);
-  auto* layout = new QVBoxLayout(NoPlatform);
-  layout->setContentsMargins(32, 32, 32, 32);
-  layout->setSpacing(18);
-  layout->addStretch(1);
-  QLabel* title = TSkin::StyledLabel(NoPlatform, kTextNoPlatform, "NoPlatformTitle", "Text1");
-  title->setAlignment(Qt::AlignCenter);
-  layout->addWidget(title);
-  auto* hint = new QHBoxLayout();
-  hint->setSpacing(0);
-  hint->addStretch(1);
-  hint->addWidget(TSkin::StyledLabel(NoPlatform, kTextNoPlatformHint, "NoPlatformHint", "Text2"));
-  Text3 = TSkin::StyledButton(NoPlatform, "Text3", kTextCustomerService, "StoreLink");
-  Text3->setFlat(true);
-  Text3->setCursor(Qt::PointingHandCursor);
+  auto* panel = new TNoPlatformPanel(ClientPanel, {.ObjectName = "NoPlatform",
+                                                   .Title = kTextNoPlatform,
+                                                   .Hint = kTextNoPlatformHint,
+                                                   .LinkName = "Text3",
+                                                   .TitleName = "Text1",
+                                                   .HintName = "Text2"});
+  NoPlatform = panel;
+  Text3 = panel->Link();
   connect(Text3, &QPushButton::clicked, this, [this] { Text3Click(); });
-  hint->addWidget(Text3);
-  hint->addStretch(1);
-  layout->addLayout(hint);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch(1);
-  btnBuyPlatForm =
-      TSkin::StyledButton(NoPlatform, "btnBuyPlatForm", kTextInquiryBuyNow, "DefaultRedButton");
-  btnBuyPlatForm->setMinimumSize(150, 40);
+  btnBuyPlatForm = panel->AddButton("btnBuyPlatForm", kTextInquiryBuyNow, "DefaultRedButton");
   connect(btnBuyPlatForm, &QPushButton::clicked, this, [this] { btnBuyPlatFormClick(); });
-  buttons->addWidget(btnBuyPlatForm);
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-  layout->addStretch(2);
 }
 
 // --- platforms ------------------------------------------------------------------

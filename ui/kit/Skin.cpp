@@ -46,6 +46,14 @@ QPushButton* TSkin::StyledButton(QWidget* aParent, const char* aObjectName, cons
   return button;
 }
 
+QPushButton* TSkin::LinkButton(QWidget* aParent, const char* aObjectName, const QString& aText,
+                               const char* aStyleName) {
+  QPushButton* link = StyledButton(aParent, aObjectName, aText, aStyleName);
+  link->setFlat(true);
+  link->setCursor(Qt::PointingHandCursor);
+  return link;
+}
+
 QIcon TSkin::Icon(const QString& aFileName) {
   QString file = SkinFile(aFileName);
   // QIcon picks up the "@2x" twin by itself.

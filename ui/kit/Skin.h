@@ -38,6 +38,10 @@ class TSkin {
   // A button named aObjectName of style aStyleName.
   static QPushButton* StyledButton(QWidget* aParent, const char* aObjectName, const QString& aText,
                                    const char* aStyleName);
+  // A button of style aStyleName that reads as a link: no frame, the hand
+  // cursor.
+  static QPushButton* LinkButton(QWidget* aParent, const char* aObjectName, const QString& aText,
+                                 const char* aStyleName);
   // The picture as an icon (with its "@2x" twin when there is one); null
   // when the file is missing.
   static QIcon Icon(const QString& aFileName);

@@ -29,6 +29,7 @@
 #include "ui/core/FormatFigure.h"
 #include "ui/kit/GoodError.h"
 #include "ui/kit/GoodsRow.h"
+#include "ui/kit/NoPlatformPanel.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -89,14 +90,6 @@ class TPickOnlyFilter : public QObject {
     return QObject::eventFilter(aWatched, aEvent);
   }
 };
-
-// A link-like button: the hand cursor, no frame.
-QPushButton* LinkButton(QWidget* aParent, const char* aObjectName, const char* aText) {
-  QPushButton* link = TSkin::StyledButton(aParent, aObjectName, aText, "StoreLink");
-  link->setFlat(true);
-  link->setCursor(Qt::PointingHandCursor);
-  return link;
-}
 
 // One of today's figures: its name above, the value with its unit below.
 // The value is a button of the figures panel that shows a number only.
@@ -235,7 +228,7 @@ void TFreStoreMonitor::BuildReports() {
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(12);
-  btnOpenReport = LinkButton(bar, "btnOpenReport", kTextOpenReport);
+  btnOpenReport = TSkin::LinkButton(bar, "btnOpenReport", kTextOpenReport, "StoreLink");
   connect(btnOpenReport, &QPushButton::clicked, this, [this] { btnOpenReportClick(); });
   layout->addWidget(btnOpenReport);
 
@@ -305,44 +298,17 @@ void TFreStoreMonitor::BuildGoods() {
 }
 
 void TFreStoreMonitor::BuildNoPlatform() {
-  NoPlatform = new QWidget(ClientPanel);
-  NoPlatform->setObjectName("NoPlatform");
-  TSkin::SetStyleLookup(NoPlatform, "NoPlatform");
-  NoPlatform->setAttribute(Qt::WA_StyledBackground);
-  auto* layout = new QVBoxLayout(NoPlatform);
-  layout->setContentsMargins(32, 32, 32, 32);
-  layout->setSpacing(18);
-  layout->addStretch(1);
-  QLabel* title = TSkin::StyledLabel(NoPlatform, kTextNoPlatform, "NoPlatformTitle");
-  title->setAlignment(Qt::AlignCenter);
-  layout->addWidget(title);
-
-  auto* hint = new QHBoxLayout();
-  hint->setSpacing(0);
-  hint->addStretch(1);
-  hint->addWidget(TSkin::StyledLabel(NoPlatform, kTextNoPlatformHint, "NoPlatformHint"));
-  Text6 = LinkButton(NoPlatform, "Text6", kTextCustomerService);
+  auto* panel = new TNoPlatformPanel(ClientPanel, {.ObjectName = "NoPlatform",
+                                                   .Title = kTextNoPlatform,
+                                                   .Hint = kTextNoPlatformHint,
+                                                   .LinkName = "Text6"});
+  NoPlatform = panel;
+  Text6 = panel->Link();
   connect(Text6, &QPushButton::clicked, this, [this] { Text6Click(); });
-  hint->addWidget(Text6);
-  hint->addStretch(1);
-  layout->addLayout(hint);
-
-  auto* buttons = new QHBoxLayout();
-  buttons->setSpacing(16);
-  buttons->addStretch(1);
-  BtnBuyPlatform =
-      TSkin::StyledButton(NoPlatform, "BtnBuyPlatform", kTextBuyPlatform, "DefaultRedButton");
-  CornerButton1 =
-      TSkin::StyledButton(NoPlatform, "CornerButton1", kTextBuyFenxiaoPlatform, "StoreBuyButton");
-  for (QPushButton* button : {BtnBuyPlatform, CornerButton1}) {
-    button->setMinimumSize(150, 40);
-    buttons->addWidget(button);
-  }
+  BtnBuyPlatform = panel->AddButton("BtnBuyPlatform", kTextBuyPlatform, "DefaultRedButton");
+  CornerButton1 = panel->AddButton("CornerButton1", kTextBuyFenxiaoPlatform, "StoreBuyButton");
   connect(BtnBuyPlatform, &QPushButton::clicked, this, [this] { BtnBuyPlatformClick(); });
   connect(CornerButton1, &QPushButton::clicked, this, [this] { CornerButton1Click(); });
-  buttons->addStretch(1);
-  layout->addLayout(buttons);
-  layout->addStretch(2);
 }
 
 // --- stores ------------------------------------------------------------------
