@@ -492,4 +492,15 @@ void TInquiryManager::BeginUpdate() { FObservable->BeginUpdate(); }
 
 void TInquiryManager::EndUpdate() { FObservable->EndUpdate(); }
 
+void TInquiryManager::InUpdate(const std::function<void()>& aProc) {
+  BeginUpdate();
+  try {
+    aProc();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
 }  // namespace inquiry

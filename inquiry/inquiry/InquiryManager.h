@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -205,6 +206,9 @@ class TInquiryManager : public TSingleton {
   // Holds events back until the outermost EndUpdate (TRcBatchedObservable).
   void BeginUpdate();
   void EndUpdate();
+  // Runs aProc between BeginUpdate and EndUpdate; the events held back go
+  // out also when aProc raises, which passes on.
+  void InUpdate(const std::function<void()>& aProc);
 
   TRcInquiryObservable* Observable() const { return FObservable.get(); }
   // Empty filters, default order.

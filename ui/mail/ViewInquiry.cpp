@@ -319,14 +319,7 @@ void TFrmViewInquiry::DeleteMailClick() {
   const vostra::Ref<TRcResPath> path = FInquiryResPath;
   close();
   inquiry::TInquiryManager* manager = inquiry::InquiryManager();
-  manager->BeginUpdate();
-  try {
-    manager->DeleteInquiry(path.get());
-  } catch (...) {
-    manager->EndUpdate();
-    throw;
-  }
-  manager->EndUpdate();
+  manager->InUpdate([&] { manager->DeleteInquiry(path.get()); });
 }
 
 void TFrmViewInquiry::ReplyMailClick() {
