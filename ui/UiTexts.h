@@ -688,5 +688,14 @@ inline constexpr const char* kTextInquiryBuyNow = "现在购买";
 inline constexpr const char* kTextInquiryPlatformsName = "平台";
 inline constexpr const char* kTextInquiryContactsName = "联系人";
 inline constexpr const char* kTextInquiryMailsName = "询盘邮件";
+// The inquiry tab's actions.
+inline constexpr const char* kTextSelectMailToReply = "请选择要回复的邮件！";
+inline constexpr const char* kTextSelectMailToView = "请选择要查看的邮件！";
+inline constexpr const char* kTextSelectMailToDelete = "请选择要删除的邮件！";
+inline constexpr const char* kTextAskDeleteMail = "确实要删除邮件吗？";
+inline constexpr const char* kFormatAskDeleteBuyerMails = "确实要删除联系人“%s”的所有询盘邮件吗？";
+inline constexpr const char* kFormatAskResend = "邮件发送失败:%s，是否重试？";
+inline constexpr const char* kFormatAskResendAgain =
+    "邮件重发失败:%s, 是否再次重试？否则邮件将删除！";
 
 }  // namespace ui

@@ -29,8 +29,11 @@ void RegisterScreens() {
                                [](QWidget* aParent) { return new TFreGoods(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabStore,
                                [](QWidget* aParent) { return new TFreStoreMonitor(aParent); });
-  TfrmMain::RegisterFrameMaker(TfrmMain::tabInquiry,
-                               [](QWidget* aParent) { return new TFreInquiryInfo(aParent); });
+  // The inquiry tab hears the mail engine through the window's dispatcher.
+  TfrmMain::RegisterFrameMaker(TfrmMain::tabInquiry, [](QWidget* aParent) -> TFreBase* {
+    auto* window = qobject_cast<TfrmMain*>(aParent->window());
+    return new TFreInquiryInfo(aParent, window ? window->MsgSys() : nullptr);
+  });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabSetting,
                                [](QWidget* aParent) { return new TFreSetting(aParent); });
   TfrmMain::RegisterFrameMaker(TfrmMain::tabAssistant,

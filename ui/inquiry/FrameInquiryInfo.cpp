@@ -256,8 +256,9 @@ class TFreInquiryInfo::TRcInquiryAdapter : public TRcListAdapter {
 
 // --- the form ----------------------------------------------------------------
 
-TFreInquiryInfo::TFreInquiryInfo(QWidget* aParent)
+TFreInquiryInfo::TFreInquiryInfo(QWidget* aParent, TMessageDispatcher* aMsgSys)
     : TFreBase(aParent),
+      FMsgSys(aMsgSys ? aMsgSys : new TMessageDispatcher(this)),
       FAdapter(MakeRef<TResVisitorAdapter>()),
       FWorker(MakeRef<TAdapterListWorker>()) {
   setObjectName("FreInquiryInfo");
@@ -284,6 +285,7 @@ TFreInquiryInfo::TFreInquiryInfo(QWidget* aParent)
   FSearchTimer = new QTimer(this);
   FSearchTimer->setSingleShot(true);
   connect(FSearchTimer, &QTimer::timeout, this, [this] { BtnSearchClick(); });
+  ConnectActions();
 
   FContactAdapter = MakeRef<TRcContactAdapter>(this);
   FInquiryAdapter = MakeRef<TRcInquiryAdapter>(this);
@@ -378,9 +380,6 @@ void TFreInquiryInfo::BuildToolbar(QWidget* aParent) {
   }
   // Replies start from the inquiry's own window.
   ReplyMail->hide();
-  // Writing, viewing and deleting open their windows once those are part
-  // of the program.
-  for (QPushButton* button : {WriteMail, ViewMail, DeleteMail}) button->setEnabled(false);
   connect(ReciveMail, &QPushButton::clicked, this, [this] { ReciveMailClick(); });
 
   EditSearch = new QLineEdit(bar);

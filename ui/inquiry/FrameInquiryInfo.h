@@ -3,14 +3,17 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "framework/core/Ref.h"
+#include "framework/core/Types.h"
 #include "framework/manager/ResVisitor.h"
 #include "framework/typ/ResPath.h"
 #include "inquiry/account/Account.h"
 #include "inquiry/inquiry/Inquiry.h"
 #include "inquiry/res/ResPath.h"
+#include "ui/MessageDispatcher.h"
 #include "ui/inquiry/ListAdapter.h"
 #include "ui/kit/FrameBase.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
@@ -44,7 +47,9 @@ class TFreInquiryInfo : public TFreBase {
   static constexpr unsigned kColorNormal = 0xFF454545;
   static constexpr unsigned kColorSelected = 0xFFEF5525;
 
-  explicit TFreInquiryInfo(QWidget* aParent = nullptr);
+  // aMsgSys is the main window's dispatcher, on which the tab hears the
+  // mail engine; without one the tab makes its own.
+  explicit TFreInquiryInfo(QWidget* aParent = nullptr, TMessageDispatcher* aMsgSys = nullptr);
   ~TFreInquiryInfo() override;
 
   // The tab was chosen: reads the mail account and the platform folder of
@@ -118,7 +123,52 @@ class TFreInquiryInfo : public TFreBase {
   // How often the platform list was asked for; a test counts reloads by it.
   int RefreshCount() const { return FRefreshCount; }
 
+  // --- viewing, writing, deleting; what follows a receive or a failed send ---
+  enum TActionAfterReceveInquiry { acNone, acView, acReply };
+  TMessageDispatcher* MsgSys() const { return FMsgSys; }
+  void WriteMailClick();
+  void ReplyMailClick();
+  void ViewMailClick();
+  void DeleteMailClick();
+  void lbMailDetailDblClick();
+  // The viewer, or the reply editor, of an account-inquiry path; a mail not
+  // stored yet is received first and shown when that receive succeeds.
+  void Ctrl_ViewInquiry(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath);
+  void Ctrl_EditReplyInquiry(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath, bool aToAll);
+  void Ctrl_EditNewInquiry(inquiry::TRcResPath* aTemplatePath, inquiry::TRcResPath* aLetterPath);
+  void Ctrl_DeleteInquiry(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath);
+  // The mail engine's outcome of one item, on the main thread: aCallBack is
+  // the item's callback object.
+  void Ctrl_OnSuccess(vostra::TRcObject* aCallBack);
+  void Ctrl_OnError(vostra::TRcObject* aCallBack, const std::string& aMessage);
+  // A cycle of the mail thread began (the event was queued at aQueued) or
+  // ended: a view or reply waiting for a receive that the ended cycle ran
+  // without success is given up.
+  void Ctrl_ReceiveCycleBegan(vostra::TDateTime aQueued);
+  void Ctrl_ReceiveCycleEnded();
+  // What waits for the receive of aInquiryPath; acNone when nothing does.
+  TActionAfterReceveInquiry ActionAfterReceive(const inquiry::TRcResPath* aInquiryPath) const;
+
  private:
+  struct TPendingAfterReceive {
+    TActionAfterReceveInquiry Action = acNone;
+    // When it was asked for, and whether a cycle that began later runs it.
+    vostra::TDateTime Asked;
+    bool Running = false;
+  };
+  // The toolbar's and the inquiry list's handlers, messages 2029 to 2031.
+  void ConnectActions();
+  void WM_ViewInquiry(const TInquiryPathPayload& aPath);
+  void WM_ReplyInquiry(const TInquiryPathPayload& aPath);
+  void WM_ReTrySendInquiry(const TRetrySendPayload& aPayload);
+  // Opens the viewer or the editor when the mail is stored; otherwise asks
+  // for the receive when aMayReceive, else only logs.
+  void ShowAfterReceive(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath,
+                        TActionAfterReceveInquiry aAction, bool aMayReceive);
+  TMessageDispatcher* FMsgSys = nullptr;
+  std::map<std::string, TPendingAfterReceive> FActionAfterReceveInquiry;
+  vostra::Ref<inquiry::TRcResPath> FOldTrySendResPath;
+
   class TPlatformDelegate;
   class TRcContactAdapter;
   class TRcInquiryAdapter;

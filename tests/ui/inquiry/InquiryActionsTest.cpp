@@ -1,0 +1,135 @@
+// The inquiry tab's actions that open no window: the selection messages,
+// deleting an inquiry or a buyer's inquiries after a question, offering a
+// failed send again, and the engine's outcomes that concern no inquiry.
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "inquiry/inquiry/InquiryManager.h"
+#include "inquiry/observer/QuellinRecevieCallBack.h"
+#include "inquiry/observer/QuellinSendCallBack.h"
+#include "tests/ui/inquiry/InquiryTabHarness.h"
+#include "ui/UiTexts.h"
+#include "ui/kit/MessageBoxPresenter.h"
+
+namespace orvane::test {
+namespace {
+
+using inquiry::InquiryManager;
+using inquiry::TRcResPath;
+using vostra::Ref;
+
+std::vector<std::string> Questions(const RecordingPresenter& aPresenter) {
+  std::vector<std::string> texts;
+  for (const auto& request : aPresenter.Requests) texts.push_back(request.Text);
+  return texts;
+}
+
+bool Deleted(const TRcResPath* aInquiry) {
+  const auto record = InquiryManager()->GetInquiry(aInquiry);
+  return !record || record->DeleteFlag();
+}
+
+int CountOf(const TRcResPath* aPlatform) {
+  const auto ids = InquiryManager()->GetInquiryBuyerIds(aPlatform);
+  return ids ? ids->GetCount() : 0;
+}
+
+TEST_F(InquiryTab, AnActionWithoutItsRowAsksForOne) {
+  Start(StandinServer::DemoUserId);
+  SaveSample();
+  Open();
+  ASSERT_EQ(FFrame->lbMailDetail->currentRow(), -1);
+  QTest::mouseClick(FFrame->ViewMail, Qt::LeftButton);
+  FFrame->ReplyMailClick();
+  FFrame->lbContacts->setCurrentRow(-1);
+  QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  EXPECT_EQ(Questions(*FPresenter),
+            (std::vector<std::string>{ui::kTextSelectMailToView, ui::kTextSelectMailToReply,
+                                      ui::kTextSelectMailToDelete}));
+  EXPECT_EQ(CountOf(FFrame->Ctrl_GetPlatFormPath(PlatformRow("1")).get()), 2);
+}
+
+TEST_F(InquiryTab, DeletesTheChosenInquiryOrAllOfTheChosenBuyerAfterAQuestion) {
+  Start(StandinServer::DemoUserId);
+  SaveSample();
+  Open();
+  const Ref<TRcResPath> platform = FFrame->Ctrl_GetPlatFormPath(PlatformRow("1"));
+  ASSERT_EQ(FFrame->lbMailDetail->count(), 2);
+  const Ref<TRcResPath> first = FFrame->InquiryPath(0);
+
+  // "No" keeps the inquiry; "Yes" deletes exactly it.
+  FFrame->lbMailDetail->setCurrentRow(0);
+  FPresenter->Answers = {ui::mrNo, ui::mrYes};
+  QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  EXPECT_FALSE(Deleted(first.get()));
+  QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  EXPECT_TRUE(Deleted(first.get()));
+  EXPECT_FALSE(Deleted(FFrame->InquiryPath(1).get()));
+  EXPECT_EQ(Questions(*FPresenter),
+            (std::vector<std::string>{ui::kTextAskDeleteMail, ui::kTextAskDeleteMail}));
+
+  // A buyer without a chosen inquiry: all of his inquiries, named by his
+  // address; the buyer whose address starts alike keeps his.
+  FPresenter->Requests.clear();
+  FFrame->BtnSearchClick();
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(FFrame->lbContacts->currentRow(), 0);
+  ASSERT_EQ(FFrame->lbMailDetail->currentRow(), -1);
+  FPresenter->Answers = {ui::mrYes};
+  QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  EXPECT_EQ(Questions(*FPresenter),
+            (std::vector<std::string>{"确实要删除联系人“li@x.example”的所有询盘邮件吗？"}));
+  const auto buyers = InquiryManager()->GetInquiryBuyerIds(platform.get());
+  ASSERT_TRUE(buyers);
+  ASSERT_EQ(buyers->GetCount(), 1);
+  EXPECT_EQ(InquiryManager()->GetInquiry(platform->Append(buyers->GetItem(0)).get())->Buyer(),
+            "Lily Chen <lily@x.example>");
+}
+
+// 2031 as the engine's failed send posts it: the first failure of an inquiry
+// asks plainly, a further one warns that "No" deletes.
+TEST_F(InquiryTab, AFailedSendIsOfferedAgainAndDeletedWhenRefusedTwice) {
+  Start(StandinServer::DemoUserId);
+  SaveSample();
+  Open();
+  const Ref<TRcResPath> path = FFrame->InquiryPath(0);
+  ASSERT_TRUE(path);
+  struct Case {
+    int Answer;
+    const char* Question;
+    bool Kept;
+  };
+  const Case cases[] = {
+      {ui::mrNo, "邮件发送失败:HTTP 500，是否重试？", true},
+      {ui::mrNo, "邮件重发失败:HTTP 500, 是否再次重试？否则邮件将删除！", false},
+  };
+  for (const Case& c : cases) {
+    FPresenter->Requests.clear();
+    FPresenter->Answers = {c.Answer};
+    FFrame->MsgSys()->Post<ui::TWindowMessageId::WM_ReTrySendInquiry>({"HTTP 500", path});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !FPresenter->Requests.empty(); }));
+    EXPECT_EQ(Questions(*FPresenter), std::vector<std::string>{c.Question});
+    EXPECT_EQ(Deleted(path.get()), !c.Kept) << c.Question;
+  }
+}
+
+TEST_F(InquiryTab, CloudMailOutcomesRaiseNoQuestionAndOpenNothing) {
+  Start(StandinServer::DemoUserId);
+  SaveSample();
+  Open();
+  const Ref<TRcResPath> path = FFrame->InquiryPath(0);
+  FFrame->Ctrl_OnError(inquiry::quellin::TRcSendCallBack::Create(path.get()).get(), "HTTP 500");
+  FFrame->Ctrl_OnSuccess(inquiry::quellin::TRcRecevieCallBack::Create(path.get()).get());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(FPresenter->Requests.empty());
+}
+
+}  // namespace
+}  // namespace orvane::test
