@@ -173,15 +173,22 @@ QString UiDriver::Screenshot(QWidget* aWidget, const QString& aName) {
     QPixmap shot = aWidget->grab();
     const QRect area(aWidget->mapToGlobal(QPoint(0, 0)), aWidget->size());
     QPainter painter(&shot);
-    // The windows over it: its own dialogs and the modal ones.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (window == aWidget->window() || !window->isVisible()) continue;
-      const bool over =
-          window->isModal() ||
-          (window->parentWidget() && window->parentWidget()->window() == aWidget->window());
-      if (!over || !window->geometry().intersects(area)) continue;
+    // The windows over it: its own dialogs, and the modal ones unless it is
+    // the modal window on top itself. The one on top is drawn last.
+    QWidget* const own = aWidget->window();
+    QWidget* const top = QApplication::activeModalWidget();
+    const auto isOver = [&](QWidget* aWindow) {
+      if (aWindow == own || !aWindow->isVisible() || !aWindow->geometry().intersects(area))
+        return false;
+      const bool owned = aWindow->parentWidget() && aWindow->parentWidget()->window() == own;
+      return owned || (aWindow->isModal() && own != top);
+    };
+    QList<QWidget*> over;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != top && isOver(window)) over.append(window);
+    if (top && isOver(top)) over.append(top);
+    for (QWidget* window : over)
       painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
-    }
     painter.end();
     QDir().mkpath(folder);
     const QString file =
