@@ -543,7 +543,9 @@ void TfrmBindEmail::CornerButton7Click() {
           outcome->Error = e.what();
         }
       },
-      [this, outcome](const Ref<IProgressHud>&, bool) {
+      [this, outcome](const Ref<IProgressHud>& aHud, bool) {
+        // The overlay goes before the box that tells the outcome.
+        aHud->Hide();
         if (!outcome->Saved) {
           TUiUtils::AlertErrorMsgDlg(outcome->Error);
           return;
