@@ -84,7 +84,9 @@ INSERT INTO [RealPlatformIcon] ([Id], [Icon]) VALUES
 -- smaller id) and one for the second; one for the product library (kind
 -- DEFAULT_PLATFORM_001) and three for the distribution platform (kind 9999):
 -- the first serves the class "!!!!" and only says which class-id rule the
--- kind has, the others serve the classes "0" and "1". Property rules carry exactly the
+-- kind has, the others serve the classes "0" and "1"; one for a third store
+-- kind (3), whose goods show their state and when they leave the shelf
+-- ("downShelfTime"). Property rules carry exactly the
 -- property ids of the stand-in's products; [Id] is the rule id and the
 -- property id, so that [Order], not [Id], gives the rule order. Type and
 -- style texts are matched without regard to case; "RichText" is a type
@@ -111,6 +113,9 @@ INSERT INTO [ProductRule] ([Id], [CreateDate], [SaveDate], [Code], [ClassIds], [
    'productName', 'createDate', 'uploadDate', 'productState', 'originUrl', 'images',
    'groupName', 'platforms', 'fenxiaoPlatforms', 'classId'),
   ('R7', 420, 420, '9999', '1', 'Distribution wholesale',
+   'productName', 'createDate', 'uploadDate', 'productState', 'originUrl', 'images',
+   'groupName', 'platforms', 'fenxiaoPlatforms', 'classId'),
+  ('R8', 500, 500, '3', '', 'Harbourline stores',
    'productName', 'createDate', 'uploadDate', 'productState', 'originUrl', 'images',
    'groupName', 'platforms', 'fenxiaoPlatforms', 'classId');
 
@@ -242,6 +247,19 @@ INSERT INTO [PropertyRule] ([Id], [Order], [Iid], [RuleId], [Type], [Style],
   ('R7.productState', 10, 'productState', 'R7', 'String', 'Normal', '', 0, 0, '状态', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
   ('R7.platforms', 11, 'platforms', 'R7', 'String', 'Normal', '', 0, 0, '已发布店铺', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
   ('R7.fenxiaoPlatforms', 12, 'fenxiaoPlatforms', 'R7', 'String', 'Normal', '', 0, 0, '分销店铺', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
-  ('R7.originUrl', 13, 'originUrl', 'R7', 'String', 'Normal', '', 0, 0, '原始地址', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0);
+  ('R7.originUrl', 13, 'originUrl', 'R7', 'String', 'Normal', '', 0, 0, '原始地址', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.productId', 1, 'productId', 'R8', 'String', 'Normal', '', 0, 0, '商品编号', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.productName', 2, 'productName', 'R8', 'String', 'Normal', '', 1, 1, '商品名称', '买家看到的商品名称', '请填写商品名称，最多 60 个字', 60, 1, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.price', 3, 'price', 'R8', 'Currency', 'Normal', '', 1, 1, '价格', '', '请填写 0.01 到 99999.99 之间的价格', 0, 1, 1, '', 0, '', '', 0.01, 99999.99, 2),
+  ('R8.images', 4, 'images', 'R8', 'ImageList', 'Normal', '', 1, 1, '商品图片', '', '最多 5 张图片', 0, 0, 1, '', 0, '', '', 0, 5, 0),
+  ('R8.createDate', 5, 'createDate', 'R8', 'DateTime', 'Normal', '', 0, 0, '创建时间', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.uploadDate', 6, 'uploadDate', 'R8', 'DateTime', 'Normal', '', 0, 0, '上架时间', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.downShelfTime', 7, 'downShelfTime', 'R8', 'DateTime', 'Normal', '', 0, 0, '下架时间', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.groupName', 8, 'groupName', 'R8', 'String', 'Normal', '', 0, 0, '分组', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.productState', 9, 'productState', 'R8', 'String', 'Normal', '', 0, 0, '状态', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.platforms', 10, 'platforms', 'R8', 'String', 'Normal', '', 0, 0, '已发布店铺', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.fenxiaoPlatforms', 11, 'fenxiaoPlatforms', 'R8', 'String', 'Normal', '', 0, 0, '分销店铺', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.classId', 12, 'classId', 'R8', 'String', 'Normal', '', 0, 0, '类别', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0),
+  ('R8.originUrl', 13, 'originUrl', 'R8', 'String', 'Normal', '', 0, 0, '原始地址', '', '', 0, 0, 1, '', 0, '', '', 0, 0, 0);
 
 COMMIT;

@@ -61,7 +61,7 @@ class RuleLibrary : public FakeServerTest {
 
 TEST_F(RuleLibrary, RulesAreListedByCreationAndPropertyRulesInRuleOrder) {
   EXPECT_EQ(FRules->FolderPath()->Count(), 1);
-  EXPECT_EQ(Listed(RuleFolder(), biz::ResType_ProductRule), "R2;R3;R1;R4;R5;R6;R7;");
+  EXPECT_EQ(Listed(RuleFolder(), biz::ResType_ProductRule), "R2;R3;R1;R4;R5;R6;R7;R8;");
   EXPECT_EQ(Listed(RulePath("R2"), biz::ResType_ProductPropertyRule),
             "productId;productName;price;images;createDate;");
 
@@ -184,9 +184,9 @@ TEST_F(RuleLibrary, RuleIsBuiltFromItsRows) {
   EXPECT_FALSE(FRules->GetRule(PropertyPath("R1", "price")));
 }
 
-// What the product editor shows for the product library and for the classes
-// of the distribution platform.
-TEST_F(RuleLibrary, LibraryAndDistributionRulesShowTheirEditableRows) {
+// What the product editor shows for the product library, for the classes of
+// the distribution platform and for the third store kind.
+TEST_F(RuleLibrary, LibraryDistributionAndStoreRulesShowTheirEditableRows) {
   auto editable = [](const std::string& aRule) {
     Ref<vostra::IError> error;
     auto rows = biz::BizResourceManager()->List(
@@ -205,6 +205,7 @@ TEST_F(RuleLibrary, LibraryAndDistributionRulesShowTheirEditableRows) {
   EXPECT_EQ(editable("R5"), "productName;price;images;classId;");
   EXPECT_EQ(editable("R6"), "productName;price;images;classId;");
   EXPECT_EQ(editable("R7"), "productName;price;moq;images;classId;");
+  EXPECT_EQ(editable("R8"), "productName;price;images;");
 
   auto library = FRules->GetRule(RulePath("R4"));
   ASSERT_TRUE(library);
@@ -232,6 +233,17 @@ TEST_F(RuleLibrary, LibraryAndDistributionRulesShowTheirEditableRows) {
     ASSERT_TRUE(classes);
     EXPECT_EQ(classes->OProductComboListPropertyRule()->Lists, (TStringList{"0", "1"}));
   }
+
+  // The third kind's goods show their state and when they leave the shelf.
+  auto store = FRules->GetRule(RulePath("R8"));
+  ASSERT_TRUE(store);
+  const TProductRule& kind3 = *store->OProductRule();
+  EXPECT_EQ(kind3.Code, "3");
+  EXPECT_TRUE(kind3.NameRule() && kind3.CreateDateRule() && kind3.UploadDateRule() &&
+              kind3.StateRule() && kind3.OrginUrlRule() && kind3.ImageRule() &&
+              kind3.GroupNameRule() && kind3.PlatformsRule() && kind3.FenxiaoPlatformsRule() &&
+              kind3.ClassIdRule());
+  EXPECT_EQ(Property(kind3, "downShelfTime").Type(), biz::pprtDateTime);
 }
 
 TEST_F(RuleLibrary, PropertyRuleComesFromTheRuleItBelongsTo) {
@@ -288,6 +300,7 @@ TEST_F(RuleLibrary, SearchFindsTheRuleOfAKindForAClass) {
       {KindPath("9999"), "0", "R6"},
       {KindPath("9999"), "1", "R7"},
       {KindPath("9999"), "7", "(nil)"},
+      {KindPath("3"), "", "R8"},  // a kind without a name or icon of its own
       {RuleFolder(), "", "(nil)"},
       {store, "Phone", "(nil)"},  // the store is not loaded yet
   };
