@@ -462,7 +462,9 @@ void TFreGoods::ShowGroups(const Ref<TGoodsRefreshData>& aData) {
     FAdapterListWorker->SetListControl(LsGroup);
     FAdapterListWorker->SetAdapter(FGroupAdapter);
     FAdapterListWorker->FillList();
-    LsGroup->setCurrentRow(-1);
+    // Through the view, so that the list does not choose its first row
+    // when it takes the focus (as it does when an overlay over it goes).
+    LsGroup->setCurrentIndex(QModelIndex());
   }
   FPreviousGroupIndex = -1;
   if (FGroupType == 1) {
