@@ -24,6 +24,7 @@
 #include "ui/goods/GroupRow.h"
 #include "ui/goods/MyExpander.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/adapter/Tags.h"
 
 namespace orvane::test {
 namespace {
@@ -31,11 +32,29 @@ namespace {
 constexpr const char* kListRoute = "product!getProductList.action";
 constexpr const char* kDeleteRoute = "product!deleteProductInfo.action";
 constexpr const char* kAddGroupRoute = "product!addGroup.action";
+constexpr const char* kDeleteGroupRoute = "product!deleteGroup.action";
+constexpr const char* kPutawayRoute = "product!updateProductInfo.action";
 
-// The goods tab over the stand-in's demo user (23 library goods in two
-// groups, two stores and a distribution store), in a window of its own.
+std::string FieldOf(const standin::TRecordedRequest& aRequest, const std::string& aName) {
+  for (const auto& [name, value] : aRequest.Fields)
+    if (name == aName) return value;
+  return "(none)";
+}
+
+QStringList Labels(int aFirst, int aLast, int aChecked) {
+  QStringList labels;
+  for (int page = aFirst; page <= aLast; ++page)
+    labels << (page == aChecked ? QString("[%1]").arg(page) : QString::number(page));
+  return labels;
+}
+
+// The goods tab over the stand-in's goods seed (the demo with 53 library
+// goods in two groups and none, a store of the third kind and a
+// distribution store), in a window of its own.
 class FrameGoodsTest : public GoodsTest {
  protected:
+  FrameGoodsTest() : GoodsTest("goods.json") {}
+
   void Open() {
     Start();
     // The tab in its own look: the pictures of Skin/ and the style sheet.
@@ -87,6 +106,33 @@ class FrameGoodsTest : public GoodsTest {
     return qobject_cast<ui::TGroupRow*>(FFrame->LsGroup->itemWidget(FFrame->LsGroup->item(aRow)));
   }
 
+  // Opens the expander of a platform row and chooses its group row.
+  void ChooseGroup(int aPlatform, int aGroup) {
+    ui::TMyExpander* expander = FFrame->Expander(aPlatform);
+    ASSERT_TRUE(expander);
+    if (!expander->IsExpanded()) {
+      QTest::mouseClick(expander->Layout1, Qt::LeftButton);
+      ASSERT_TRUE(WaitIdle());
+    }
+    ASSERT_EQ(FFrame->LsGroup->parentWidget(), expander);
+    FFrame->LsGroup->setCurrentRow(aGroup);
+    ASSERT_TRUE(WaitIdle());
+  }
+
+  // The rows' tags: a store product's state.
+  QList<int> RowTags() const {
+    QList<int> tags;
+    for (int row = 0; row < FFrame->LSGoods->count(); ++row)
+      tags << ui::TTags::Tag(FFrame->LSGoods->item(row));
+    return tags;
+  }
+
+  void CheckOnly(std::initializer_list<int> aRows) {
+    FFrame->ChkSelectAll->setChecked(true);
+    FFrame->ChkSelectAll->setChecked(false);
+    for (int row : aRows) Check(row);
+  }
+
   std::unique_ptr<QWidget> FWindow;
   ui::TFreGoods* FFrame = nullptr;
 };
@@ -103,12 +149,10 @@ TEST_F(FrameGoodsTest, OpensOnTheLibraryWithItsGroupsTitlesToolbarAndPageBar) {
   EXPECT_EQ(FFrame->LsGroup->count(), 2);
   EXPECT_EQ(FFrame->LsGroup->currentRow(), -1);
   EXPECT_EQ(FFrame->LSGoods->count(), ui::TFreGoods::kPageSize);
-  EXPECT_EQ(PageLabels(), QStringList({"[1]", "2", "3", "4", "5"}));
+  EXPECT_EQ(PageLabels(), Labels(1, 10, 1));
   EXPECT_FALSE(FFrame->BtnFirst->isEnabled());
   EXPECT_TRUE(FFrame->BtnLast->isEnabled());
-  EXPECT_EQ(FFrame->Text3->text().toStdString(), ui::kTextCreateTime);
-  EXPECT_EQ(FFrame->Text4->text().toStdString(), ui::kTextOwnGroup);
-  EXPECT_TRUE(FFrame->Text1->isHidden());
+  EXPECT_EQ(FFrame->Panel3->width(), 380);
   EXPECT_FALSE(FFrame->BtnRelevancyGoods->isHidden());
   EXPECT_TRUE(FFrame->BtnGoodsUpShelf->isHidden());
   EXPECT_TRUE(FFrame->NoProduct->isHidden());
@@ -116,19 +160,31 @@ TEST_F(FrameGoodsTest, OpensOnTheLibraryWithItsGroupsTitlesToolbarAndPageBar) {
   // A number opens its page; the checked one asks nothing.
   QTest::mouseClick(FFrame->PageButtons().at(2), Qt::LeftButton);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(PageLabels(), QStringList({"1", "2", "[3]", "4", "5"}));
+  EXPECT_EQ(PageLabels(), Labels(1, 10, 3));
   const std::size_t asked = Requests(kListRoute);
   QTest::mouseClick(FFrame->PageButtons().at(2), Qt::LeftButton);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Requests(kListRoute), asked);
 
-  // Typed pages: above the count the last, text no page.
-  FFrame->EdtPage->setText("12");
-  QTest::mouseClick(FFrame->BtnGo, Qt::LeftButton);
-  ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(PageLabels(), QStringList({"1", "2", "3", "4", "[5]"}));
-  EXPECT_EQ(FFrame->LSGoods->count(), 3);
-  EXPECT_FALSE(FFrame->BtnRight->isEnabled());
+  // Typed pages: above the count the last, below one the first.
+  struct Typed {
+    const char* Text;
+    QStringList Labels;
+    int Rows;
+  };
+  const Typed typed[] = {
+      {"12", Labels(2, 11, 11), 3},
+      {"9", Labels(2, 11, 9), 5},
+      {"0", Labels(1, 10, 1), 5},
+  };
+  for (const Typed& t : typed) {
+    FFrame->EdtPage->setText(t.Text);
+    QTest::mouseClick(FFrame->BtnGo, Qt::LeftButton);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(PageLabels(), t.Labels) << t.Text;
+    EXPECT_EQ(FFrame->LSGoods->count(), t.Rows) << t.Text;
+    EXPECT_TRUE(FFrame->EdtPage->text().isEmpty()) << t.Text;
+  }
   FFrame->EdtPage->setText("abc");
   QTest::mouseClick(FFrame->BtnGo, Qt::LeftButton);
   EXPECT_EQ(LastBox(), ui::kTextWrongPageNumber);
@@ -147,16 +203,122 @@ TEST_F(FrameGoodsTest, AStoreExpanderShowsItsGroupsWithStoreTitlesAndToolbar) {
   ASSERT_EQ(FFrame->LsGroup->count(), 2);
   // The first group, the listed goods, is chosen at once.
   EXPECT_EQ(FFrame->LsGroup->currentRow(), 0);
-  EXPECT_EQ(FFrame->Text4->text().toStdString(), ui::kTextGoodsState);
-  EXPECT_EQ(FFrame->Text5->text().toStdString(), ui::kTextGoodsOrigin);
-  const bool toBeDeployed = FFrame->Text1->isHidden();
-  EXPECT_EQ(FFrame->BtnGoodsUpShelf->isHidden(), toBeDeployed);
-  EXPECT_TRUE(FFrame->BtnRelevancyGoods->isHidden());
-  FFrame->LsGroup->setCurrentRow(1);
-  ASSERT_TRUE(WaitIdle());
-  EXPECT_NE(FFrame->Text1->isHidden(), toBeDeployed);
-  EXPECT_NE(FFrame->BtnGoodsUpShelf->isHidden(), toBeDeployed);
-  EXPECT_TRUE(FFrame->BtnGoodsToGroup->isHidden());
+
+  // Titles and toolbar of each view: the library, a store's goods to be
+  // changed, its listed goods, and the distribution store's listed goods.
+  struct View {
+    int Platform, Group;
+    const char* Text3;
+    const char* Text4;
+    const char* Text5;
+    bool Text1;  // "下架时间" shows
+    bool Publish, UpShelf;
+    int Rows;
+  };
+  const View views[] = {
+      {0, 0, ui::kTextCreateTime, ui::kTextOwnGroup, ui::kTextOwnPlatform, false, true, false, 5},
+      {1, 1, ui::kTextCreateTime, ui::kTextGoodsState, ui::kTextGoodsOrigin, false, false, false,
+       2},
+      {1, 0, ui::kTextUpShelfTime, ui::kTextGoodsState, ui::kTextGoodsOrigin, true, false, true, 5},
+      {2, 0, ui::kTextSupplyTime, ui::kTextGoodsState, ui::kTextGoodsOrigin, true, false, true, 3},
+  };
+  for (const View& v : views) {
+    SCOPED_TRACE(std::to_string(v.Platform) + "/" + std::to_string(v.Group));
+    ChooseGroup(v.Platform, v.Group);
+    EXPECT_EQ(FFrame->Text3->text().toStdString(), v.Text3);
+    EXPECT_EQ(FFrame->Text4->text().toStdString(), v.Text4);
+    EXPECT_EQ(FFrame->Text5->text().toStdString(), v.Text5);
+    EXPECT_EQ(!FFrame->Text1->isHidden(), v.Text1);
+    EXPECT_EQ(!FFrame->BtnRelevancyGoods->isHidden(), v.Publish);
+    EXPECT_EQ(!FFrame->BtnGoodsToGroup->isHidden(), v.Publish);
+    EXPECT_EQ(!FFrame->BtnGoodsUpShelf->isHidden(), v.UpShelf);
+    EXPECT_EQ(!FFrame->BtnGoodsDownShelf->isHidden(), v.UpShelf);
+    for (QPushButton* always : {FFrame->BtnAdd, FFrame->BtnEdit, FFrame->BtnDelete})
+      EXPECT_FALSE(always->isHidden());
+    EXPECT_EQ(FFrame->LSGoods->count(), v.Rows);
+  }
+}
+
+TEST_F(FrameGoodsTest, StoreGoodsArePutUpAndTakenDownByTheirState) {
+  Open();
+  // The store's listed goods, page 1: H4001 to H4005 in the states 1 to 5;
+  // H4003 cannot be listed.
+  ChooseGroup(1, 0);
+  ASSERT_EQ(FFrame->LSGoods->count(), 5);
+  auto refusal = [](const char* aState, const char* aAction) {
+    return vostra::SafeSprintf(ui::kFormatNoProductForAction, aState, aAction);
+  };
+  struct Case {
+    int Tag;
+    std::initializer_list<int> Rows;
+    std::string Box;  // a refusal; empty when the request goes
+    const char* Ids;  // what the request names
+    const char* Status;
+  };
+  const Case cases[] = {
+      {ui::TFreGoods::acUpShelf,
+       {0, 1},
+       refusal(ui::kTextStateListing, ui::kTextGoodsUpShelf),
+       "",
+       ""},
+      {ui::TFreGoods::acDownShelf,
+       {2, 3, 4},
+       refusal(ui::kTextStateNotListed, ui::kTextGoodsDownShelf),
+       "",
+       ""},
+      {ui::TFreGoods::acDelete,
+       {0, 1},
+       refusal(ui::kTextStateListing, ui::kTextGoodsDelete),
+       "",
+       ""},
+      // Only the rows whose state allows it go.
+      {ui::TFreGoods::acDownShelf, {0, 2}, "", "H4001", "3"},
+      {ui::TFreGoods::acUpShelf, {1, 3, 4}, "", "H4004,H4005", "6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Tag);
+    FStandin.Server().ClearRequests();
+    FPresenter->Requests.clear();
+    CheckOnly(c.Rows);
+    FFrame->BtnGoodsDownShelfClick(c.Tag);
+    ASSERT_TRUE(WaitIdle());
+    const auto sent = FStandin.Server().RequestsOf(kPutawayRoute);
+    if (!c.Box.empty()) {
+      EXPECT_EQ(LastBox(), c.Box);
+      EXPECT_TRUE(sent.empty());
+      continue;
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FieldOf(sent[0], "productIds"), c.Ids);
+    EXPECT_EQ(FieldOf(sent[0], "status"), c.Status);
+    EXPECT_TRUE(FPresenter->Requests.empty());
+    // The page comes again, with nothing checked.
+    EXPECT_EQ(Requests(kListRoute), 1u);
+    EXPECT_FALSE(FFrame->ChkSelectAll->isChecked());
+  }
+  EXPECT_EQ(RowTags(), (QList<int>{3, 2, 3, 6, 6}));
+
+  // A good that cannot be listed fails with its reason; the word is "供货"
+  // in the distribution store.
+  struct Failure {
+    int Platform;
+    std::initializer_list<int> Rows;
+    const char* Word;
+  };
+  const Failure failures[] = {{1, {2}, ui::kTextWordUpShelf}, {2, {0, 1}, ui::kTextWordSupply}};
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.Word);
+    ChooseGroup(f.Platform, 0);
+    FStandin.Server().ClearRequests();
+    CheckOnly(f.Rows);
+    FFrame->BtnGoodsDownShelfClick(ui::TFreGoods::acUpShelf);
+    ASSERT_TRUE(WaitIdle());
+    const std::string prefix = vostra::SafeSprintf(ui::kFormatPutawayFailed, 1, f.Word, "");
+    EXPECT_EQ(LastBox().rfind(prefix, 0), 0u) << LastBox();
+    // The reason in its detailed form: the text, then the code.
+    EXPECT_NE(LastBox().find(" ！ ("), std::string::npos) << LastBox();
+    EXPECT_EQ(Requests(kListRoute), 1u);
+  }
 }
 
 TEST_F(FrameGoodsTest, ActionsRefuseWithoutAllowedRowsAndDeleteTheCheckedOnes) {
@@ -197,32 +359,57 @@ TEST_F(FrameGoodsTest, ActionsRefuseWithoutAllowedRowsAndDeleteTheCheckedOnes) {
   ASSERT_EQ(Requests(kDeleteRoute), 1u);
   EXPECT_EQ(FPresenter->Requests.back().Text, ui::kTextDeleteDone);
   EXPECT_EQ(FPresenter->Requests.at(FPresenter->Requests.size() - 2).Text, ui::kTextAskDeleteGoods);
-  EXPECT_EQ(PageLabels(), QStringList({"[1]", "2", "3", "4", "5"}));
+  EXPECT_EQ(PageLabels(), Labels(1, 10, 1));
   EXPECT_FALSE(FFrame->ChkSelectAll->isChecked());
 }
 
 TEST_F(FrameGoodsTest, EditingAListedProductIsRefusedWithItsName) {
   Open();
-  int refused = 0;
-  for (int page = 1; page <= 5; ++page) {
-    FFrame->EdtPage->setText(QString::number(page));
+  struct Case {
+    int Page, Row;
+    std::string Box;
+  };
+  const Case cases[] = {
+      // A name longer than 50 is cut to 49 and "...".
+      {1, 0,
+       "Velmora 超长续航主动降噪头戴式蓝牙耳机 专业版 附赠便携收纳包与双接口充电线套装 黑色款 ..." +
+           std::string(ui::kTextListedNoEdit)},
+      {1, 1, "LED 吸顶灯 Pro 02" + std::string(ui::kTextListedNoEdit)},
+      {2, 0, "竹制收纳盒 Pro 06" + std::string(ui::kTextReviewingNoEdit)},
+  };
+  for (const Case& c : cases) {
+    FFrame->EdtPage->setText(QString::number(c.Page));
     FFrame->BtnGoClick();
     ASSERT_TRUE(WaitIdle());
-    for (int row = 0; row < FFrame->LSGoods->count(); ++row) {
-      FFrame->LSGoods->setCurrentRow(row);
-      const vostra::IResPath path = FFrame->ProductPath(row);
-      auto product = biz::BizProductManager()->GetProduct(path);
-      ASSERT_TRUE(product);
-      const std::string state = product->OProduct()->Propertys.ValueOf("productState");
-      if (state != "1" && state != "6") continue;
-      FFrame->BtnGoodsDownShelfClick(ui::TFreGoods::acEdit);
-      const std::string name = product->OProduct()->Propertys.ValueOf("productName");
-      EXPECT_EQ(LastBox(),
-                name + (state == "1" ? ui::kTextListedNoEdit : ui::kTextReviewingNoEdit));
-      ++refused;
-    }
+    FFrame->LSGoods->setCurrentRow(c.Row);
+    FFrame->BtnGoodsDownShelfClick(ui::TFreGoods::acEdit);
+    EXPECT_EQ(LastBox(), c.Box);
   }
-  EXPECT_GE(refused, 2);
+  // Without a row nothing is edited.
+  FFrame->LSGoods->setCurrentRow(-1);
+  FFrame->BtnGoodsDownShelfClick(ui::TFreGoods::acEdit);
+  EXPECT_EQ(LastBox(), ui::kTextNoProductToEdit);
+}
+
+TEST_F(FrameGoodsTest, APlatformPictureShowsTheProductsPlatforms) {
+  Open();
+  QWidget* row = FFrame->LSGoods->itemWidget(FFrame->LSGoods->item(0));
+  ASSERT_TRUE(row);
+  auto* picture = row->findChild<QLabel*>("PlatformImage");
+  ASSERT_TRUE(picture);
+  QTest::mouseClick(picture, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->PopupPlatform->isVisible(); }));
+  // "1,2": the first kind with its coloured icon, the second without one.
+  ASSERT_EQ(FFrame->Platforms->count(), 2);
+  auto icon = [this](int aRow) {
+    auto* label =
+        qobject_cast<QLabel*>(FFrame->Platforms->itemWidget(FFrame->Platforms->item(aRow)));
+    return label && !label->pixmap().isNull();
+  };
+  EXPECT_TRUE(icon(0));
+  EXPECT_FALSE(icon(1));
+  EXPECT_GE(FFrame->PopupPlatform->height(), 2 * ui::TFreGoods::kPlatformRowHeight);
+  EXPECT_LT(FFrame->PopupPlatform->height(), 3 * ui::TFreGoods::kPlatformRowHeight);
 }
 
 TEST_F(FrameGoodsTest, LibraryGroupsAreTypedInPlace) {
@@ -261,6 +448,50 @@ TEST_F(FrameGoodsTest, LibraryGroupsAreTypedInPlace) {
   QStringList names;
   for (int i = 0; i < FFrame->LsGroup->count(); ++i) names << GroupRow(i)->Text->text();
   EXPECT_TRUE(names.contains("新分组")) << names.join(",").toStdString();
+
+  // A taken name is refused: the edit opens again for six characters.
+  FFrame->OnAddGroupClick();
+  row = GroupRow(3);
+  ASSERT_TRUE(row);
+  row->EditName->setText(QStringLiteral("照明灯具"));
+  FPresenter->Requests.clear();
+  QTest::keyClick(row->EditName, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !FPresenter->Requests.empty(); }));
+  EXPECT_EQ(Requests(kAddGroupRoute), asked + 2);
+  EXPECT_NE(LastBox().find("E0000014"), std::string::npos) << LastBox();
+  EXPECT_TRUE(row->EditName->isVisible());
+  EXPECT_FALSE(row->EditName->isReadOnly());
+  EXPECT_EQ(row->EditName->maxLength(), ui::TFreGoods::kRetryNameLength);
+  EXPECT_EQ(FFrame->AddGroupListBoxItem(), FFrame->LsGroup->item(3));
+  QTest::keyClick(row->EditName, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->LsGroup->count() == 3; }));
+}
+
+TEST_F(FrameGoodsTest, AGroupIsDeletedAfterAQuestionThatNamesIt) {
+  Open();
+  FFrame->LsGroup->setCurrentRow(0);
+  ASSERT_TRUE(WaitIdle());
+  ui::TGroupRow* row = GroupRow(0);
+  ASSERT_TRUE(row);
+  const QString name = row->Text->text();
+  ASSERT_TRUE(row->DeleteGroupLayout->isVisible());
+  // "否" keeps it.
+  FPresenter->Answers = {ui::mrNo};
+  QTest::mouseClick(row->BtnDeleteGroup, Qt::LeftButton);
+  EXPECT_EQ(LastBox(), vostra::SafeSprintf(ui::kFormatAskDeleteGroup, name.toStdString()));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Requests(kDeleteGroupRoute), 0u);
+
+  FPresenter->Answers = {ui::mrYes};
+  QTest::mouseClick(row->BtnDeleteGroup, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->LsGroup->count() == 1; }));
+  ASSERT_TRUE(WaitIdle());
+  const auto sent = FStandin.Server().RequestsOf(kDeleteGroupRoute);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(FieldOf(sent[0], "groupIds"), "G-DIGITAL");
+  EXPECT_EQ(FFrame->LsGroup->currentRow(), -1);
+  // The library's goods again, from the first page.
+  EXPECT_EQ(PageLabels(), Labels(1, 10, 1));
 }
 
 TEST_F(FrameGoodsTest, F5ListsAgainAndALateOldPageIsDropped) {
@@ -284,7 +515,7 @@ TEST_F(FrameGoodsTest, F5ListsAgainAndALateOldPageIsDropped) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->ProductVisitor() != nullptr; }));
   FStandin.Server().Release(kListRoute);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(PageLabels(), QStringList({"[1]", "2", "3", "4", "5"}));
+  EXPECT_EQ(PageLabels(), Labels(1, 10, 1));
 }
 
 TEST_F(FrameGoodsTest, TheDialogsOpenOverTheRightPart) {

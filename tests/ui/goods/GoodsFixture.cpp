@@ -25,9 +25,9 @@ using vostra::IResPath;
 using vostra::MakeRef;
 using vostra::Ref;
 
-std::string SeedText() {
+std::string SeedText(const char* aSeedFile) {
   return ReadFile(std::filesystem::path(ORVANE_SOURCE_DIR) / "tests" / "data" / "standin" /
-                  "product-editor.json");
+                  aSeedFile);
 }
 
 IResPath Id(const IResPath& aParent, const Ref<vostra::IResType>& aType, const std::string& aId) {
@@ -44,7 +44,7 @@ Ref<vostra::IResVisitor> ListOrThrow(const IResPath& aPath, const Ref<vostra::IR
 
 }  // namespace
 
-GoodsTest::GoodsTest() : FStandin(SeedText()) {}
+GoodsTest::GoodsTest(const char* aSeedFile) : FStandin(SeedText(aSeedFile)) {}
 
 void GoodsTest::SetUp() {
   QtAppTest::SetUp();

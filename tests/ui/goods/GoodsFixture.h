@@ -24,10 +24,11 @@ class QWidget;
 
 namespace orvane::test {
 
-// The goods area over the business root and the stand-in with the seed of
-// tests/data/standin/product-editor.json (the demo, and a distribution store
-// "S-9999" with goods of the classes "7" and "1"), logged in as the demo,
-// its stores and the library's groups loaded, and a scripted file chooser.
+// The goods area over the business root and the stand-in with a seed of
+// tests/data/standin/ (by default product-editor.json: the demo, and a
+// distribution store "S-9999" with goods of the classes "7" and "1"), logged
+// in as the demo, its stores and the library's groups loaded, and a scripted
+// file chooser.
 class GoodsTest : public QtAppTest {
  protected:
   static constexpr const char* kDistributionStore = "S-9999";
@@ -35,7 +36,7 @@ class GoodsTest : public QtAppTest {
   static constexpr const char* kSaveRoute = "product!addProductInfo.action";
   static constexpr const char* kPublishRoute = "product!keyToRelease.action";
 
-  GoodsTest();
+  explicit GoodsTest(const char* aSeedFile = "product-editor.json");
   void SetUp() override;
   void TearDown() override;
 
