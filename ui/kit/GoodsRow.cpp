@@ -59,17 +59,23 @@ TGoodsRow::TGoodsRow(bool aLibrary, QWidget* aParent) : QWidget(aParent) {
   QLabel* name = TAdapterRowWidgets::Element(names, "text", "GoodsRowName");
   name->setWordWrap(true);
   nameLayout->addWidget(name);
-  if (aLibrary)
-    nameLayout->addWidget(TAdapterRowWidgets::Element(names, "GroupName", "GoodsRowSecondary"));
   nameLayout->addStretch(1);
   row->addWidget(names, 1);
 
+  // The columns under the header's titles: the creation date, the group and
+  // the platforms (the first one's icon).
   if (aLibrary) {
-    QLabel* platforms = TAdapterRowWidgets::Element(this, "PlatformImage", "GoodsRowPlatforms");
+    row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
+    row->addWidget(Column(this, "GroupName", kStateWidth));
+    auto* column = new QWidget(this);
+    column->setFixedWidth(kDateWidth);
+    auto* centre = new QHBoxLayout(column);
+    centre->setContentsMargins(0, 0, 0, 0);
+    QLabel* platforms = TAdapterRowWidgets::Element(column, "PlatformImage", "GoodsRowPlatforms");
     platforms->setFixedSize(40, 24);
     platforms->setAlignment(Qt::AlignCenter);
-    row->addWidget(platforms);
-    row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
+    centre->addWidget(platforms, 0, Qt::AlignCenter);
+    row->addWidget(column);
   } else {
     row->addWidget(DateColumn(this, "UpLoadDate", "UpLoadYear"));
     row->addWidget(Column(this, "ProductState", kStateWidth));
