@@ -67,26 +67,34 @@ void PointAtServers(const ProgramSandbox& aSandbox, const MailServers& aServers)
 
 // The developer menu's inquiry test form, opened as a user does: the logo's
 // corners in the order of the default code, then "测试询盘".
-QWidget* OpenTestForm(UiDriver& aUi, ui::TfrmMain* aWindow) {
+void OpenTestForm(UiDriver& aUi, ui::TfrmMain* aWindow, QWidget** aForm) {
   QMenu* menu = aWindow->pmDebug;
   QWidget* corners[] = {nullptr, aWindow->LyDebug1, aWindow->LyDebug2, aWindow->LyDebug3,
                         aWindow->LyDebug4};
-  for (char corner : std::string(ui::TUiSettings::kDefaultDebugMenuCode))
-    aUi.Click(corners[corner - '0']);
-  if (!aUi.WaitUntil([&] { return menu->isVisible(); })) return nullptr;
+  // The taps count only within two seconds of each other: on a loaded
+  // machine a main thread busy after the login can stretch them, and a user
+  // taps the code again.
+  ASSERT_TRUE(aUi.WaitIdle());
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    for (char corner : std::string(ui::TUiSettings::kDefaultDebugMenuCode))
+      aUi.Click(corners[corner - '0']);
+    opened = aUi.WaitUntil([&] { return menu->isVisible(); }, UiDriver::Ms(3000));
+  }
+  ASSERT_TRUE(opened) << "no developer menu";
   QAction* item = aUi.OnMain([&]() -> QAction* {
     for (QAction* action : menu->actions())
       if (action->text() == Q(ui::kTextMenuTestInquiry)) return action;
     return nullptr;
   });
-  if (!item) return nullptr;
+  ASSERT_TRUE(item);
   aUi.Click(menu, aUi.OnMain([&] { return menu->actionGeometry(item).center(); }));
-  if (!aUi.WaitUntil([&] {
-        QWidget* form = aUi.Find(Q(ui::kTextDebugFormName));
-        return form && form->isVisible();
-      }))
-    return nullptr;
-  return aUi.Find(Q(ui::kTextDebugFormName));
+  ASSERT_TRUE(aUi.WaitUntil([&] {
+    QWidget* form = aUi.Find(Q(ui::kTextDebugFormName));
+    return form && form->isVisible();
+  })) << "no test form; the menu is "
+      << (aUi.OnMain([&] { return menu->isVisible(); }) ? "open" : "closed");
+  *aForm = aUi.Find(Q(ui::kTextDebugFormName));
 }
 
 TEST(MailBindingE2E, TheDemoUserBindsTheTestAccountThroughTheDeveloperMenu) {
@@ -103,7 +111,8 @@ TEST(MailBindingE2E, TheDemoUserBindsTheTestAccountThroughTheDeveloperMenu) {
     LogInAsDemo(aUi);
     auto* window = aUi.Find<ui::TfrmMain>("frmMain");
     ASSERT_TRUE(window);
-    QWidget* form = OpenTestForm(aUi, window);
+    QWidget* form = nullptr;
+    OpenTestForm(aUi, window, &form);
     ASSERT_TRUE(form);
     auto* configure = aUi.OnMain([&] { return form->findChild<QPushButton*>("Button4"); });
     ASSERT_TRUE(configure);
