@@ -30,8 +30,8 @@
 #include "framework/typ/ResId.h"
 #include "framework/util/SafeSprintf.h"
 #include "ui/UiTexts.h"
-#include "ui/kit/FrameGroupRow.h"
 #include "ui/kit/GoodError.h"
+#include "ui/kit/GroupRow.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -50,6 +50,13 @@ using vostra::MakeRef;
 using vostra::Ref;
 
 namespace {
+
+// The rows of the group list.
+constexpr TGroupRowStyle kGroupRowStyle{.Name = "FrameGroupItems",
+                                        .Row = "GroupRow",
+                                        .Text = "GroupRowText",
+                                        .Edit = "GroupRowEdit",
+                                        .Delete = "GroupRowDelete"};
 
 constexpr int kListColumnWidth = 250;
 constexpr int kPictureSize = 64;
@@ -151,9 +158,9 @@ TFreCustomer::TFreCustomer(QWidget* aParent)
       FCustomerAdapter(MakeRef<TResVisitorAdapter>()),
       FAdapterListWorker(MakeRef<TAdapterListWorker>()) {
   setObjectName("FreCustomer");
-  TFrameGroupRow::Register();
+  TGroupRow::Register(kGroupRowStyle);
   FGroupAdapter->SetItemType(aitCustomStyle);
-  FGroupAdapter->SetItemStyleName(kStyleFrameGroupItems);
+  FGroupAdapter->SetItemStyleName(kGroupRowStyle.Name);
   FGroupAdapter->SetItemHeight(kGroupRowHeight);
   FCustomerAdapter->SetItemHeight(kCustomerRowHeight);
 
@@ -426,7 +433,7 @@ void TFreCustomer::OnExit() {
 
 void TFreCustomer::LoadGroups() {
   FPreviousIndex = -1;
-  if (TFrameGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
+  if (TGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
   FAddGroupListBoxItem = nullptr;
   FFillingGroups = true;
   GroupList->clear();
@@ -452,7 +459,7 @@ QString TFreCustomer::MoveGroupMenuText(const QString& aName) {
 }
 
 void TFreCustomer::GroupsArrived(const Ref<IResVisitor>& aVisitor) {
-  if (TFrameGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
+  if (TGroupRow* row = GroupRowOf(FAddGroupListBoxItem)) row->CloseNameEdit();
   FAddGroupListBoxItem = nullptr;
   FGroupAdapter->SetVisitor(aVisitor, true);
   RebuildMoveMenu();
@@ -490,17 +497,17 @@ IResPath TFreCustomer::GroupPathAt(int aRow) const {
   return aRow < 0 ? IResPath() : FGroupAdapter->GetPath(aRow);
 }
 
-TFrameGroupRow* TFreCustomer::GroupRowOf(QListWidgetItem* aItem) const {
+TGroupRow* TFreCustomer::GroupRowOf(QListWidgetItem* aItem) const {
   if (!aItem || !aItem->listWidget()) return nullptr;
-  return qobject_cast<TFrameGroupRow*>(aItem->listWidget()->itemWidget(aItem));
+  return qobject_cast<TGroupRow*>(aItem->listWidget()->itemWidget(aItem));
 }
 
-void TFreCustomer::ConnectGroupRow(TFrameGroupRow* aRow) {
+void TFreCustomer::ConnectGroupRow(TGroupRow* aRow) {
   if (!aRow) return;
-  connect(aRow, &TFrameGroupRow::NameEditKey, this, [this, aRow] { GroupEditKey(aRow); });
-  connect(aRow, &TFrameGroupRow::NameEditLeft, this,
+  connect(aRow, &TGroupRow::NameEditKey, this, [this, aRow] { GroupEditKey(aRow); });
+  connect(aRow, &TGroupRow::NameEditLeft, this,
           [this, aRow](int aEnd) { CommitGroupEdit(aRow, aEnd); });
-  connect(aRow, &TFrameGroupRow::DeleteClicked, this, [this, aRow] {
+  connect(aRow, &TGroupRow::DeleteClicked, this, [this, aRow] {
     for (int i = 0; i < GroupList->count(); ++i) {
       QListWidgetItem* item = GroupList->item(i);
       if (GroupRowOf(item) == aRow) DeleteGroup(GroupPathAt(i), item->text());
@@ -542,7 +549,7 @@ void TFreCustomer::GroupListChange(int aRow) {
   FGroupPath = path;
   FCustomerPath = nullptr;
   ListCustomers(nullptr);
-  TFrameGroupRow* row = GroupRowOf(GroupList->item(aRow));
+  TGroupRow* row = GroupRowOf(GroupList->item(aRow));
   if (TResPathUtils::IsEnterCustomerGroupPath(path) && row && !row->IsNameEditOpen()) {
     UI_SetVisibleForDeleteGroupButton(GroupList->item(aRow), true);
     FPreviousIndex = aRow;
@@ -557,7 +564,7 @@ void TFreCustomer::GroupListDblClick(QListWidgetItem* aItem) {
 void TFreCustomer::GroupAddClick() {
   if (FAddGroupListBoxItem || IsRunning(wkSaveGroup)) return;
   auto list = MakeRef<TListBoxAdapterList>(GroupList);
-  list->AddItem(TAdapterItemClass(), aitCustomStyle, kStyleFrameGroupItems, kGroupRowHeight);
+  list->AddItem(TAdapterItemClass(), aitCustomStyle, kGroupRowStyle.Name, kGroupRowHeight);
   list->SetText(kTextEnterGroupName);
   QListWidgetItem* item = list->CurrentListItem();
   ConnectGroupRow(GroupRowOf(item));
@@ -566,7 +573,7 @@ void TFreCustomer::GroupAddClick() {
 
 void TFreCustomer::OpenGroupEdit(QListWidgetItem* aItem) {
   const int row = GroupList->row(aItem);
-  TFrameGroupRow* groupRow = GroupRowOf(aItem);
+  TGroupRow* groupRow = GroupRowOf(aItem);
   if (row < 0 || !groupRow) return;
   IResPath path = GroupPathAt(row);
   QString name;
@@ -589,7 +596,7 @@ void TFreCustomer::OpenGroupEdit(QListWidgetItem* aItem) {
   GroupList->scrollToItem(aItem);
 }
 
-void TFreCustomer::GroupEditKey(TFrameGroupRow* aRow) {
+void TFreCustomer::GroupEditKey(TGroupRow* aRow) {
   // The list takes the focus back, and leaving the edit commits it. Where
   // the focus cannot move (the window is not active), the key commits.
   const int commitsBefore = FCommits;
@@ -598,13 +605,13 @@ void TFreCustomer::GroupEditKey(TFrameGroupRow* aRow) {
     CommitGroupEdit(aRow, aRow->NameEditEnd());
 }
 
-void TFreCustomer::CloseGroupEdit(TFrameGroupRow* aRow) {
+void TFreCustomer::CloseGroupEdit(TGroupRow* aRow) {
   FAddGroupListBoxItem = nullptr;
   aRow->CloseNameEdit();
   ShowGroupButtons(true);
 }
 
-void TFreCustomer::CommitGroupEdit(TFrameGroupRow* aRow, int aEnd) {
+void TFreCustomer::CommitGroupEdit(TGroupRow* aRow, int aEnd) {
   // While a name is saved, the overlay took the focus: nothing is left.
   if (IsRunning(wkSaveGroup) || !aRow->IsNameEditOpen()) return;
   ++FCommits;
@@ -617,7 +624,7 @@ void TFreCustomer::CommitGroupEdit(TFrameGroupRow* aRow, int aEnd) {
   IResPath path = GroupPathAt(row);
   const QString text = aRow->EditName()->text();
   const QString trimmed = text.trimmed();
-  if (!path && (aEnd == TFrameGroupRow::eeCancelled || trimmed.isEmpty())) {
+  if (!path && (aEnd == TGroupRow::eeCancelled || trimmed.isEmpty())) {
     CloseGroupEdit(aRow);
     delete GroupList->takeItem(row);
     GroupList->setCurrentRow(GroupList->count() - 1);
@@ -625,14 +632,14 @@ void TFreCustomer::CommitGroupEdit(TFrameGroupRow* aRow, int aEnd) {
   }
   Ref<biz::ICustomerGroup> group = path ? BizCustomerManager()->GetCustomerGroup(path)
                                         : biz::TCustomerManager::CreateCustomerGroup();
-  if (!group || aEnd != TFrameGroupRow::eeConfirmed || trimmed.isEmpty() ||
+  if (!group || aEnd != TGroupRow::eeConfirmed || trimmed.isEmpty() ||
       trimmed == FromUtf8(group->OCustomerGroup()->Name).trimmed()) {
     CloseGroupEdit(aRow);
     return;
   }
   group->OCustomerGroup()->Name = text.toStdString();
   const IResPath savePath = path ? path : FFloderPath;
-  QPointer<TFrameGroupRow> named(aRow);
+  QPointer<TGroupRow> named(aRow);
   Run(
       wkSaveGroup, GroupList, "",
       [savePath, group](vostra::PtrError aError) {

@@ -25,7 +25,7 @@ class QToolButton;
 
 namespace ui {
 
-class TFrameGroupRow;
+class TGroupRow;
 
 // The customers tab: the user's customer groups on the left, the customers
 // of the chosen group with a search field in the middle, and the chosen
@@ -155,13 +155,13 @@ class TFreCustomer : public TFreBase {
 
   // Groups.
   vostra::IResPath GroupPathAt(int aRow) const;
-  TFrameGroupRow* GroupRowOf(QListWidgetItem* aItem) const;
-  void ConnectGroupRow(TFrameGroupRow* aRow);
+  TGroupRow* GroupRowOf(QListWidgetItem* aItem) const;
+  void ConnectGroupRow(TGroupRow* aRow);
   void ShowGroupButtons(bool aShow);
   void OpenGroupEdit(QListWidgetItem* aItem);
-  void GroupEditKey(TFrameGroupRow* aRow);
-  void CommitGroupEdit(TFrameGroupRow* aRow, int aEnd);
-  void CloseGroupEdit(TFrameGroupRow* aRow);
+  void GroupEditKey(TGroupRow* aRow);
+  void CommitGroupEdit(TGroupRow* aRow, int aEnd);
+  void CloseGroupEdit(TGroupRow* aRow);
   void DeleteGroup(const vostra::IResPath& aPath, const QString& aRowText);
 
   // Runs aWork on a worker of its own under an overlay with aText over

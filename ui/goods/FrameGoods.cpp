@@ -33,13 +33,13 @@
 #include "framework/util/SafeSprintf.h"
 #include "ui/UiTexts.h"
 #include "ui/core/PageWindow.h"
-#include "ui/goods/GroupRow.h"
 #include "ui/goods/ModifyGroup.h"
 #include "ui/goods/MyExpander.h"
 #include "ui/goods/NewGoods.h"
 #include "ui/goods/RelevancyGoods.h"
 #include "ui/kit/GoodError.h"
 #include "ui/kit/GoodsRow.h"
+#include "ui/kit/GroupRow.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/NoPlatformPanel.h"
 #include "ui/kit/ProgressUtils.h"
@@ -58,8 +58,14 @@ namespace {
 
 constexpr const char* kStyleGroupExpander = "GroupExpander";
 constexpr const char* kDistributionClass = "!!!!";
-// Whether a row's name edit was confirmed, cancelled or is still open.
-constexpr const char* kNameEditState = "nameEditState";
+// The rows of the group list; the mark shows whether a store group is
+// published.
+constexpr TGroupRowStyle kGroupRowStyle{.Name = "DefaultItems",
+                                        .Row = "DefaultItems",
+                                        .Text = "GroupName",
+                                        .Edit = "GroupNameEdit",
+                                        .Delete = "GroupDelete",
+                                        .Mark = "GroupMark"};
 // Marks a row added for a new group, which has no group yet.
 constexpr int kNewGroupRole = Qt::UserRole + 77;
 
@@ -145,7 +151,7 @@ class TGroupDelegate : public TObjectAdapter::TItemDelegateBase {
                     QString& aItemStyleName, TAdapterItemType& aItemType) override {
     aItemClass = TAdapterItemClass();
     aItemHeight = FGroupType == 0 ? TFreGoods::kLibraryGroupHeight : TFreGoods::kStoreGroupHeight;
-    aItemStyleName = QString::fromLatin1(TGroupRow::kStyle);
+    aItemStyleName = QString::fromUtf8(kGroupRowStyle.Name);
     aItemType = aitCustomStyle;
     return true;
   }
@@ -155,13 +161,14 @@ class TGroupDelegate : public TObjectAdapter::TItemDelegateBase {
     const IResPath path = vostra::RefCast<vostra::TResPath>(aObject);
     if (!row || !path) return true;
     const Ref<biz::IProductGroup> group = biz::BizProductManager()->GetProductGroup(path);
-    row->Text->setText(group ? QString::fromStdString(group->OProductGroup()->Name) : QString());
-    const char* mark = biz::TResPathUtils::IsToBeDeployedProductGroupPath(path)  ? "Modified"
-                       : biz::TResPathUtils::IsHasDeployedProductGroupPath(path) ? "Complete"
-                                                                                 : "GroupMark";
-    TSkin::SetStyleLookup(row->LeftIcon, mark);
+    row->Text()->setText(group ? QString::fromStdString(group->OProductGroup()->Name) : QString());
+    const char* mark = biz::TResPathUtils::IsToBeDeployedProductGroupPath(path) ? "Modified"
+                       : biz::TResPathUtils::IsHasDeployedProductGroupPath(path)
+                           ? "Complete"
+                           : kGroupRowStyle.Mark;
+    TSkin::SetStyleLookup(row->Mark(), mark);
     const int margin = biz::TResPathUtils::IsHasDeployedProductGroupPath(path) ? 12 : 0;
-    row->LeftIcon->setContentsMargins(0, margin, 0, margin);
+    row->Mark()->setContentsMargins(0, margin, 0, margin);
     return true;
   }
 
@@ -183,7 +190,7 @@ TFreGoods::TFreGoods(QWidget* aParent)
       FGoodsWorker(MakeRef<TAdapterListWorker>()) {
   setObjectName("FreGoods");
   TGoodsRow::Register();
-  TGroupRow::Register();
+  TGroupRow::Register(kGroupRowStyle);
   BuildLeftPanel();
   auto* client = new QVBoxLayout(ClientPanel);
   client->setContentsMargins(12, 0, 0, 0);
@@ -593,10 +600,10 @@ void TFreGoods::LsGroupChange() {
     SetToolbarMode(0);
     auto* groupRow = qobject_cast<TGroupRow*>(LsGroup->itemWidget(LsGroup->item(row)));
     if (groupRow && !biz::TResPathUtils::IsNoneProductGroupPath(group) &&
-        groupRow->EditName->isHidden()) {
-      groupRow->DeleteGroupLayout->show();
-      QObject::disconnect(groupRow->BtnDeleteGroup, nullptr, this, nullptr);
-      connect(groupRow->BtnDeleteGroup, &QPushButton::clicked, this,
+        !groupRow->IsNameEditOpen()) {
+      groupRow->DeleteGroupLayout()->show();
+      QObject::disconnect(groupRow, &TGroupRow::DeleteClicked, this, nullptr);
+      connect(groupRow, &TGroupRow::DeleteClicked, this,
               [this, item = LsGroup->item(row)] { DeleteGroup(item); });
     }
   } else {
@@ -791,36 +798,6 @@ bool TFreGoods::eventFilter(QObject* aWatched, QEvent* aEvent) {
       static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_F5) {
     LsGroupChange();
     return true;
-  }
-  auto* edit = qobject_cast<QLineEdit*>(aWatched);
-  if (edit && edit->objectName() == QLatin1String("EditName")) {
-    if (aEvent->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(aEvent)->key();
-      if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-        edit->setProperty(kNameEditState, key == Qt::Key_Escape ? neCancelled : neConfirmed);
-        LsGroup->setFocus();
-        return true;
-      }
-    } else if (aEvent->type() == QEvent::FocusOut && edit->isVisible()) {
-      for (int row = 0; row < LsGroup->count(); ++row) {
-        QListWidgetItem* item = LsGroup->item(row);
-        if (LsGroup->itemWidget(item) && LsGroup->itemWidget(item)->isAncestorOf(edit)) {
-          // After the event: committing may remove the row with its edit.
-          QMetaObject::invokeMethod(
-              this,
-              [self = QPointer<TFreGoods>(this), edit = QPointer<QLineEdit>(edit)] {
-                if (!self || !edit || edit->isHidden()) return;
-                for (int i = 0; i < self->LsGroup->count(); ++i) {
-                  QListWidgetItem* entry = self->LsGroup->item(i);
-                  QWidget* widget = self->LsGroup->itemWidget(entry);
-                  if (widget && widget->isAncestorOf(edit)) self->CommitNameEdit(entry);
-                }
-              },
-              Qt::QueuedConnection);
-          break;
-        }
-      }
-    }
   }
   return TFreBase::eventFilter(aWatched, aEvent);
 }
@@ -1032,7 +1009,7 @@ void TFreGoods::OnAddGroupClick() {
   item->setSizeHint(QSize(0, kLibraryGroupHeight));
   item->setData(kNewGroupRole, true);
   LsGroup->addItem(item);
-  auto* row = new TGroupRow();
+  auto* row = new TGroupRow(kGroupRowStyle);
   LsGroup->setItemWidget(item, row);
   {
     const QSignalBlocker block(LsGroup);
@@ -1049,20 +1026,31 @@ void TFreGoods::LsGroupDblClick(QListWidgetItem* aItem) {
   if (!group || biz::TResPathUtils::IsNoneProductGroupPath(group)) return;
   FAddGroupListBoxItem = aItem;
   auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
-  OpenNameEdit(aItem, row ? row->Text->text() : QString());
+  OpenNameEdit(aItem, row ? row->Text()->text() : QString());
 }
 
 void TFreGoods::OpenNameEdit(QListWidgetItem* aItem, const QString& aName) {
   auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
   if (!row) return;
-  row->DeleteGroupLayout->hide();
-  row->Text->hide();
-  row->EditName->setText(aName);
-  row->EditName->setProperty(kNameEditState, neOpen);
-  row->EditName->removeEventFilter(this);
-  row->EditName->installEventFilter(this);
-  row->EditName->show();
-  row->EditName->setFocus();
+  row->DeleteGroupLayout()->hide();
+  QObject::disconnect(row, &TGroupRow::NameEditKey, this, nullptr);
+  QObject::disconnect(row, &TGroupRow::NameEditLeft, this, nullptr);
+  // The list takes the focus back, and leaving the edit commits it.
+  connect(row, &TGroupRow::NameEditKey, this, [this] { LsGroup->setFocus(); });
+  connect(row, &TGroupRow::NameEditLeft, this, [this, row] {
+    // After the event: committing may remove the row with its edit.
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<TFreGoods>(this), row = QPointer<TGroupRow>(row)] {
+          if (!self || !row || !row->IsNameEditOpen()) return;
+          for (int i = 0; i < self->LsGroup->count(); ++i) {
+            QListWidgetItem* entry = self->LsGroup->item(i);
+            if (self->LsGroup->itemWidget(entry) == row) self->CommitNameEdit(entry);
+          }
+        },
+        Qt::QueuedConnection);
+  });
+  row->OpenNameEdit(aName, QString::fromUtf8(kTextEnterGroupName), kGroupNameMaxLength);
 }
 
 void TFreGoods::RemoveNewGroupRow(QListWidgetItem* aItem) {
@@ -1074,15 +1062,14 @@ void TFreGoods::RemoveNewGroupRow(QListWidgetItem* aItem) {
 
 void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
   auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
-  if (!row || row->EditName->isHidden()) return;
-  const int state = row->EditName->property(kNameEditState).toInt();
+  // While the name is saved, leaving the edit ends nothing.
+  if (!row || !row->IsNameEditOpen() || row->EditName()->isReadOnly()) return;
+  const TGroupRow::TEditEnd state = row->NameEditEnd();
   const bool isNew = aItem->data(kNewGroupRole).toBool();
-  const QString text = row->EditName->text().trimmed();
-  auto closeEdit = [row] {
-    row->EditName->hide();
-    row->Text->show();
-  };
-  if (state == neCancelled || (isNew && (text.isEmpty() || state != neConfirmed))) {
+  const QString text = row->EditName()->text().trimmed();
+  auto closeEdit = [row] { row->CloseNameEdit(); };
+  if (state == TGroupRow::eeCancelled ||
+      (isNew && (text.isEmpty() || state != TGroupRow::eeConfirmed))) {
     // A new row whose edit closes without a confirmed name is no group.
     if (isNew) {
       RemoveNewGroupRow(aItem);
@@ -1092,7 +1079,7 @@ void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
     }
     return;
   }
-  if (state != neConfirmed || text.isEmpty() || text == row->Text->text().trimmed()) {
+  if (state != TGroupRow::eeConfirmed || text.isEmpty() || text == row->Text()->text().trimmed()) {
     closeEdit();
     FAddGroupListBoxItem = nullptr;
     return;
@@ -1107,10 +1094,9 @@ void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
     FAddGroupListBoxItem = nullptr;
     return;
   }
-  group->OProductGroup()->Name = row->EditName->text().toStdString();
+  group->OProductGroup()->Name = row->EditName()->text().toStdString();
   // The edit stays, untouchable, until the answer.
-  row->EditName->setProperty(kNameEditState, neOpen);
-  row->EditName->setReadOnly(true);
+  row->EditName()->setReadOnly(true);
   auto error = std::make_shared<Ref<vostra::IError>>();
   auto done = std::make_shared<bool>(false);
   TUiUtils::ProgressHud(
@@ -1118,22 +1104,20 @@ void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
       [target, group, error, done] {
         *done = biz::BizProductManager()->SaveProductGroup(target, group, &*error);
       },
-      [self = QPointer<TFreGoods>(this), edit = QPointer<QLineEdit>(row->EditName), aItem, error,
-       done, library] {
+      [self = QPointer<TFreGoods>(this), row = QPointer<TGroupRow>(row), aItem, error, done,
+       library] {
         if (!self) return;
-        if (edit) edit->setReadOnly(false);
+        if (row) row->EditName()->setReadOnly(false);
         if (*done) {
           self->FAddGroupListBoxItem = nullptr;
-          if (edit) edit->hide();
+          if (row) row->CloseNameEdit();
           self->ListGroups(library, 0);
           return;
         }
-        if (edit) {
+        if (row) {
           self->FAddGroupListBoxItem = aItem;
-          edit->setMaxLength(kRetryNameLength);
-          edit->setProperty(kNameEditState, neOpen);
-          edit->setFocus();
-          edit->selectAll();
+          row->EditName()->setMaxLength(kRetryNameLength);
+          row->SelectNameEdit();
         }
         TUiUtils::AlertSysErrorMsgDlg(*error, elStreamline);
       });
@@ -1145,7 +1129,7 @@ void TFreGoods::DeleteGroup(QListWidgetItem* aItem) {
   auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
   if (!group || !row) return;
   if (TUiUtils::AlertConfirmationMsgDlg(kFormatAskDeleteGroup,
-                                        fmt::make_printf_args(row->Text->text().toStdString()),
+                                        fmt::make_printf_args(row->Text()->text().toStdString()),
                                         mbtYesNO) != mrYes)
     return;
   auto paths = vostra::MakeListResPath(0);

@@ -62,6 +62,7 @@ class TFreGoods : public TFreBase {
   static constexpr int kGoodsRowHeight = 82;
   static constexpr int kPlatformRowHeight = 45;
   static constexpr int kPageButtonSize = 25;
+  static constexpr int kGroupNameMaxLength = 10;
   // The rename edit takes fewer characters after a refused save.
   static constexpr int kRetryNameLength = 6;
 
@@ -149,7 +150,6 @@ class TFreGoods : public TFreBase {
 
  private:
   enum TTitles { ttLibrary, ttToBeDeployed, ttListed, ttDistributionListed };
-  enum TNameEdit { neOpen, neConfirmed, neCancelled };
 
   void BuildLeftPanel();
   void BuildToolbar(QWidget* aParent);

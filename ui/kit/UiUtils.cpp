@@ -199,7 +199,10 @@ void TUiUtils::ProgressHud(QWidget* aControl, const std::string& aText,
                                     const vostra::Ref<IUiQueue>&) {
         if (init) init();
       },
-      [completion = std::move(aCompletionProc)](const vostra::Ref<IProgressHud>&, bool) {
+      [completion = std::move(aCompletionProc)](const vostra::Ref<IProgressHud>& aHud, bool) {
+        // The overlay goes first: the completion may show a box or put the
+        // focus back into what the overlay covered.
+        aHud->Hide();
         if (completion) completion();
       });
 }

@@ -76,8 +76,8 @@ class TUiUtils {
   static std::string SignOnUrl(const std::string& aLink,
                                const vostra::Ref<biz::IAccount>& aAccount);
   // Runs aInitProc on a worker of its own under a waiting overlay with aText
-  // inside aControl (no dimming, no cancel), then aCompletionProc on the main
-  // thread; the overlay hides afterwards.
+  // inside aControl (no dimming, no cancel), then hides the overlay and runs
+  // aCompletionProc on the main thread.
   static void ProgressHud(QWidget* aControl, const std::string& aText,
                           std::function<void()> aInitProc, std::function<void()> aCompletionProc);
   // Opens the industry picker below aControl; the chosen industry's path

@@ -34,7 +34,7 @@
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
 #include "ui/customer/FrameCustomer.h"
-#include "ui/kit/FrameGroupRow.h"
+#include "ui/kit/GroupRow.h"
 #include "ui/kit/PopupIndustry.h"
 #include "ui/kit/QtMainThreadPoster.h"
 #include "ui/kit/adapter/Tags.h"
@@ -43,8 +43,8 @@ namespace orvane::test {
 namespace {
 
 using namespace std::chrono_literals;
-using ui::TFrameGroupRow;
 using ui::TFreCustomer;
+using ui::TGroupRow;
 using ui::TProgressQueue;
 using Strings = std::vector<std::string>;
 
@@ -131,13 +131,12 @@ class FrameCustomerTest : public QtAppTest {
     FFrame->GroupList->setCurrentRow(row);
     ASSERT_TRUE(WaitIdle());
   }
-  TFrameGroupRow* RowWidget(int aRow) const {
-    return qobject_cast<TFrameGroupRow*>(
-        FFrame->GroupList->itemWidget(FFrame->GroupList->item(aRow)));
+  TGroupRow* RowWidget(int aRow) const {
+    return qobject_cast<TGroupRow*>(FFrame->GroupList->itemWidget(FFrame->GroupList->item(aRow)));
   }
-  TFrameGroupRow* OpenEdit() const {
+  TGroupRow* OpenEdit() const {
     for (int i = 0; i < FFrame->GroupList->count(); ++i)
-      if (TFrameGroupRow* row = RowWidget(i); row && row->IsNameEditOpen()) return row;
+      if (TGroupRow* row = RowWidget(i); row && row->IsNameEditOpen()) return row;
     return nullptr;
   }
   // Selects the customers of these names, as a user with Ctrl does.
@@ -537,7 +536,7 @@ TEST_F(FrameCustomerTest, ANewGroupRowIsNamedAddedOrDropped) {
 
   // Escape drops the new row and brings the buttons back.
   Click(FFrame->GroupAdd);
-  TFrameGroupRow* row = OpenEdit();
+  TGroupRow* row = OpenEdit();
   ASSERT_TRUE(row);
   EXPECT_EQ(row->EditName()->placeholderText(), "请输入分组名称");
   EXPECT_EQ(QApplication::focusWidget(), row->EditName());
@@ -578,7 +577,7 @@ TEST_F(FrameCustomerTest, RenamingSavesOnlyAChangedNameAndARefusalKeepsTheEdit) 
   Open();
   const int key = GroupRow("重要客户");
   DoubleClick(FFrame->GroupList, key);
-  TFrameGroupRow* row = OpenEdit();
+  TGroupRow* row = OpenEdit();
   ASSERT_TRUE(row);
   EXPECT_EQ(row->EditName()->text(), "重要客户");
   // Unchanged: nothing is saved and the edit closes.
@@ -614,7 +613,7 @@ TEST_F(FrameCustomerTest, RenamingSavesOnlyAChangedNameAndARefusalKeepsTheEdit) 
 TEST_F(FrameCustomerTest, DeletingAGroupAsksAndARefusalIsShown) {
   Open();
   ChooseGroup("潜在客户");
-  TFrameGroupRow* row = RowWidget(GroupRow("潜在客户"));
+  TGroupRow* row = RowWidget(GroupRow("潜在客户"));
   ASSERT_TRUE(row->DeleteGroupLayout()->isVisibleTo(FFrame));
 
   FPresenter->Answers = {ui::mrNo};

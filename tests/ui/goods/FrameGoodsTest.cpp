@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -18,11 +19,12 @@
 #include "biz/product/ProductManager.h"
 #include "framework/util/SafeSprintf.h"
 #include "tests/ui/goods/GoodsFixture.h"
+#include "tools/standin/Faults.h"
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
 #include "ui/goods/FrameGoods.h"
-#include "ui/goods/GroupRow.h"
 #include "ui/goods/MyExpander.h"
+#include "ui/kit/GroupRow.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/adapter/Tags.h"
 
@@ -420,50 +422,55 @@ TEST_F(FrameGoodsTest, LibraryGroupsAreTypedInPlace) {
   ASSERT_EQ(FFrame->LsGroup->count(), 3);
   ui::TGroupRow* row = GroupRow(2);
   ASSERT_TRUE(row);
-  EXPECT_TRUE(row->EditName->isVisible());
-  QTest::keyClicks(row->EditName, "abc");
-  QTest::keyClick(row->EditName, Qt::Key_Escape);
+  EXPECT_TRUE(row->EditName()->isVisible());
+  QTest::keyClicks(row->EditName(), "abc");
+  QTest::keyClick(row->EditName(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->LsGroup->count() == 2; }));
   EXPECT_FALSE(FFrame->AddGroupListBoxItem());
 
   // An unchanged name saves nothing.
   FFrame->LsGroupDblClick(FFrame->LsGroup->item(0));
   row = GroupRow(0);
-  ASSERT_TRUE(row && row->EditName->isVisible());
-  QTest::keyClick(row->EditName, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([row] { return row->EditName->isHidden(); }));
+  ASSERT_TRUE(row && row->EditName()->isVisible());
+  QTest::keyClick(row->EditName(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([row] { return row->EditName()->isHidden(); }));
   ASSERT_TRUE(WaitIdle());
 
   // A typed name makes the group.
   FFrame->OnAddGroupClick();
   row = GroupRow(2);
   ASSERT_TRUE(row);
-  row->EditName->setText(QStringLiteral("新分组"));
-  QTest::keyClick(row->EditName, Qt::Key_Return);
+  row->EditName()->setText(QStringLiteral("新分组"));
+  QTest::keyClick(row->EditName(), Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor(
       [this] { return FFrame->LsGroup->count() == 3 && !FFrame->AddGroupListBoxItem(); }));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Requests(kAddGroupRoute), asked + 1);
   ASSERT_TRUE(GroupRow(2));
   QStringList names;
-  for (int i = 0; i < FFrame->LsGroup->count(); ++i) names << GroupRow(i)->Text->text();
+  for (int i = 0; i < FFrame->LsGroup->count(); ++i) names << GroupRow(i)->Text()->text();
   EXPECT_TRUE(names.contains("新分组")) << names.join(",").toStdString();
 
   // A taken name is refused: the edit opens again for six characters.
   FFrame->OnAddGroupClick();
   row = GroupRow(3);
   ASSERT_TRUE(row);
-  row->EditName->setText(QStringLiteral("照明灯具"));
+  row->EditName()->setText(QStringLiteral("照明灯具"));
   FPresenter->Requests.clear();
-  QTest::keyClick(row->EditName, Qt::Key_Return);
+  QTest::keyClick(row->EditName(), Qt::Key_Return);
   ASSERT_TRUE(QTest::qWaitFor([this] { return !FPresenter->Requests.empty(); }));
   EXPECT_EQ(Requests(kAddGroupRoute), asked + 2);
   EXPECT_NE(LastBox().find("E0000014"), std::string::npos) << LastBox();
-  EXPECT_TRUE(row->EditName->isVisible());
-  EXPECT_FALSE(row->EditName->isReadOnly());
-  EXPECT_EQ(row->EditName->maxLength(), ui::TFreGoods::kRetryNameLength);
+  EXPECT_TRUE(row->EditName()->isVisible());
+  EXPECT_FALSE(row->EditName()->isReadOnly());
+  EXPECT_EQ(row->EditName()->maxLength(), ui::TFreGoods::kRetryNameLength);
   EXPECT_EQ(FFrame->AddGroupListBoxItem(), FFrame->LsGroup->item(3));
-  QTest::keyClick(row->EditName, Qt::Key_Escape);
+  // Still open once the overlay has gone, its text chosen for retyping.
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(row->IsNameEditOpen());
+  EXPECT_EQ(QApplication::focusWidget(), row->EditName());
+  EXPECT_EQ(row->EditName()->selectedText(), QStringLiteral("照明灯具"));
+  QTest::keyClick(row->EditName(), Qt::Key_Escape);
   ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->LsGroup->count() == 3; }));
 }
 
@@ -473,17 +480,17 @@ TEST_F(FrameGoodsTest, AGroupIsDeletedAfterAQuestionThatNamesIt) {
   ASSERT_TRUE(WaitIdle());
   ui::TGroupRow* row = GroupRow(0);
   ASSERT_TRUE(row);
-  const QString name = row->Text->text();
-  ASSERT_TRUE(row->DeleteGroupLayout->isVisible());
+  const QString name = row->Text()->text();
+  ASSERT_TRUE(row->DeleteGroupLayout()->isVisible());
   // "否" keeps it.
   FPresenter->Answers = {ui::mrNo};
-  QTest::mouseClick(row->BtnDeleteGroup, Qt::LeftButton);
+  QTest::mouseClick(row->BtnDeleteGroup(), Qt::LeftButton);
   EXPECT_EQ(LastBox(), vostra::SafeSprintf(ui::kFormatAskDeleteGroup, name.toStdString()));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Requests(kDeleteGroupRoute), 0u);
 
   FPresenter->Answers = {ui::mrYes};
-  QTest::mouseClick(row->BtnDeleteGroup, Qt::LeftButton);
+  QTest::mouseClick(row->BtnDeleteGroup(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([this] { return FFrame->LsGroup->count() == 1; }));
   ASSERT_TRUE(WaitIdle());
   const auto sent = FStandin.Server().RequestsOf(kDeleteGroupRoute);

@@ -26,8 +26,8 @@
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
 #include "ui/goods/FrameGoods.h"
-#include "ui/goods/GroupRow.h"
 #include "ui/goods/MyExpander.h"
+#include "ui/kit/GroupRow.h"
 
 namespace orvane::test {
 namespace {
@@ -81,7 +81,7 @@ class GoodsTab {
       for (int i = 0; i < FFrame->LsGroup->count(); ++i)
         if (auto* row =
                 qobject_cast<ui::TGroupRow*>(FFrame->LsGroup->itemWidget(FFrame->LsGroup->item(i))))
-          names << row->Text->text();
+          names << row->Text()->text();
       return names;
     });
   }

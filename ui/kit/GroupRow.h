@@ -8,16 +8,29 @@ class QToolButton;
 
 namespace ui {
 
-// Style name of the group rows of the tab frames' left columns.
-inline constexpr const char* kStyleFrameGroupItems = "FrameGroupItems";
+// The names by which a list knows its group rows: each list keeps its own,
+// so that the style sheet can tell them apart.
+struct TGroupRowStyle {
+  // The row's object name, and the style name under which list adapters
+  // make it.
+  const char* Name;
+  // Style names of the row and of its parts.
+  const char* Row;
+  const char* Text;
+  const char* Edit;
+  const char* Delete;
+  // The style of the mark at the row's left ("LeftIcon"); without one the
+  // row has no mark.
+  const char* Mark = nullptr;
+};
 
-// The row widget of a group: its name ("text"), a name edit over it
-// ("EditName", closed until a frame opens it) and, at the right, a delete
-// button ("BtnDeleteGroup" inside "DeleteGroupLayout", hidden until a frame
-// shows it). The row tells its frame how the user ends a name edit: Escape
-// and Enter only mark the end (the frame then takes the focus back), and
-// leaving the edit, by whatever means, hands the mark over.
-class TFrameGroupRow : public QWidget {
+// The row widget of a group: an optional mark, its name ("text"), a name
+// edit over it ("EditName", closed until a frame opens it) and, at the
+// right, a delete button ("BtnDeleteGroup" inside "DeleteGroupLayout",
+// hidden until a frame shows it). The row tells its frame how the user ends
+// a name edit: Escape and Enter only mark the end (the frame then takes the
+// focus back), and leaving the edit, by whatever means, hands the mark over.
+class TGroupRow : public QWidget {
   Q_OBJECT
 
  public:
@@ -28,11 +41,13 @@ class TFrameGroupRow : public QWidget {
     eeConfirmed,  // Enter
   };
 
-  explicit TFrameGroupRow(QWidget* aParent = nullptr);
+  explicit TGroupRow(const TGroupRowStyle& aStyle, QWidget* aParent = nullptr);
 
-  // Makes the style known to the list adapters; again is harmless.
-  static void Register();
+  // Makes the rows of aStyle known to the list adapters; again is harmless.
+  static void Register(const TGroupRowStyle& aStyle);
 
+  // Nil when the row's style has no mark.
+  QLabel* Mark() const { return FMark; }
   QLabel* Text() const { return FText; }
   QLineEdit* EditName() const { return FEditName; }
   QWidget* DeleteGroupLayout() const { return FDeleteGroupLayout; }
@@ -62,6 +77,7 @@ class TFrameGroupRow : public QWidget {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  QLabel* FMark = nullptr;
   QLabel* FText;
   QLineEdit* FEditName;
   QWidget* FDeleteGroupLayout;

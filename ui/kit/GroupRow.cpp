@@ -1,4 +1,4 @@
-#include "ui/kit/FrameGroupRow.h"
+#include "ui/kit/GroupRow.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -19,15 +19,24 @@ namespace {
 
 constexpr int kDeleteButtonSize = 22;
 constexpr int kDeleteIconSize = 10;
+constexpr int kMarkWidth = 6;
 
 }  // namespace
 
-TFrameGroupRow::TFrameGroupRow(QWidget* aParent) : QWidget(aParent) {
-  setObjectName(kStyleFrameGroupItems);
-  TSkin::SetStyleLookup(this, "GroupRow");
+TGroupRow::TGroupRow(const TGroupRowStyle& aStyle, QWidget* aParent) : QWidget(aParent) {
+  setObjectName(aStyle.Name);
+  TSkin::SetStyleLookup(this, aStyle.Row);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 0, 6, 0);
-  row->setSpacing(4);
+  row->setContentsMargins(12, 0, 6, 0);
+  row->setSpacing(6);
+
+  if (aStyle.Mark) {
+    FMark = new QLabel(this);
+    FMark->setObjectName("LeftIcon");
+    FMark->setFixedWidth(kMarkWidth);
+    TSkin::SetStyleLookup(FMark, aStyle.Mark);
+    row->addWidget(FMark);
+  }
 
   // The name and its edit share one place.
   auto* nameArea = new QWidget(this);
@@ -37,11 +46,11 @@ TFrameGroupRow::TFrameGroupRow(QWidget* aParent) : QWidget(aParent) {
   FText->setObjectName("text");
   // Group names come from the server: never rich text.
   FText->setTextFormat(Qt::PlainText);
-  TSkin::SetStyleLookup(FText, "GroupRowText");
+  TSkin::SetStyleLookup(FText, aStyle.Text);
   names->addWidget(FText);
   FEditName = new QLineEdit(nameArea);
   FEditName->setObjectName("EditName");
-  TSkin::SetStyleLookup(FEditName, "GroupRowEdit");
+  TSkin::SetStyleLookup(FEditName, aStyle.Edit);
   FEditName->installEventFilter(this);
   names->addWidget(FEditName);
   names->setCurrentWidget(FText);
@@ -53,7 +62,7 @@ TFrameGroupRow::TFrameGroupRow(QWidget* aParent) : QWidget(aParent) {
   deleteLayout->setContentsMargins(0, 0, 0, 0);
   FBtnDeleteGroup = new QToolButton(FDeleteGroupLayout);
   FBtnDeleteGroup->setObjectName("BtnDeleteGroup");
-  TSkin::SetStyleLookup(FBtnDeleteGroup, "GroupRowDelete");
+  TSkin::SetStyleLookup(FBtnDeleteGroup, aStyle.Delete);
   FBtnDeleteGroup->setIcon(TSkin::Icon("Close.png"));
   FBtnDeleteGroup->setIconSize(QSize(kDeleteIconSize, kDeleteIconSize));
   FBtnDeleteGroup->setFixedSize(kDeleteButtonSize, kDeleteButtonSize);
@@ -64,14 +73,15 @@ TFrameGroupRow::TFrameGroupRow(QWidget* aParent) : QWidget(aParent) {
   FDeleteGroupLayout->hide();
   row->addWidget(FDeleteGroupLayout);
 
-  connect(FBtnDeleteGroup, &QToolButton::clicked, this, &TFrameGroupRow::DeleteClicked);
+  connect(FBtnDeleteGroup, &QToolButton::clicked, this, &TGroupRow::DeleteClicked);
 }
 
-void TFrameGroupRow::Register() {
-  TAdapterRowWidgets::Register(kStyleFrameGroupItems, [] { return new TFrameGroupRow(); });
+void TGroupRow::Register(const TGroupRowStyle& aStyle) {
+  TAdapterRowWidgets::Register(QString::fromUtf8(aStyle.Name),
+                               [aStyle] { return static_cast<QWidget*>(new TGroupRow(aStyle)); });
 }
 
-void TFrameGroupRow::OpenNameEdit(const QString& aText, const QString& aPrompt, int aMaxLength) {
+void TGroupRow::OpenNameEdit(const QString& aText, const QString& aPrompt, int aMaxLength) {
   FEditName->setMaxLength(aMaxLength);
   FEditName->setText(aText);
   FEditName->setPlaceholderText(aPrompt);
@@ -81,7 +91,7 @@ void TFrameGroupRow::OpenNameEdit(const QString& aText, const QString& aPrompt, 
   FEditName->setFocus(Qt::OtherFocusReason);
 }
 
-void TFrameGroupRow::CloseNameEdit() {
+void TGroupRow::CloseNameEdit() {
   // Closed first: hiding the focused edit moves the focus, which must not
   // count as leaving it.
   FEditOpen = false;
@@ -89,14 +99,14 @@ void TFrameGroupRow::CloseNameEdit() {
   static_cast<QStackedLayout*>(FText->parentWidget()->layout())->setCurrentWidget(FText);
 }
 
-void TFrameGroupRow::SelectNameEdit() {
+void TGroupRow::SelectNameEdit() {
   if (!FEditOpen) return;
   FEnd = eeLeft;
   FEditName->setFocus(Qt::OtherFocusReason);
   FEditName->selectAll();
 }
 
-bool TFrameGroupRow::eventFilter(QObject* aWatched, QEvent* aEvent) {
+bool TGroupRow::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched != FEditName || !FEditOpen) return QWidget::eventFilter(aWatched, aEvent);
   if (aEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(aEvent)->key();
