@@ -91,7 +91,6 @@ void TConfigManager::SetDefaults() {
   FAppUpdateServerUrl = kDefaultAppUpdateServerUrl;
   FNorvikServerUrl = kDefaultNorvikServerUrl;
   FQuellinMailSizeLimit = kDefaultQuellinMailSizeLimit;
-  FCloudUserName = kDefaultCloudUserName;
   FNorvikUserPwd.clear();
   FApplicationVersion = kDefaultApplicationVersion;
   FQuellinContactInformationUrl = kDefaultQuellinContactInformationUrl;
@@ -115,6 +114,7 @@ void TConfigManager::SetDefaults() {
   FPromotActive = false;
   FApplicationExitNeedClearAllData = false;
   std::lock_guard lock(FLock);
+  FCloudUserName = kDefaultCloudUserName;
   FMailEncoding = kDefaultMailEncoding;
   FDefaultAccountId = nullptr;
   FAccountResPath =
@@ -149,7 +149,7 @@ void TConfigManager::ReadProgramConfig(std::string& aBaseDataPath) {
       ini.ReadString(kSectionServer, "FileManagerServerUrl", FQuellinFileManagerServerUrl);
   FAppUpdateServerUrl = ini.ReadString(kSectionServer, "AppUpdateServerUrl", FAppUpdateServerUrl);
   FNorvikServerUrl = ini.ReadString(kSectionServer, "NorvikServerUrl", FNorvikServerUrl);
-  FCloudUserName = ini.ReadString(kSectionApplication, "CloudUserName", FCloudUserName);
+  SetCloudUserName(ini.ReadString(kSectionApplication, "CloudUserName", CloudUserName()));
   FNorvikUserPwd = ini.ReadString(kSectionApplication, "NorvikUserPwd", FNorvikUserPwd);
   aBaseDataPath =
       vostra::LowerCase(ini.ReadString(kSectionApplication, "BaseDataPath", aBaseDataPath));
@@ -331,6 +331,16 @@ vostra::IResPath TConfigManager::AccountPath() const {
 void TConfigManager::SetAccountPath(const vostra::IResPath& aValue) {
   std::lock_guard lock(FLock);
   FAccountPath = aValue;
+}
+
+std::string TConfigManager::CloudUserName() const {
+  std::lock_guard lock(FLock);
+  return FCloudUserName;
+}
+
+void TConfigManager::SetCloudUserName(const std::string& aValue) {
+  std::lock_guard lock(FLock);
+  FCloudUserName = aValue;
 }
 
 vostra::Ref<TRcResPath> TConfigManager::AccountResPath() const {

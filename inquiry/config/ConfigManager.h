@@ -53,7 +53,9 @@ class TConfigManager : public TSingleton {
   int QuellinMailSizeLimit() const { return FQuellinMailSizeLimit; }
 
   // [Application] of Orvane.cfg.
-  const std::string& CloudUserName() const { return FCloudUserName; }
+  std::string CloudUserName() const;
+  // The mail account's id, when the account changed; kept in memory only.
+  void SetCloudUserName(const std::string& aValue);
   // Held for the account platform; never logged or written.
   const std::string& NorvikUserPwd() const { return FNorvikUserPwd; }
   const std::string& ApplicationVersion() const { return FApplicationVersion; }
@@ -141,7 +143,6 @@ class TConfigManager : public TSingleton {
   std::string FAppUpdateServerUrl;
   std::string FNorvikServerUrl;
   int FQuellinMailSizeLimit = 0;
-  std::string FCloudUserName;
   std::string FNorvikUserPwd;
   std::string FApplicationVersion;
   std::string FQuellinContactInformationUrl;
@@ -170,6 +171,7 @@ class TConfigManager : public TSingleton {
   // Guards the values below and the writes of BexilClient.cfg and UserConfig.
   mutable std::mutex FLock;
   std::string FMailEncoding;
+  std::string FCloudUserName;
   vostra::Ref<TRcResId> FDefaultAccountId;
   vostra::Ref<TRcResPath> FAccountResPath;
   vostra::IResPath FAccountPath;
