@@ -698,4 +698,16 @@ inline constexpr const char* kFormatAskResend = "邮件发送失败:%s，是否�
 inline constexpr const char* kFormatAskResendAgain =
     "邮件重发失败:%s, 是否再次重试？否则邮件将删除！";
 
+// The inquiry tab's progress panel and its log lines.
+inline constexpr const char* kTextInquiryTaskNumber = "任务：%d";
+inline constexpr const char* kTextInquiryTaskWaiting = "%s……";
+inline constexpr const char* kTextInquirySwitch = "共 %d 个邮件，第 %d 个邮件";
+inline constexpr const char* kTextInquiryBytes = "%s / %s";
+inline constexpr const char* kTextInquiryCycleFailed = "有错误发生";
+// The language text in front of the subject of the mail being sent.
+inline constexpr int kLangInquiryCurrentMail = 6119;
+inline constexpr const char* kLogInquirySyncForList = "TFreInquiryInfo.SyncForList";
+inline constexpr const char* kLogInquirySyncAction = "Action: %s";
+inline constexpr const char* kLogInquiryAccountNotRefreshed = "询盘账户没有刷新";
+
 }  // namespace ui

@@ -35,6 +35,7 @@
 #include "inquiry/server/ServerDriver.h"
 #include "ui/UiTexts.h"
 #include "ui/core/Timings.h"
+#include "ui/inquiry/InquiryObservers.h"
 #include "ui/inquiry/InquiryRows.h"
 #include "ui/kit/NoPlatformPanel.h"
 #include "ui/kit/ProgressUtils.h"
@@ -311,14 +312,21 @@ TFreInquiryInfo::TFreInquiryInfo(QWidget* aParent, TMessageDispatcher* aMsgSys)
   });
   FWorker->SetListControl(lbPlatform);
   FWorker->SetAdapter(FAdapter);
+  InitEvents();
 }
 
-TFreInquiryInfo::~TFreInquiryInfo() {
+TFreInquiryInfo::~TFreInquiryInfo() { UnInit(); }
+
+void TFreInquiryInfo::UnInit() {
+  if (FUnInitDone) return;
+  FUnInitDone = true;
   FWorker->SetListControl(nullptr);
   FWorker->SetAdapter(nullptr);
   FPlatformDelegate->ClearOwner();
   FAdapter->SetItemDelegate(nullptr);
   FRefresh->ClearOwner();
+  FResPath = nullptr;
+  UnInitEvents();
 }
 
 void TFreInquiryInfo::BuildPlatformPanel() {
@@ -517,10 +525,12 @@ Ref<TRcResPath> TFreInquiryInfo::Ctrl_GetPlatFormPath(int aRow) const {
 }
 
 int TFreInquiryInfo::Ctrl_FindPlatFormIndex(const TRcResPath* aPath) const {
-  if (!aPath) return -1;
+  // Any path below a platform names it by its second id.
+  if (!inquiry::IsAccountPlatformPath(aPath)) return -1;
+  const TRcResId* kind = aPath->At(1);
   for (int row = 0; row < lbPlatform->count(); ++row) {
     const Ref<TRcResPath> path = Ctrl_GetPlatFormPath(row);
-    if (path && path->Equals(aPath)) return row;
+    if (path && path->Count() > 1 && path->At(1)->Id() == kind->Id()) return row;
   }
   return -1;
 }

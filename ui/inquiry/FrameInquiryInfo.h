@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "framework/core/Ref.h"
@@ -15,6 +16,7 @@
 #include "inquiry/res/ResPath.h"
 #include "ui/MessageDispatcher.h"
 #include "ui/inquiry/ListAdapter.h"
+#include "ui/inquiry/Progress.h"
 #include "ui/kit/FrameBase.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
 #include "ui/kit/adapter/ResVisitorAdapter.h"
@@ -27,6 +29,15 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 
+namespace vostra {
+class TRcObject;
+}
+namespace inquiry {
+class IMailSendReciveObserver;
+class IInquiryObserver;
+class IAccountObserver;
+}  // namespace inquiry
+
 namespace ui {
 
 // The inquiry tab: the user's platforms at the left, each with the number
@@ -36,6 +47,11 @@ namespace ui {
 //
 // The platform list loads on a worker under the left panel's overlay; the
 // buyers and inquiries are read from the account's local store.
+//
+// The tab observes the mail engine: events of the mail thread wait in a
+// queue that message 2025 drains on the main thread (the progress panel
+// under the platforms follows them), and changes of inquiries arrive as
+// messages 2026 to 2028.
 class TFreInquiryInfo : public TFreBase {
   Q_OBJECT
 
@@ -168,6 +184,49 @@ class TFreInquiryInfo : public TFreBase {
   TMessageDispatcher* FMsgSys = nullptr;
   std::map<std::string, TPendingAfterReceive> FActionAfterReceveInquiry;
   vostra::Ref<inquiry::TRcResPath> FOldTrySendResPath;
+
+ public:
+  // --- The engine's events (FrameInquiryInfoEvents.cpp) ---
+  // Stops observing the engine and detaches the lists; the destructor runs
+  // it, a second call does nothing.
+  void UnInit();
+  // The observers as the engine holds them.
+  vostra::Ref<inquiry::IMailSendReciveObserver> SendReceiveObserver() const;
+  vostra::Ref<inquiry::IInquiryObserver> InquiryObserver() const;
+  vostra::Ref<inquiry::IAccountObserver> AccountObserver() const;
+  // 2025: handles every queued event of the mail thread, in order.
+  void WM_SyncForStatusBarReceiveSendInquiry();
+  // 2026-2028: inquiries under the path were added or deleted, an
+  // inquiry's content or its read flag changed.
+  void WM_TAccountInquiryObserver_OnChanged(const TInquiryPathPayload& aPath);
+  void WM_TAccountInquiryObserver_OnContentChanged(const TInquiryPathPayload& aPath);
+  void WM_TAccountInquiryObserver_OnReadedFlagChanged(const TInquiryPathPayload& aPath);
+  // The row of the inquiry of aPath is marked updated; the lists are loaded
+  // again when it is not listed.
+  void Ui_UpdateInquiryItem(const inquiry::TRcResPath* aPath);
+  // The waiting overlay over the lists while a mail job runs; nil between jobs.
+  const TUiProgress* UiProgress() const { return FUiProgress.get(); }
+
+ private:
+  class TServerDriverSendReceiveObserver;
+  class TInquiryObserver;
+  class TAccountObserver;
+  class TSyncChannel;
+  void InitEvents();
+  void UnInitEvents();
+  void SyncForList();
+  // The buyer row of aPath; -1 when none.
+  int ContactRow(const inquiry::TRcResPath* aPath) const;
+  // The mail account or the set of accounts changed. Main thread.
+  void AccountContentChanged();
+  void AccountChanged();
+  std::shared_ptr<TSyncChannel> FSync;
+  std::unique_ptr<TUiProgress> FUiProgress;
+  vostra::Ref<TAccountObserver> FAccountObserver;
+  vostra::Ref<TInquiryObserver> FInquiryObserver;
+  vostra::Ref<TServerDriverSendReceiveObserver> FInquirySendReciveObserver;
+  bool FUnInitDone = false;
+  // --- end of the engine's events ---
 
   class TPlatformDelegate;
   class TRcContactAdapter;
