@@ -77,7 +77,7 @@ class TFrmModifyGroup::TDelegate : public TObjectAdapter::TItemDelegateBase {
 
 TFrmModifyGroup::TFrmModifyGroup(const Ref<vostra::IResVisitor>& aVisitor,
                                  const TFrmPosition& aPosition)
-    : FPos(aPosition) {
+    : TGoodsDialog(aPosition) {
   setObjectName("FrmModifyGroup");
   setModal(true);
   setWindowTitle(QString::fromUtf8(kCaptionModifyGroup));
@@ -134,20 +134,10 @@ IResPath TFrmModifyGroup::DoModifyGroup(const Ref<vostra::IResVisitor>& aVisitor
   return form->SelectedGroup();
 }
 
-void TFrmModifyGroup::showEvent(QShowEvent* aEvent) {
-  TFrmPopupBase::showEvent(aEvent);
-  if (FShown) return;
-  FShown = true;
-  FormShow();
-}
-
 void TFrmModifyGroup::FormShow() {
-  if (!FPos.IsEmpty()) setGeometry(FPos.X, FPos.Y, FPos.Width, FPos.Height);
   FWorker->FillList();
   LsGroup->setFocus();
 }
-
-void TFrmModifyGroup::reject() { done(mrCancel); }
 
 IResPath TFrmModifyGroup::SelectedGroup() const {
   const int row = LsGroup->currentRow();
@@ -171,7 +161,7 @@ bool TFrmModifyGroup::eventFilter(QObject* aWatched, QEvent* aEvent) {
       return true;
     }
   }
-  return TFrmPopupBase::eventFilter(aWatched, aEvent);
+  return TGoodsDialog::eventFilter(aWatched, aEvent);
 }
 
 }  // namespace ui

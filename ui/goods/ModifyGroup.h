@@ -2,8 +2,7 @@
 
 #include "framework/manager/ResVisitor.h"
 #include "framework/typ/ResPath.h"
-#include "ui/goods/FrmPosition.h"
-#include "ui/kit/FormPopupBase.h"
+#include "ui/goods/GoodsDialog.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
 #include "ui/kit/adapter/ResVisitorAdapter.h"
 
@@ -13,7 +12,7 @@ class QPushButton;
 namespace ui {
 
 // Asks for the library group into which the checked goods move.
-class TFrmModifyGroup : public TFrmPopupBase {
+class TFrmModifyGroup : public TGoodsDialog {
   Q_OBJECT
 
  public:
@@ -31,8 +30,6 @@ class TFrmModifyGroup : public TFrmPopupBase {
   QPushButton* BtnCancel = nullptr;
 
  protected:
-  void showEvent(QShowEvent* aEvent) override;
-  void reject() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -40,7 +37,7 @@ class TFrmModifyGroup : public TFrmPopupBase {
 
   TFrmModifyGroup(const vostra::Ref<vostra::IResVisitor>& aVisitor, const TFrmPosition& aPosition);
 
-  void FormShow();
+  void FormShow() override;
   void BtnOkClick();
   // The selected row's group; nil without one.
   vostra::IResPath SelectedGroup() const;
@@ -48,8 +45,6 @@ class TFrmModifyGroup : public TFrmPopupBase {
   IResVisitorAdapter FAdapter;
   vostra::Ref<TDelegate> FDelegate;
   IAdapterListWorker FWorker;
-  TFrmPosition FPos;
-  bool FShown = false;
 };
 
 }  // namespace ui

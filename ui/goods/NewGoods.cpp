@@ -321,7 +321,9 @@ class TfrmNewGoods::TDelegate : public TObjectAdapter::TItemDelegateBase {
 
 TfrmNewGoods::TfrmNewGoods(IResPath aGroupPath, Ref<vostra::IResVisitor> aGroupVisitor,
                            const TFrmPosition& aPosition)
-    : FGroupVisitor(std::move(aGroupVisitor)), FPos(aPosition), FGroupPath(std::move(aGroupPath)) {
+    : TGoodsDialog(aPosition),
+      FGroupVisitor(std::move(aGroupVisitor)),
+      FGroupPath(std::move(aGroupPath)) {
   setObjectName("frmNewGoods");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(true);
@@ -423,19 +425,7 @@ int TfrmNewGoods::DoEdit(const IResPath& aPath, const IResPath& aGroupPath,
   return form->exec();
 }
 
-void TfrmNewGoods::showEvent(QShowEvent* aEvent) {
-  TFrmPopupBase::showEvent(aEvent);
-  if (FShown) return;
-  FShown = true;
-  FormShow();
-}
-
-void TfrmNewGoods::FormShow() {
-  if (!FPos.IsEmpty()) setGeometry(FPos.X, FPos.Y, FPos.Width, FPos.Height);
-  LoadRows(std::string(), FDistribution);
-}
-
-void TfrmNewGoods::reject() { done(mrCancel); }
+void TfrmNewGoods::FormShow() { LoadRows(std::string(), FDistribution); }
 
 std::vector<QWidget*> TfrmNewGoods::TabControls() const {
   std::vector<QWidget*> controls;
@@ -750,7 +740,7 @@ bool TfrmNewGoods::eventFilter(QObject* aWatched, QEvent* aEvent) {
       return true;
     }
   }
-  return TFrmPopupBase::eventFilter(aWatched, aEvent);
+  return TGoodsDialog::eventFilter(aWatched, aEvent);
 }
 
 bool TfrmNewGoods::ReadRows(const Ref<IProduct>& aProduct, bool aChecked,

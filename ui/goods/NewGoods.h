@@ -11,8 +11,7 @@
 #include "framework/manager/ResVisitor.h"
 #include "framework/typ/ResPath.h"
 #include "ui/core/Progress.h"
-#include "ui/goods/FrmPosition.h"
-#include "ui/kit/FormPopupBase.h"
+#include "ui/goods/GoodsDialog.h"
 #include "ui/kit/FrameBase.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
 #include "ui/kit/adapter/ResVisitorAdapter.h"
@@ -36,7 +35,7 @@ class TGoodsPropertyRow;
 // uploads the files and pictures the user chose and saves the product. The
 // rule, the rows and the pictures load in the background, and so does the
 // save, under waiting overlays. The form frees itself when it closes.
-class TfrmNewGoods : public TFrmPopupBase {
+class TfrmNewGoods : public TGoodsDialog {
   Q_OBJECT
 
  public:
@@ -73,9 +72,6 @@ class TfrmNewGoods : public TFrmPopupBase {
   std::vector<QWidget*> TabControls() const;
 
  protected:
-  void showEvent(QShowEvent* aEvent) override;
-  // Esc and the title bar's close button end the dialog with mrCancel.
-  void reject() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -87,7 +83,7 @@ class TfrmNewGoods : public TFrmPopupBase {
                const TFrmPosition& aPosition);
 
   void FormCreate();
-  void FormShow();
+  void FormShow() override;
   // Loads the rule and its rows in the background: the rule of aClassId
   // (empty: the store's first), or for aDistribution the rule of the
   // product's class.
@@ -141,12 +137,10 @@ class TfrmNewGoods : public TFrmPopupBase {
   // The names of the product's industries by industry rule, read with the rule.
   std::map<std::string, std::string> FIndustryNames;
   vostra::Ref<vostra::IResVisitor> FGroupVisitor;
-  TFrmPosition FPos;
   bool FIsNewProduct = false;
   bool FDistribution = false;
   vostra::IResPath FGroupPath;
   int FGroupIndex = -1;
-  bool FShown = false;
   // Counts the loads of rows: pictures of an earlier load are dropped.
   int FLoadGeneration = 0;
   bool FRowsLoaded = false;

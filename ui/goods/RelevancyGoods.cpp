@@ -134,7 +134,7 @@ class TFrmRelevancyGoods::TPDelegate : public TObjectAdapter::TItemDelegateBase 
 
 TFrmRelevancyGoods::TFrmRelevancyGoods(vostra::IListResPath aProductList,
                                        const TFrmPosition& aPosition)
-    : FProductList(std::move(aProductList)), FPos(aPosition) {
+    : TGoodsDialog(aPosition), FProductList(std::move(aProductList)) {
   setObjectName("FrmRelevancyGoods");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(true);
@@ -221,23 +221,13 @@ int TFrmRelevancyGoods::Placements(const vostra::IListResPath& aProductList,
   return form->exec();
 }
 
-void TFrmRelevancyGoods::showEvent(QShowEvent* aEvent) {
-  TFrmPopupBase::showEvent(aEvent);
-  if (FShown) return;
-  FShown = true;
-  FormShow();
-}
-
 void TFrmRelevancyGoods::FormShow() {
-  if (!FPos.IsEmpty()) setGeometry(FPos.X, FPos.Y, FPos.Width, FPos.Height);
   FWorker->FillList();
   for (int row = 0; row < LSPlatform->count(); ++row)
     if (QCheckBox* check = CheckOf(row))
       connect(check, &QCheckBox::toggled, this, [this] { RowChecked(); });
   LSPlatform->setFocus();
 }
-
-void TFrmRelevancyGoods::reject() { done(mrCancel); }
 
 QCheckBox* TFrmRelevancyGoods::CheckOf(int aRow) const {
   QListWidgetItem* item = LSPlatform->item(aRow);
@@ -282,7 +272,7 @@ bool TFrmRelevancyGoods::eventFilter(QObject* aWatched, QEvent* aEvent) {
     if (QCheckBox* check = CheckOf(LSPlatform->currentRow())) check->toggle();
     return true;
   }
-  return TFrmPopupBase::eventFilter(aWatched, aEvent);
+  return TGoodsDialog::eventFilter(aWatched, aEvent);
 }
 
 namespace {

@@ -4,8 +4,7 @@
 
 #include "framework/manager/ResVisitor.h"
 #include "framework/typ/ResPath.h"
-#include "ui/goods/FrmPosition.h"
-#include "ui/kit/FormPopupBase.h"
+#include "ui/goods/GoodsDialog.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
 #include "ui/kit/adapter/ResVisitorAdapter.h"
 
@@ -19,7 +18,7 @@ namespace ui {
 // Publishes ("铺货") goods of the product library to the stores the user
 // ticks: every product to every ticked store, in the background, then says
 // how many pairs failed. The form frees itself when it closes.
-class TFrmRelevancyGoods : public TFrmPopupBase {
+class TFrmRelevancyGoods : public TGoodsDialog {
   Q_OBJECT
 
  public:
@@ -51,8 +50,6 @@ class TFrmRelevancyGoods : public TFrmPopupBase {
   std::vector<vostra::IResPath> CheckedPlatforms() const;
 
  protected:
-  void showEvent(QShowEvent* aEvent) override;
-  void reject() override;
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
@@ -60,7 +57,7 @@ class TFrmRelevancyGoods : public TFrmPopupBase {
 
   TFrmRelevancyGoods(vostra::IListResPath aProductList, const TFrmPosition& aPosition);
 
-  void FormShow();
+  void FormShow() override;
   void ChkSelectAllChange(bool aChecked);
   // A row was ticked or unticked: "全选" follows without running its handler.
   void RowChecked();
@@ -72,8 +69,6 @@ class TFrmRelevancyGoods : public TFrmPopupBase {
   IResVisitorAdapter FAdapter;
   vostra::Ref<TPDelegate> FDelegate;
   IAdapterListWorker FWorker;
-  TFrmPosition FPos;
-  bool FShown = false;
 };
 
 }  // namespace ui
