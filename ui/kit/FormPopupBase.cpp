@@ -1,6 +1,7 @@
 #include "ui/kit/FormPopupBase.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -75,6 +76,14 @@ TFrmPopupBase::TFrmPopupBase(QWidget* aParent, bool aTranslucent)
 }
 
 void TFrmPopupBase::AddDragHandle(QWidget* aWidget) { FDrag->AddHandle(aWidget); }
+
+void TFrmPopupBase::AddTitleCaption() {
+  auto* caption = new QLabel(windowTitle(), Panel1);
+  caption->setObjectName("LabelCaption");
+  caption->setTextFormat(Qt::PlainText);
+  FTitleLayout->insertWidget(0, caption, 1);
+  connect(this, &QWidget::windowTitleChanged, caption, &QLabel::setText);
+}
 
 void TFrmPopupBase::FormCreate() {
   if (testAttribute(Qt::WA_TranslucentBackground)) return;

@@ -45,6 +45,9 @@ class TFrmPopupBase : public QDialog {
   QVBoxLayout* ClientLayout() const { return FClientLayout; }
   // aWidget drags the window like the title bar.
   void AddDragHandle(QWidget* aWidget);
+  // Shows the window's title at the title bar's left ("LabelCaption"), kept
+  // in step with it.
+  void AddTitleCaption();
 
   void FormCreate();
   virtual void BtnCloseClick();

@@ -262,11 +262,7 @@ TFrmMailWriter::TFrmMailWriter(QWidget* aOwner) : TFrmPopupBase(aOwner) {
 TFrmMailWriter::~TFrmMailWriter() { std::erase(OpenWriters(), this); }
 
 void TFrmMailWriter::BuildControls() {
-  auto* caption = new QLabel(Panel1);
-  caption->setObjectName("LabelCaption");
-  caption->setTextFormat(Qt::PlainText);
-  TitleLayout()->insertWidget(0, caption, 1);
-  connect(this, &QWidget::windowTitleChanged, caption, &QLabel::setText);
+  AddTitleCaption();
 
   auto* client = new QWidget(Panel2);
   client->setObjectName("pMain");

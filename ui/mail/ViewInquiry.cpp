@@ -125,12 +125,7 @@ TFrmViewInquiry::TFrmViewInquiry() : TFrmPopupBase(nullptr) {
 TFrmViewInquiry::~TFrmViewInquiry() { std::erase(Viewers(), this); }
 
 void TFrmViewInquiry::BuildControls() {
-  // The caption stands in the title bar, as in the mail windows.
-  auto* caption = new QLabel(Panel1);
-  caption->setObjectName("LabelCaption");
-  caption->setTextFormat(Qt::PlainText);
-  TitleLayout()->insertWidget(0, caption, 1);
-  connect(this, &QWidget::windowTitleChanged, caption, &QLabel::setText);
+  AddTitleCaption();
 
   auto* client = new QWidget(Panel2);
   client->setObjectName("pMain");
