@@ -26,6 +26,7 @@
 #include "ui/goods/MyExpander.h"
 #include "ui/kit/GroupRow.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/UrlOpener.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace orvane::test {
@@ -241,6 +242,24 @@ TEST_F(FrameGoodsTest, AStoreExpanderShowsItsGroupsWithStoreTitlesAndToolbar) {
   }
 }
 
+TEST_F(FrameGoodsTest, AnEmptyViewOffersToAddGoodsAndTheCustomerService) {
+  Open();
+  auto opener = std::make_shared<RecordingOpener>();
+  ui::SetUrlOpener(opener);
+  // The distribution store has no goods to be changed.
+  ChooseGroup(2, 1);
+  EXPECT_EQ(FFrame->LSGoods->count(), 0);
+  EXPECT_TRUE(FFrame->NoProduct->isVisible());
+  EXPECT_TRUE(FFrame->PageButtons().isEmpty());
+  QTest::mouseClick(FFrame->Text8, Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  ui::SetUrlOpener(nullptr);
+  EXPECT_EQ(opener->Opened, (std::vector<std::string>{FStandin.RootUrl() + "service"}));
+  // A view with goods hides it again.
+  ChooseGroup(2, 0);
+  EXPECT_TRUE(FFrame->NoProduct->isHidden());
+}
+
 TEST_F(FrameGoodsTest, StoreGoodsArePutUpAndTakenDownByTheirState) {
   Open();
   // The store's listed goods, page 1: H4001 to H4005 in the states 1 to 5;
@@ -358,7 +377,9 @@ TEST_F(FrameGoodsTest, ActionsRefuseWithoutAllowedRowsAndDeleteTheCheckedOnes) {
   FPresenter->Answers = {ui::mrYes};
   FFrame->BtnGoodsDownShelfClick(ui::TFreGoods::acDelete);
   ASSERT_TRUE(WaitIdle());
-  ASSERT_EQ(Requests(kDeleteRoute), 1u);
+  const auto deleted = FStandin.Server().RequestsOf(kDeleteRoute);
+  ASSERT_EQ(deleted.size(), 1u);
+  EXPECT_EQ(FieldOf(deleted[0], "productId"), "P3001,P3002");
   EXPECT_EQ(FPresenter->Requests.back().Text, ui::kTextDeleteDone);
   EXPECT_EQ(FPresenter->Requests.at(FPresenter->Requests.size() - 2).Text, ui::kTextAskDeleteGoods);
   EXPECT_EQ(PageLabels(), Labels(1, 10, 1));
