@@ -24,7 +24,7 @@ TEST(SampleLibrary, OpensReadOnlyAsAProfilesLibrary) {
   EXPECT_EQ(library->ListIds<biz::TAppProfilesDb::TRealPlatform>({}, {}, "[Id]"),
             (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(library->CountOfEntity<biz::TAppProfilesDb::TRealPlatformIcon>(), 3);
-  EXPECT_EQ(library->CountOfEntity<biz::TAppProfilesDb::TProductRule>(), 7);
+  EXPECT_EQ(library->CountOfEntity<biz::TAppProfilesDb::TProductRule>(), 8);
   library->Close();
 }
 
