@@ -94,9 +94,12 @@ bool TAtomicFile::Open(PtrError aError) {
   const auto folder = FTarget.parent_path();
   const auto prefix = TempPrefix(FTarget);
   bool folderMade = false;
+  const bool inPlace = FReplace == TReplace::NewInPlace;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    auto candidate = folder / platform::PathFromUtf8(fmt::format("{}{:0{}x}{}", prefix, TempTag(),
-                                                                 kTempTagDigits, kTempSuffix));
+    auto candidate =
+        inPlace ? FTarget
+                : folder / platform::PathFromUtf8(fmt::format("{}{:0{}x}{}", prefix, TempTag(),
+                                                              kTempTagDigits, kTempSuffix));
     FFile = platform::CreateNewFile(candidate, ec, FAccess);
     if (FFile) {
       FTemp = std::move(candidate);
@@ -111,7 +114,8 @@ bool TAtomicFile::Open(PtrError aError) {
       if (ec) break;
       continue;
     }
-    if (ec != std::errc::file_exists) break;
+    // The target's own name is taken for good; a temporary name is drawn again.
+    if (ec != std::errc::file_exists || inPlace) break;
   }
   return Fail(ec, aError);
 }
@@ -179,7 +183,7 @@ bool TAtomicFile::Commit(PtrError aError) {
     if (std::filesystem::is_regular_file(old))
       std::filesystem::permissions(FTemp, old.permissions() & std::filesystem::perms::all, ec);
   }
-  if (closed && !ec) {
+  if (closed && !ec && FReplace != TReplace::NewInPlace) {
     if (FReplace == TReplace::Never)
       platform::RenameNoReplace(FTemp, FTarget, ec);
     else  // replaces an existing target in one step (MoveFileEx with replace on Windows)

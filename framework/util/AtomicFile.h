@@ -40,6 +40,13 @@ class TAtomicFile {
     // nothing stands at the name yet, and fails with file_exists otherwise
     // (of two writers racing for one name, exactly one wins).
     Never,
+    // Nothing stands at the target and nobody reads it before Commit (a file
+    // of the run's temporary folder, named just before): the file is made at
+    // the target's own name by exclusive create, and Open fails with
+    // file_exists when anything (a link too) stands there. No temporary file
+    // and no rename, so a reader could see the file while it is written; a
+    // writer dropped or failed removes it all the same.
+    NewInPlace,
   };
   using TAccess = platform::TFileAccess;
 
@@ -72,8 +79,8 @@ class TAtomicFile {
   // Moves the write position to aOffset bytes from the start: for formats
   // whose header is filled in once the data behind it is written.
   bool Seek(std::int64_t aOffset, PtrError aError = nullptr);
-  // Writes the content through to the disk and renames it over the target.
-  // A failed Commit discards the temporary file.
+  // Writes the content through to the disk and renames it over the target
+  // (NewInPlace: closes the file). A failed Commit discards the temporary file.
   bool Commit(PtrError aError = nullptr);
   // Removes the temporary file; the target stays as it was.
   void Discard();
@@ -81,7 +88,8 @@ class TAtomicFile {
   // The file that Commit replaces: with KeepLinkAndMode, after Open, the one
   // a link finally points to.
   const std::filesystem::path& Target() const { return FTarget; }
-  // Empty before Open and after Commit or Discard.
+  // Empty before Open and after Commit or Discard; the target itself with
+  // NewInPlace.
   const std::filesystem::path& TempPath() const { return FTemp; }
   bool IsOpen() const { return FFile != nullptr; }
   // The system's reason for the last failure; empty after a success.

@@ -17,6 +17,13 @@ namespace inquiry {
 
 namespace {
 
+// The bytes of a part held in memory, without a copy.
+std::string_view HeldContent(const TIdMessagePart& aPart) {
+  if (aPart.Kind == TIdMessagePartKind::AttachmentMemory)
+    return aPart.Data ? std::string_view(*aPart.Data) : std::string_view();
+  return aPart.Body;
+}
+
 // Bytes of the content as a file would hold them.
 std::string PartContent(const TIdMessagePart& aPart) {
   switch (aPart.Kind) {
@@ -142,8 +149,12 @@ void TIdMessageBuilderHtmlEx::InitByIdMessage(
   FTempFilenameBuilder = std::move(aTempFilenameBuilder);
   struct TRelease {
     vostra::Ref<IMessageBuilderTempFilenameBuilder>& Maker;
-    ~TRelease() { Maker = nullptr; }
-  } release{FTempFilenameBuilder};
+    std::vector<std::vector<int>>& PartsOf;
+    ~TRelease() {
+      Maker = nullptr;
+      PartsOf.clear();
+    }
+  } release{FTempFilenameBuilder, FPartsOf};
 
   if (aIdMessage.MessageParts.empty()) {
     TIdMessagePart body;
@@ -165,21 +176,33 @@ void TIdMessageBuilderHtmlEx::InitByIdMessage(
     walker = TWalker::Alternative;
   else if (type == "multipart/report")
     walker = TWalker::Report;
+  // A part is never its own container; leaving such a part out keeps a
+  // hand-made list with one from looping.
+  const std::size_t count = aIdMessage.MessageParts.size();
+  FPartsOf.assign(count + 1, {});
+  for (std::size_t i = 0; i < count; ++i) {
+    const int parent = aIdMessage.MessageParts[i].ParentPart;
+    if (parent == -1)
+      FPartsOf[count].push_back(static_cast<int>(i));
+    else if (parent >= 0 && static_cast<std::size_t>(parent) < count &&
+             static_cast<std::size_t>(parent) != i)
+      FPartsOf[static_cast<std::size_t>(parent)].push_back(static_cast<int>(i));
+  }
   Walk(aIdMessage, -1, walker, 0);
 }
 
 void TIdMessageBuilderHtmlEx::Walk(const TMyIdMessage& aMsg, int aParentPart, TWalker aWalker,
                                    int aDepth) {
   if (aDepth > kMaxMimeDepth) return;
-  for (std::size_t i = 0; i < aMsg.MessageParts.size(); ++i) {
-    const TIdMessagePart& part = aMsg.MessageParts[i];
-    // A part is never its own container; the guard keeps a hand-made
-    // list with such a part from looping.
-    if (part.ParentPart != aParentPart || static_cast<int>(i) == aParentPart) continue;
+  const std::size_t container =
+      aParentPart < 0 ? aMsg.MessageParts.size() : static_cast<std::size_t>(aParentPart);
+  if (container >= FPartsOf.size()) return;
+  for (int i : FPartsOf[container]) {
+    const TIdMessagePart& part = aMsg.MessageParts[static_cast<std::size_t>(i)];
     if (part.IsAttachment())
       WalkAttachment(aMsg, part, aWalker);
     else
-      WalkText(aMsg, static_cast<int>(i), aWalker, aDepth);
+      WalkText(aMsg, i, aWalker, aDepth);
   }
 }
 
@@ -247,10 +270,12 @@ void TIdMessageBuilderHtmlEx::AddPart(const TIdMessagePart& aPart, const std::st
     fileName = FTempFilenameBuilder->GetTempFilename(name);
     AssertOrRaise(!fileName.empty(), kTextMimeEmptyTempName);
     std::u8string path(fileName.begin(), fileName.end());
-    // The maker names files of the engine's temporary folder, which the
-    // next start empties: waiting for the disk would only slow down taking
-    // apart a mail of many parts.
-    vostra::TAtomicFile file{std::filesystem::path(path), vostra::TAtomicFile::TReplace::Plain,
+    // The maker names a new file of the engine's temporary folder, which
+    // nobody reads before the mail is taken apart and the next start
+    // empties: the file is made at that name (never over anything there)
+    // and the disk is not waited for, or a mail of many parts would pay a
+    // rename and a wait for each.
+    vostra::TAtomicFile file{std::filesystem::path(path), vostra::TAtomicFile::TReplace::NewInPlace,
                              vostra::TAtomicFile::TAccess::OwnerOnly,
                              vostra::TAtomicFile::TSync::None};
     vostra::Ref<vostra::IError> error;
@@ -259,7 +284,7 @@ void TIdMessageBuilderHtmlEx::AddPart(const TIdMessagePart& aPart, const std::st
       std::ifstream in(aPart.StoredPathName, std::ios::binary);
       written = file.WriteFrom(in, &error);
     } else if (written) {
-      written = file.Write(aPart.IsAttachment() ? PartContent(aPart) : aPart.Body, &error);
+      written = file.Write(HeldContent(aPart), &error);
     }
     if (!written || !file.Commit(&error))
       throw vostra::Exception(fileName + ": " + (error ? error->OError()->Message() : ""));

@@ -69,6 +69,9 @@ class TIdMessageBuilderHtmlEx : public TIdMessageBuilderHtml {
   std::vector<TMimeData> FMemoryStreamList;
   // Set only while InitByIdMessage runs.
   vostra::Ref<IMessageBuilderTempFilenameBuilder> FTempFilenameBuilder;
+  // While InitByIdMessage runs: the indexes of each container's parts in
+  // order, the top level's last, so that a walk reads each part once.
+  std::vector<std::vector<int>> FPartsOf;
   std::string FReportMessageId;
   std::string FPromotHtml;
   bool FHtmlTaken = false;

@@ -531,7 +531,7 @@ class TMessageReader {
     GMimeObject* top = g_mime_message_get_mime_part(message.get());
     if (!top) return true;
     if (GMIME_IS_MULTIPART(top)) {
-      FMsg.ContentType = ContentTypeText(top);
+      FMsg.ContentType = ContentTypeText(top, SendersContentType(top).get());
       ReadChildren(top);
     } else {
       TIdMessagePart part = ReadPart(top, -1);
@@ -648,15 +648,19 @@ class TMessageReader {
     for (auto& a : aFrom) aTo.push_back(std::move(a));
   }
 
-  // The media type with the parameters the model keeps in ContentType.
-  std::string ContentTypeText(GMimeObject* aObject) {
-    GPtr<GMimeContentType> reparsed;
-    GMimeContentType* type = g_mime_object_get_content_type(aObject);
-    if (auto raw = RawHeader(aObject, "Content-Type")) {
-      std::string mapped = internal::PrepareRawHeader(*raw);
-      reparsed.reset(g_mime_content_type_parse(FOptions.get(), mapped.c_str()));
-      if (reparsed) type = reparsed.get();
-    }
+  // The Content-Type header as its sender meant it (charset labels mapped,
+  // 8-bit bytes by fallback); nil without a readable one.
+  GPtr<GMimeContentType> SendersContentType(GMimeObject* aObject) {
+    auto raw = RawHeader(aObject, "Content-Type");
+    if (!raw) return nullptr;
+    std::string mapped = internal::PrepareRawHeader(*raw);
+    return GPtr<GMimeContentType>(g_mime_content_type_parse(FOptions.get(), mapped.c_str()));
+  }
+
+  // The media type with the parameters the model keeps in ContentType;
+  // aSenders: SendersContentType of the object.
+  std::string ContentTypeText(GMimeObject* aObject, GMimeContentType* aSenders) {
+    GMimeContentType* type = aSenders ? aSenders : g_mime_object_get_content_type(aObject);
     std::string text = vostra::LowerCase(TakeString(g_mime_content_type_get_mime_type(type)));
     GMimeParamList* params = g_mime_content_type_get_parameters(type);
     for (int i = 0; params && i < g_mime_param_list_length(params); ++i) {
@@ -672,25 +676,23 @@ class TMessageReader {
     return internal::MakeValidUtf8(text);
   }
 
-  // name= of the content type, filename= of the disposition, as the mail's
-  // senders meant them (charset labels mapped, 8-bit bytes by fallback).
-  std::string ParamOf(GMimeObject* aObject, std::string_view aHeader, const char* aParam) {
-    auto raw = RawHeader(aObject, aHeader);
+  // A parameter of the Content-Disposition header as the mail's sender meant
+  // it (charset labels mapped, 8-bit bytes by fallback).
+  std::string DispositionParam(GMimeObject* aObject, const char* aParam) {
+    auto raw = RawHeader(aObject, "Content-Disposition");
     if (!raw) return {};
     std::string mapped = internal::PrepareRawHeader(*raw);
-    const char* value = nullptr;
-    GPtr<GObject> holder;
-    if (vostra::SameText(aHeader, "Content-Type")) {
-      GMimeContentType* type = g_mime_content_type_parse(FOptions.get(), mapped.c_str());
-      holder.reset(G_OBJECT(type));
-      if (type) value = g_mime_content_type_get_parameter(type, aParam);
-    } else {
-      GMimeContentDisposition* disposition =
-          g_mime_content_disposition_parse(FOptions.get(), mapped.c_str());
-      holder.reset(G_OBJECT(disposition));
-      if (disposition) value = g_mime_content_disposition_get_parameter(disposition, aParam);
-    }
-    return vostra::Trim(Decode8bit(Str(value)));
+    GPtr<GMimeContentDisposition> disposition(
+        g_mime_content_disposition_parse(FOptions.get(), mapped.c_str()));
+    if (!disposition) return {};
+    return vostra::Trim(
+        Decode8bit(Str(g_mime_content_disposition_get_parameter(disposition.get(), aParam))));
+  }
+
+  // The same of aSenders (SendersContentType), which may be nil.
+  std::string TypeParam(GMimeContentType* aSenders, const char* aParam) {
+    if (!aSenders) return {};
+    return vostra::Trim(Decode8bit(Str(g_mime_content_type_get_parameter(aSenders, aParam))));
   }
 
   // GMime leaves 8-bit bytes in parameter values as they came.
@@ -720,7 +722,8 @@ class TMessageReader {
   TIdMessagePart ReadPart(GMimeObject* aObject, int aParent) {
     TIdMessagePart part;
     part.ParentPart = aParent;
-    part.ContentType = ContentTypeText(aObject);
+    const GPtr<GMimeContentType> senders = SendersContentType(aObject);
+    part.ContentType = ContentTypeText(aObject, senders.get());
     part.CharSet =
         internal::MakeValidUtf8(Str(g_mime_object_get_content_type_parameter(aObject, "charset")));
     if (GMIME_IS_PART(aObject)) {
@@ -732,8 +735,8 @@ class TMessageReader {
       part.ContentDisposition =
           vostra::LowerCase(Str(g_mime_content_disposition_get_disposition(d)));
     if (auto id = RawHeader(aObject, "Content-ID")) part.ContentID = internal::MakeValidUtf8(*id);
-    part.FileName = ParamOf(aObject, "Content-Disposition", "filename");
-    if (part.FileName.empty()) part.FileName = ParamOf(aObject, "Content-Type", "name");
+    part.FileName = DispositionParam(aObject, "filename");
+    if (part.FileName.empty()) part.FileName = TypeParam(senders.get(), "name");
     GMimeHeaderList* headers = g_mime_object_get_header_list(aObject);
     int count = g_mime_header_list_get_count(headers);
     for (int i = 0; i < count; ++i) {

@@ -320,3 +320,41 @@ TEST(TAtomicFile, OwnerOnlyFilesAreMadeForTheUserAlone) {
                                       TAtomicFile::TAccess::OwnerOnly));
   EXPECT_EQ(PermsOf(dir / "private"), fs::perms::owner_read | fs::perms::owner_write);
 }
+
+TEST(TAtomicFile, NewInPlaceMakesTheFileAtItsNameAndNeverOverAnything) {
+  TempDir dir;
+  const auto target = dir / "parts" / "p1.gif";
+  {
+    TAtomicFile file(target, TAtomicFile::TReplace::NewInPlace, TAtomicFile::TAccess::OwnerOnly,
+                     TAtomicFile::TSync::None);
+    ASSERT_TRUE(file.Open() && file.Write("GIF89a"));
+    EXPECT_EQ(file.TempPath(), target);
+    ASSERT_TRUE(file.Commit());
+  }
+  EXPECT_EQ(ReadFile(target), "GIF89a");
+  EXPECT_EQ(PermsOf(target), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(EntriesIn(target.parent_path()), std::vector<fs::path>{target});
+
+  // A writer dropped or failed takes its file with it.
+  const auto dropped = dir / "parts" / "p2.gif";
+  {
+    TAtomicFile file(dropped, TAtomicFile::TReplace::NewInPlace);
+    ASSERT_TRUE(file.Open() && file.Write("half"));
+  }
+  EXPECT_FALSE(fs::exists(dropped));
+
+  // A name taken by a file or by a link stays as it was, on the first try.
+  fs::create_symlink(dir / "elsewhere", dir / "parts" / "link");
+  for (const auto& taken : {target, dir / "parts" / "link"}) {
+    TAtomicFile file(taken, TAtomicFile::TReplace::NewInPlace);
+    Ref<IError> error;
+    EXPECT_FALSE(file.Open(&error));
+    EXPECT_EQ(file.LastSystemError(), std::errc::file_exists);
+    EXPECT_TRUE(error);
+    file.Discard();
+  }
+  EXPECT_EQ(ReadFile(target), "GIF89a");
+  EXPECT_TRUE(fs::is_symlink(dir / "parts" / "link"));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  EXPECT_EQ(EntriesIn(target.parent_path()).size(), 2u);
+}

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/des/Des.h"
 #include "inquiry/Texts.h"
@@ -460,4 +461,77 @@ TEST(CorpusMail, AMakerThatGivesNoNameIsAProgrammingError) {
 #else
   EXPECT_DEATH(builder.InitByIdMessage(msg, maker), "misused");
 #endif
+}
+
+namespace {
+
+TIdMessagePart HandMadePart(const std::string& aType, int aParent, const std::string& aName = {}) {
+  TIdMessagePart part;
+  part.ContentType = aType;
+  part.ParentPart = aParent;
+  if (!aName.empty()) {
+    part.Kind = TIdMessagePartKind::AttachmentMemory;
+    part.FileName = aName;
+    part.Data = std::make_shared<const std::string>(aName);
+  }
+  return part;
+}
+
+}  // namespace
+
+TEST(TakingApart, PartsAreWalkedContainerByContainerWhereverTheListHoldsThem) {
+  // Parts of two containers interleaved in the list, a container listed
+  // after its parts, a part of itself and one of a container that is not
+  // there: each container's parts go in the order of the list, depth first.
+  TMyIdMessage msg;
+  msg.ContentType = "multipart/mixed; boundary=x";
+  msg.AddPart(HandMadePart("text/html", -1));                       // 0
+  msg.AddPart(HandMadePart("application/pdf", 5, "inner-1.pdf"));   // 1
+  msg.AddPart(HandMadePart("application/pdf", -1, "outer-1.pdf"));  // 2
+  msg.AddPart(HandMadePart("multipart/mixed", 3, "self"));          // 3
+  msg.AddPart(HandMadePart("application/pdf", 99, "nowhere.pdf"));  // 4
+  msg.AddPart(HandMadePart("multipart/mixed", -1));                 // 5
+  msg.AddPart(HandMadePart("application/pdf", 5, "inner-2.pdf"));   // 6
+  msg.AddPart(HandMadePart("application/pdf", -1, "outer-2.pdf"));  // 7
+  msg.MessageParts[3].Kind = TIdMessagePartKind::Text;
+  msg.MessageParts[0].Body = "<p>hello</p>";
+  TIdMessageBuilderHtmlEx builder;
+  builder.InitByIdMessage(msg);
+  EXPECT_EQ(builder.FHtml, "<p>hello</p>");
+  EXPECT_EQ(Items(builder.FAttachments), (std::vector<TItem>{{"outer-1.pdf", true},
+                                                             {"inner-1.pdf", true},
+                                                             {"inner-2.pdf", true},
+                                                             {"outer-2.pdf", true}}));
+
+  // The same list taken apart again gives the same, whatever came before.
+  builder.InitByIdMessage(msg);
+  EXPECT_EQ(builder.FAttachments.Count(), 4u);
+}
+
+namespace {
+
+// A maker that names one file whatever it is asked.
+class TOneNameMaker : public vostra::TArcObject, public virtual IMessageBuilderTempFilenameBuilder {
+ public:
+  explicit TOneNameMaker(std::string aName) : FName(std::move(aName)) {}
+  std::string GetTempFilename(const std::string&) override { return FName; }
+
+ private:
+  std::string FName;
+};
+
+}  // namespace
+
+TEST(TakingApart, APartIsNeverWrittenOverAFileThatStandsAtItsName) {
+  orvane::test::TempDir dir;
+  const auto taken = dir / "taken.pdf";
+  orvane::test::WriteFile(taken, "someone else's");
+  TMyIdMessage msg;
+  msg.AddPart(HandMadePart("application/pdf", -1, "report.pdf"));
+  TIdMessageBuilderHtmlEx builder;
+  auto u8 = taken.u8string();
+  EXPECT_THROW(builder.InitByIdMessage(
+                   msg, vostra::MakeRef<TOneNameMaker>(std::string(u8.begin(), u8.end()))),
+               vostra::Exception);
+  EXPECT_EQ(orvane::test::ReadFile(taken), "someone else's");
 }
