@@ -1,11 +1,11 @@
 // BuildOther, which takes a received mail apart into the files of a
 // composite mail, on a mail of 5,000 tiny parts against a mail of one part
 // of the same size: the work should grow with the parts, not wait for the
-// disk once for each. The same with 1,000 parts shows the time per part,
-// and with 5,000 inline pictures, whose references the body names. Since
-// every part becomes a file, the mail of 5,000 parts is also measured
-// against the floor the file system sets: the same 5,000 files written and
-// removed by the standard library alone, nothing parsed.
+// disk once for each. The same with 1,000 and 2,500 parts shows whether the
+// time per part stays, and with 5,000 inline pictures, whose references the
+// body names. Since every part becomes a file, the mail of 5,000 parts is
+// also measured against the floor the file system sets: the same 5,000
+// files written and removed by the standard library alone, nothing parsed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -130,6 +130,7 @@ void BM_BuildOtherPartsVsOnePart(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildOtherPartsVsOnePart)
     ->Args({1000, 0})
+    ->Args({2500, 0})
     ->Args({5000, 0})
     ->Args({5000, 1})
     ->Iterations(1)
