@@ -75,13 +75,6 @@ QString ButtonText(const QString& aText) {
   return QString(aText).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-// The style sheet selects on the style name: a changed one is applied anew.
-void Restyle(QWidget* aWidget, const char* aStyleName) {
-  TSkin::SetStyleLookup(aWidget, aStyleName);
-  aWidget->style()->unpolish(aWidget);
-  aWidget->style()->polish(aWidget);
-}
-
 QPushButton* Button(QWidget* aParent, const char* aName, const QString& aText, const char* aStyle) {
   QPushButton* button = TSkin::StyledButton(aParent, aName, aText, aStyle);
   button->setCursor(Qt::PointingHandCursor);
@@ -920,7 +913,7 @@ void TFreCustomer::SetLanguage(int aLang) {
   const std::string style = TUiUtils::GetLangStyleName(aLang);
   if (!style.empty()) {
     ImageIcon->setText(QString::fromLatin1(LanguageMark(style)));
-    Restyle(ImageIcon, style.c_str());
+    TSkin::Restyle(ImageIcon, style.c_str());
   }
   ImageIcon->setVisible(!style.empty());
   // The name leaves room for the mark.

@@ -166,7 +166,7 @@ class TGroupDelegate : public TObjectAdapter::TItemDelegateBase {
                        : biz::TResPathUtils::IsHasDeployedProductGroupPath(path)
                            ? "Complete"
                            : kGroupRowStyle.Mark;
-    TSkin::SetStyleLookup(row->Mark(), mark);
+    TSkin::Restyle(row->Mark(), mark);
     const int margin = biz::TResPathUtils::IsHasDeployedProductGroupPath(path) ? 12 : 0;
     row->Mark()->setContentsMargins(0, margin, 0, margin);
     return true;

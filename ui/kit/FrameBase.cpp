@@ -324,9 +324,7 @@ bool TGoodsDelegate::UpdateItem(const Ref<IArcObject>& aObject, const Ref<IAdapt
       TTags::SetTagString(url, link ? QString::fromStdString(origin) : QString());
       if (link) TClickAction::Set(url, [origin](QObject*) { TUiUtils::OpenUrl(origin); });
       // A link looks like one.
-      TSkin::SetStyleLookup(url, link ? "GoodsRowLink" : "GoodsRowText");
-      url->style()->unpolish(url);
-      url->style()->polish(url);
+      TSkin::Restyle(url, link ? "GoodsRowLink" : "GoodsRowText");
     }
   }
   ShowDate(row, date, "UpLoadDate", "UpLoadYear");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 #include <utility>
@@ -27,6 +28,14 @@ std::filesystem::path TSkin::Folder() { return vostra::platform::ProgramFolder()
 void TSkin::SetStyleLookup(QWidget* aWidget, const char* aStyleName) {
   aWidget->setProperty(kStyleLookupProperty, QString::fromUtf8(aStyleName));
   aWidget->setAttribute(Qt::WA_StyledBackground);
+}
+
+void TSkin::Restyle(QWidget* aWidget, const char* aStyleName) {
+  SetStyleLookup(aWidget, aStyleName);
+  // The style sheet matched the old name when the control was polished.
+  aWidget->style()->unpolish(aWidget);
+  aWidget->style()->polish(aWidget);
+  aWidget->update();
 }
 
 QLabel* TSkin::StyledLabel(QWidget* aParent, const QString& aText, const char* aStyleName,

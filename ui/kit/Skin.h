@@ -31,6 +31,9 @@ class TSkin {
   static std::filesystem::path Folder();
   // Gives aWidget its style name and lets the style sheet paint its background.
   static void SetStyleLookup(QWidget* aWidget, const char* aStyleName);
+  // Gives a control that may be shown already a new style name, which takes
+  // effect at once.
+  static void Restyle(QWidget* aWidget, const char* aStyleName);
   // A label of style aStyleName that shows aText as plain text, named
   // aObjectName when one is given.
   static QLabel* StyledLabel(QWidget* aParent, const QString& aText, const char* aStyleName,

@@ -50,12 +50,6 @@ QString Language(int aId) {
   return QString::fromStdString(inquiry::LanguageManager()->LanguageId(aId));
 }
 
-void SetLook(QWidget* aWidget, const char* aStyle) {
-  TSkin::SetStyleLookup(aWidget, aStyle);
-  aWidget->style()->unpolish(aWidget);
-  aWidget->style()->polish(aWidget);
-}
-
 QPushButton* StepButton(const char* aName, const char* aText, const char* aStyle,
                         QWidget* aParent) {
   auto* button = new QPushButton(QString::fromUtf8(aText), aParent);
@@ -64,7 +58,7 @@ QPushButton* StepButton(const char* aName, const char* aText, const char* aStyle
   button->setFixedHeight(kStepHeight);
   // The steps show; they are not pressed.
   button->setAttribute(Qt::WA_TransparentForMouseEvents);
-  SetLook(button, aStyle);
+  TSkin::Restyle(button, aStyle);
   return button;
 }
 
@@ -284,7 +278,8 @@ void TfrmCheckEmail::Ui_UpdateStatus(TEmailTask aStatus, TEmailTestState aEmailS
   QPushButton* const steps[] = {btnConnectReceiveServer, btnReceiveEmail, btnConnectSenderServer,
                                 btnSendEMail};
   for (const TStepLook& look : kStepLooks)
-    if (look.Task == aStatus && look.State == aEmailStatus) SetLook(steps[look.Step], look.Style);
+    if (look.Task == aStatus && look.State == aEmailStatus)
+      TSkin::Restyle(steps[look.Step], look.Style);
   for (const TFailure& failure : kFailures) {
     if (failure.State == aEmailStatus) {
       Ui_ShowFailure(inquiry::LanguageManager()->LanguageId(failure.Text));

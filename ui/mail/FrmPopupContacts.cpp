@@ -45,14 +45,6 @@ void MoveRow(QListWidget* aList, int aKey) {
   if (aKey == Qt::Key_Down) aList->setCurrentRow(row >= count - 1 ? 0 : row + 1);
 }
 
-// A style name changed on a shown control takes effect at once.
-void Restyle(QWidget* aWidget, const char* aStyleName) {
-  TSkin::SetStyleLookup(aWidget, aStyleName);
-  aWidget->style()->unpolish(aWidget);
-  aWidget->style()->polish(aWidget);
-  aWidget->update();
-}
-
 }  // namespace
 
 TListContactsOption::TListContactsOption(std::string aSearchText)
@@ -333,7 +325,7 @@ void TfrmPopupContacts::ShowMailContacts(const QString& aSearchText) {
 
 void TfrmPopupContacts::UpdateSearchButton(const QString& aSearchText) {
   const bool searching = !vostra::Trim(aSearchText.toStdString()).empty();
-  Restyle(BtnSearch, searching ? "DeleteImage" : "SearchIco");
+  TSkin::Restyle(BtnSearch, searching ? "DeleteImage" : "SearchIco");
   BtnSearch->setDown(searching);
 }
 

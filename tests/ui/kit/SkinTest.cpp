@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 #include <filesystem>
@@ -35,6 +38,24 @@ TEST_F(SkinTest, TheShippedStyleSheetParses) {
   qInstallMessageHandler(previous);
   vostra::platform::OverrideProgramFolder({});
   EXPECT_TRUE(gWarnings.empty()) << gWarnings.front();
+}
+
+// The sheet matched the style name when the control was polished: a name
+// changed on a shown control takes effect only when restyled.
+TEST_F(SkinTest, ARestyledShownControlTakesTheLookOfItsNewName) {
+  const QString sheet = FApp->styleSheet();
+  FApp->setStyleSheet(R"(QLabel[styleLookup="Old"] { background: #FF0000; }
+                         QLabel[styleLookup="New"] { background: #00FF00; })");
+  QLabel label;
+  ui::TSkin::SetStyleLookup(&label, "Old");
+  label.resize(20, 20);
+  label.show();
+  QApplication::processEvents();
+  auto centre = [&label] { return label.grab().toImage().pixelColor(10, 10); };
+  EXPECT_EQ(centre(), QColor(0xFF, 0, 0));
+  ui::TSkin::Restyle(&label, "New");
+  EXPECT_EQ(centre(), QColor(0, 0xFF, 0));
+  FApp->setStyleSheet(sheet);
 }
 
 }  // namespace
