@@ -53,18 +53,11 @@ TEST(AssistantE2E, GoodsStoresCustomsAndTheWayToTheGoodsTab) {
     GTEST_SKIP() << "needs an X server";
   ProgramSandbox sandbox;
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* window = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* window = StartAsDemo(aUi);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(aUi.WaitIdle());
-    LogInAsDemo(aUi);
-    ASSERT_TRUE(aUi.WaitIdle());
-
-    aUi.Click(window->BtnMyAssistant);
-    ASSERT_TRUE(aUi.WaitUntil(
-        [&] { return window->TabControl->currentIndex() == ui::TfrmMain::tabAssistant; }));
-    auto* frame = aUi.Find<ui::TFreMyClould>("FreMyClould");
+    auto* frame =
+        OpenTab<ui::TFreMyClould>(aUi, window, window->BtnMyAssistant, ui::TfrmMain::tabAssistant);
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(aUi.WaitIdle());
     EXPECT_EQ(aUi.OnMain([&] { return frame->UserName->text(); }), Q("演示用户"));
     EXPECT_TRUE(aUi.OnMain([&] { return frame->Panel3->isVisible(); }));
     EXPECT_EQ(aUi.OnMain([&] { return frame->SpeedButton3->text(); }), Q("23"));

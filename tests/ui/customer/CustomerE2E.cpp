@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
 #include "ui/customer/FrameCustomer.h"
-#include "ui/home/FrameHome.h"
 #include "ui/kit/PopupIndustry.h"
 
 namespace orvane::test {
@@ -93,27 +93,11 @@ TEST(CustomerE2E, AddsMovesAndDeletesACustomer) {
   standin::TStandin& standin = sandbox.Standin().Server();
 
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* window = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* window = StartAsDemo(aUi);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return window->windowHandle()->isExposed(); }));
-    // The demo user logs in on the home tab.
-    auto* home = aUi.Find<ui::TFreHome>("FreHome");
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(aUi.WaitIdle());
-    aUi.Click(home->BtnLogin);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
-    aUi.Type(home->EdtAccount, "demo");
-    aUi.Type(home->EdtPsd, StandinServer::DemoPassword);
-    aUi.Key(home->EdtPsd, Qt::Key_Return);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return home->Ctrl_GetLogin() && home->PanLogin->isHidden(); }));
-    ASSERT_TRUE(aUi.WaitIdle());
-
-    aUi.Click(window->BtnCustomer);
-    ui::TFreCustomer* frame = nullptr;
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      frame = qobject_cast<ui::TFreCustomer*>(window->Frame(ui::TfrmMain::tabCustomer));
-      return frame && frame->isVisible();
-    }));
+    auto* frame =
+        OpenTab<ui::TFreCustomer>(aUi, window, window->BtnCustomer, ui::TfrmMain::tabCustomer);
+    ASSERT_TRUE(frame);
     CustomerTab tab(aUi, frame);
     ASSERT_TRUE(tab.WaitGroups({"全部联系人 (12)", "未分组 (3)", "重要客户 (5)", "潜在客户 (4)"}));
     ASSERT_TRUE(aUi.WaitUntil([&] { return frame->EdtName->text() == "Anna Schmidt"; }));

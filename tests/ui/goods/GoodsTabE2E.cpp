@@ -99,18 +99,10 @@ TEST(GoodsTabE2E, PagesDeleteStoreGroupsAndANewGroup) {
   standin::TStandin& standin = sandbox.Standin().Server();
 
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* window = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* window = StartAsDemo(aUi);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(aUi.WaitIdle());
-    LogInAsDemo(aUi);
-    ASSERT_TRUE(aUi.WaitIdle());
-
-    aUi.Click(window->BtnGoods);
-    ui::TFreGoods* frame = nullptr;
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      frame = qobject_cast<ui::TFreGoods*>(window->Frame(ui::TfrmMain::tabGoods));
-      return frame && frame->isVisible();
-    }));
+    auto* frame = OpenTab<ui::TFreGoods>(aUi, window, window->BtnGoods, ui::TfrmMain::tabGoods);
+    ASSERT_TRUE(frame);
     GoodsTab tab(aUi, frame);
     // The library: 53 goods on 11 pages of 5.
     ASSERT_TRUE(tab.WaitPage(Labels(1, 10, 1), ui::TFreGoods::kPageSize));

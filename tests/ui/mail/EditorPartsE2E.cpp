@@ -24,11 +24,11 @@
 #include <string>
 
 #include "inquiry/mail/TempFileManager.h"
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
-#include "ui/home/FrameHome.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiSettings.h"
 #include "ui/kit/WebModule.h"
@@ -138,19 +138,8 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
 
   const int code = RunOrvane([&](UiDriver& aUi) {
     // Logged in on the home tab.
-    auto* main = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* main = StartAsDemo(aUi);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return main->windowHandle()->isExposed(); }));
-    auto* home = aUi.Find<ui::TFreHome>("FreHome");
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(aUi.WaitIdle());
-    aUi.Click(home->BtnLogin);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
-    aUi.Type(home->EdtAccount, StandinServer::DemoUser);
-    aUi.Type(home->EdtPsd, StandinServer::DemoPassword);
-    aUi.Key(home->EdtPsd, Qt::Key_Return);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return home->Ctrl_GetLogin() && home->PanLogin->isHidden(); }));
-    ASSERT_TRUE(aUi.WaitIdle());
 
     PartsWindow* window = aUi.OnMain([] {
       auto* made = new PartsWindow;

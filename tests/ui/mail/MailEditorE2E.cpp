@@ -22,12 +22,12 @@
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mime/MyIdMessage.h"
 #include "inquiry/server/ServerDriver.h"
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
 #include "ui/core/SplitMarkers.h"
-#include "ui/home/FrameHome.h"
 #include "ui/mail/HtmlEditorSurface.h"
 #include "ui/mail/WriteInquiry.h"
 
@@ -59,19 +59,8 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
   standin::TStandin& standin = sandbox.Standin().Server();
 
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* main = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* main = StartAsDemo(aUi);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return main->windowHandle()->isExposed(); }));
-    auto* home = aUi.Find<ui::TFreHome>("FreHome");
-    ASSERT_TRUE(home);
-    ASSERT_TRUE(aUi.WaitIdle());
-    aUi.Click(home->BtnLogin);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
-    aUi.Type(home->EdtAccount, StandinServer::DemoUser);
-    aUi.Type(home->EdtPsd, StandinServer::DemoPassword);
-    aUi.Key(home->EdtPsd, Qt::Key_Return);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return home->Ctrl_GetLogin() && home->PanLogin->isHidden(); }));
-    ASSERT_TRUE(aUi.WaitIdle());
 
     // The engine's account lists its inquiries, then one inquiry's mails.
     Ref<TRcResPath> account;

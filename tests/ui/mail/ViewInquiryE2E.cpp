@@ -52,12 +52,8 @@ TEST(ViewInquiryE2E, ABuyersMailAndANoticeAreReadAndTheMailDeleted) {
   standin::TStandin& standin = sandbox.Standin().Server();
 
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* main = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* main = StartAsDemo(aUi);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return main->windowHandle()->isExposed(); }));
-    ASSERT_TRUE(aUi.WaitIdle());
-    LogInAsDemo(aUi);
-    ASSERT_TRUE(aUi.WaitIdle());
 
     Ref<TRcResPath> account;
     ASSERT_TRUE(aUi.WaitUntil([&] {

@@ -61,19 +61,12 @@ TEST(SettingE2E, ProfileWithPictureCompanyAndARefusedPassword) {
   }
 
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* window = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* window = StartAsDemo(aUi);
     ASSERT_TRUE(window);
-    ASSERT_TRUE(aUi.WaitIdle());
-    LogInAsDemo(aUi);
-    ASSERT_TRUE(aUi.WaitIdle());
 
     // The settings tab shows the demo's profile and the default head.
-    aUi.Click(window->BtnSet);
-    ASSERT_TRUE(aUi.WaitUntil(
-        [&] { return window->TabControl->currentIndex() == ui::TfrmMain::tabSetting; }));
-    auto* frame = aUi.Find<ui::TFreSetting>("FreSetting");
+    auto* frame = OpenTab<ui::TFreSetting>(aUi, window, window->BtnSet, ui::TfrmMain::tabSetting);
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(aUi.WaitIdle());
     ASSERT_FALSE(aUi.OnMain([&] { return frame->Loading(); }));
     EXPECT_EQ(aUi.OnMain([&] { return frame->EdtName->text(); }), Q("演示用户"));
     EXPECT_EQ(aUi.OnMain([&] { return frame->EdtRealName->text(); }), Q("王晓明"));

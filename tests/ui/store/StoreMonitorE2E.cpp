@@ -19,42 +19,18 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/QtAppFixture.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "tools/standin/StandinTexts.h"
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
-#include "ui/home/FrameHome.h"
 #include "ui/kit/UrlOpener.h"
 #include "ui/store/FrameStoreMonitor.h"
 
 namespace orvane::test {
 namespace {
-
-// Logs in on the home tab and opens the store monitor, once it loaded.
-ui::TFreStoreMonitor* LogInAndOpenStores(UiDriver& aUi, ui::TfrmMain* aWindow, const QString& aUser,
-                                         const QString& aPassword) {
-  auto* home = aUi.Find<ui::TFreHome>("FreHome");
-  EXPECT_TRUE(home);
-  if (!home) return nullptr;
-  EXPECT_TRUE(aUi.WaitIdle());
-  aUi.Click(home->BtnLogin);
-  EXPECT_TRUE(aUi.WaitUntil([&] { return home->PanLogin->geometry() == home->Page->rect(); }));
-  aUi.Type(home->EdtAccount, aUser);
-  aUi.Type(home->EdtPsd, aPassword);
-  aUi.Key(home->EdtPsd, Qt::Key_Return);
-  EXPECT_TRUE(aUi.WaitUntil([&] { return home->Ctrl_GetLogin() && home->PanLogin->isHidden(); }));
-  EXPECT_TRUE(aUi.WaitIdle());
-
-  aUi.Click(aWindow->BtnStoreMonitor);
-  EXPECT_TRUE(
-      aUi.WaitUntil([&] { return aWindow->TabControl->currentIndex() == ui::TfrmMain::tabStore; }));
-  auto* stores = aUi.Find<ui::TFreStoreMonitor>("FreStoreMonitor");
-  EXPECT_TRUE(stores);
-  EXPECT_TRUE(aUi.WaitIdle());
-  return stores;
-}
 
 // The real program with a recording URL opener: logs in as a user, opens
 // the store monitor and runs a case's steps there, then closes the program
@@ -73,10 +49,10 @@ class StoreMonitorE2E : public ::testing::Test {
 
   void Run(const QString& aUser, const QString& aPassword, const TSteps& aSteps) {
     const int code = RunOrvane([&](UiDriver& aUi) {
-      auto* window = aUi.Find<ui::TfrmMain>("frmMain");
+      ui::TfrmMain* window = StartAs(aUi, aUser, aPassword);
       ASSERT_TRUE(window);
-      ASSERT_TRUE(aUi.WaitUntil([&] { return window->windowHandle()->isExposed(); }));
-      ui::TFreStoreMonitor* stores = LogInAndOpenStores(aUi, window, aUser, aPassword);
+      auto* stores = OpenTab<ui::TFreStoreMonitor>(aUi, window, window->BtnStoreMonitor,
+                                                   ui::TfrmMain::tabStore);
       ASSERT_TRUE(stores);
       aSteps(aUi, window, stores);
       ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
