@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "tests/ui/mail/BindEmailFixture.h"
 #include "tools/standin/Faults.h"
 #include "ui/UiTexts.h"
+#include "ui/core/Progress.h"
+#include "ui/kit/QtMainThreadPoster.h"
 
 namespace orvane::test {
 namespace {
@@ -290,6 +295,19 @@ TEST_F(BindEmailTest, AFailedSaveShowsItsErrorStaysOpenAndChangesNothingAfterIt)
   }
 }
 
+// Runs aProc on the wizard once DoEdit has read the account and shown it.
+void WhenTheWizardShows(std::function<void(TfrmBindEmail*)> aProc) {
+  auto* poll = new QTimer();
+  QObject::connect(poll, &QTimer::timeout, [poll, proc = std::move(aProc)] {
+    auto* wizard = qobject_cast<TfrmBindEmail*>(QApplication::activeModalWidget());
+    if (!wizard || !wizard->isVisible()) return;
+    poll->stop();
+    poll->deleteLater();
+    proc(wizard);
+  });
+  poll->start(0);
+}
+
 TEST_F(BindEmailTest, DoEditSavesThroughTheModalWizardAndClosingAfterEditsChangesNothing) {
   auto cached = inquiry::AccountManager()->GetAccount(AccountPath().get());
   const std::string before = cached->Email();
@@ -299,14 +317,12 @@ TEST_F(BindEmailTest, DoEditSavesThroughTheModalWizardAndClosingAfterEditsChange
   };
   for (const Case c : {Case{false, false}, Case{true, true}}) {
     SCOPED_TRACE(c.Save ? "finish" : "close");
-    QTimer::singleShot(0, [&] {
-      auto* wizard = qobject_cast<TfrmBindEmail*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(wizard);
-      EXPECT_EQ(wizard->PageIndex(), TfrmBindEmail::pgAccount);
-      wizard->EdtEmail->setText("wu@Qmail.test");
-      wizard->edtPwd->setText("secret");
-      QTest::mouseClick(wizard->BtnOk, Qt::LeftButton);
-      QTest::mouseClick(c.Save ? wizard->CornerButton7 : wizard->CornerButton8, Qt::LeftButton);
+    WhenTheWizardShows([&](TfrmBindEmail* aWizard) {
+      EXPECT_EQ(aWizard->PageIndex(), TfrmBindEmail::pgAccount);
+      aWizard->EdtEmail->setText("wu@Qmail.test");
+      aWizard->edtPwd->setText("secret");
+      QTest::mouseClick(aWizard->BtnOk, Qt::LeftButton);
+      QTest::mouseClick(c.Save ? aWizard->CornerButton7 : aWizard->CornerButton8, Qt::LeftButton);
     });
     EXPECT_EQ(TfrmBindEmail::DoEdit(AccountPath().get()), c.Result);
     auto now = inquiry::AccountManager()->GetAccount(AccountPath().get());
@@ -328,6 +344,62 @@ TEST_F(BindEmailTest, DoEditSavesThroughTheModalWizardAndClosingAfterEditsChange
   EXPECT_FALSE(TfrmBindEmail::DoEdit(other.get()));
   QTest::qWait(0);
   EXPECT_FALSE(shown);
+}
+
+// Hands the main thread's posts on only once released.
+class THeldPoster : public ui::IMainThreadPoster {
+ public:
+  void Post(std::function<void()> aProc) override {
+    std::lock_guard lock(FLock);
+    if (FReleased)
+      FPoster.Post(std::move(aProc));
+    else
+      FHeld.push_back(std::move(aProc));
+  }
+  std::size_t Held() {
+    std::lock_guard lock(FLock);
+    return FHeld.size();
+  }
+  void Release() {
+    std::lock_guard lock(FLock);
+    FReleased = true;
+    for (auto& proc : FHeld) FPoster.Post(std::move(proc));
+    FHeld.clear();
+  }
+
+ private:
+  ui::TQtMainThreadPoster FPoster;
+  std::mutex FLock;
+  std::vector<std::function<void()>> FHeld;
+  bool FReleased = false;
+};
+
+TEST_F(BindEmailTest, DoEditReadsTheAccountOnAWorkerWhileItsCallerHandlesEvents) {
+  auto poster = std::make_shared<THeldPoster>();
+  ui::TProgressQueue::SetMainThreadPoster(poster);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    // The read ended on its worker while this thread ran this timer under
+    // the waiting overlay; its completion waits to reach this thread.
+    const bool read = QTest::qWaitFor([&] { return poster->Held() > 0; });
+    EXPECT_TRUE(read) << "no read on a worker while DoEdit waited";
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!read || !modal) {
+      poster->Release();
+      if (modal) modal->close();
+      return;
+    }
+    EXPECT_FALSE(qobject_cast<TfrmBindEmail*>(modal)) << "the wizard before its account was read";
+    seen = true;
+    WhenTheWizardShows([](TfrmBindEmail* aWizard) {
+      EXPECT_EQ(aWizard->EdtEmail->text().toStdString(),
+                inquiry::AccountManager()->GetAccount(AccountPath().get())->Email());
+      QTest::mouseClick(aWizard->BtnCancel, Qt::LeftButton);
+    });
+    poster->Release();
+  });
+  EXPECT_FALSE(TfrmBindEmail::DoEdit(AccountPath().get()));
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace

@@ -117,9 +117,13 @@ TEST(MailBindingE2E, TheDemoUserBindsTheTestAccountThroughTheDeveloperMenu) {
     auto* configure = aUi.OnMain([&] { return form->findChild<QPushButton*>("Button4"); });
     ASSERT_TRUE(configure);
     EXPECT_EQ(aUi.OnMain([&] { return configure->text(); }), Q(ui::kTextDebugBindAccount));
-    auto* wizard =
-        qobject_cast<ui::TfrmBindEmail*>(aUi.OpenModal([configure] { configure->click(); }));
-    ASSERT_TRUE(wizard);
+    // The account is read under a waiting overlay; the wizard follows.
+    ASSERT_TRUE(aUi.OpenModal([configure] { configure->click(); }));
+    ui::TfrmBindEmail* wizard = nullptr;
+    ASSERT_TRUE(aUi.WaitUntil([&] {
+      wizard = qobject_cast<ui::TfrmBindEmail*>(QApplication::activeModalWidget());
+      return wizard && wizard->isVisible();
+    }));
     aUi.Screenshot(wizard, "bind_account");
 
     // The template of the address's domain fills the servers: "下一步" goes
