@@ -386,7 +386,8 @@ void TFreInquiryInfo::BuildToolbar(QWidget* aParent) {
     button->setMinimumSize(60, 28);
     layout->addWidget(button);
   }
-  // Replies start from the inquiry's own window.
+  // Writing and replying are part of the tab but not of its layout.
+  WriteMail->hide();
   ReplyMail->hide();
   connect(ReciveMail, &QPushButton::clicked, this, [this] { ReciveMailClick(); });
 

@@ -4,19 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "inquiry/inquiry/InquiryManager.h"
+#include "inquiry/mail/MailComplex.h"
 #include "inquiry/observer/QuellinRecevieCallBack.h"
 #include "inquiry/observer/QuellinSendCallBack.h"
+#include "inquiry/server/ServerDriver.h"
 #include "tests/ui/inquiry/InquiryTabHarness.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/mail/MailWriter.h"
+#include "ui/mail/ViewInquiry.h"
 
 namespace orvane::test {
 namespace {
@@ -34,6 +40,29 @@ std::vector<std::string> Questions(const RecordingPresenter& aPresenter) {
 bool Deleted(const TRcResPath* aInquiry) {
   const auto record = InquiryManager()->GetInquiry(aInquiry);
   return !record || record->DeleteFlag();
+}
+
+constexpr const char* kSendMail = "mailOprAction!sendMailInfo.action";
+
+// A reply to a buyer, stored with its mail as the editor stores it.
+Ref<TRcResPath> SaveReply(TRcResPath* aAccount) {
+  auto reply = inquiry::TInquiryManager::CreateInquiry();
+  reply->SetPlatformType("1");
+  reply->SetBuyer("maria@buyer.example");
+  reply->SetMessageTitle("Re: Quote for LP-6060");
+  reply->SetSourceLanguage(1);
+  reply->SetTargetLanguage(2);
+  const Ref<TRcResPath> path = InquiryManager()->SaveInquiry(aAccount, reply.get());
+  auto mail = inquiry::TRcMailComplex::Create();
+  mail->BuildEmptyWithRawNoVaild();
+  inquiry::TMyIdMessage& header = mail->MessageHeader();
+  header.Subject = "Re: Quote for LP-6060";
+  header.From = {{"", StandinServer::DemoMailAddress}};
+  header.To = {{"Maria", "maria@buyer.example"}};
+  mail->NoCidHtmlBody()->WriteHtmlContent("<html><body><p>Our quotation.</p></body></html>");
+  mail->MakeCidHtmlBodyByNoCidHtmlBody();
+  InquiryManager()->SaveMailComplex(path.get(), mail.get());
+  return path;
 }
 
 int CountOf(const TRcResPath* aPlatform) {
@@ -117,6 +146,67 @@ TEST_F(InquiryTab, AFailedSendIsOfferedAgainAndDeletedWhenRefusedTwice) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !FPresenter->Requests.empty(); }));
     EXPECT_EQ(Questions(*FPresenter), std::vector<std::string>{c.Question});
     EXPECT_EQ(Deleted(path.get()), !c.Kept) << c.Question;
+  }
+}
+
+// A receive that succeeded and still left the mail unstored shows nothing
+// and does not ask for the mail again.
+TEST_F(InquiryTab, AReceiveThatLeftTheMailUnstoredOpensAndAsksForNothing) {
+  Start(StandinServer::DemoUserId);
+  SaveSample();
+  Open();
+  const Ref<TRcResPath> path = FFrame->InquiryPath(0);
+  FFrame->MsgSys()->Post<ui::TWindowMessageId::WM_ViewInquiry>(path);
+  FFrame->MsgSys()->Post<ui::TWindowMessageId::WM_ReplyInquiry>(path);
+  QCoreApplication::sendPostedEvents(FFrame->MsgSys());
+  EXPECT_TRUE(ui::TFrmViewInquiry::OpenViewers().empty());
+  EXPECT_TRUE(ui::TFrmMailWriter::OpenWindows().empty());
+  EXPECT_EQ(FFrame->ActionAfterReceive(path.get()), ui::TFreInquiryInfo::acNone);
+}
+
+// A reply that the service refuses (HTTP 500) is offered again; answered
+// "Yes" it goes again, a second refusal warns that "No" deletes it.
+TEST_F(InquiryTab, ARefusedSendIsOfferedAgainUntilSentOrDeleted) {
+  Start(StandinServer::DemoUserId);
+  Open();
+  struct Case {
+    std::size_t Refusals;
+    std::vector<int> Answers;
+    std::vector<std::string> Questions;
+    bool Sent;
+    bool Deleted;
+  };
+  const std::string first = "邮件发送失败:HTTP 500";
+  const std::string again = "邮件重发失败:HTTP 500";
+  const Case cases[] = {
+      {1, {ui::mrNo}, {"first"}, false, false},
+      {1, {ui::mrYes}, {"first"}, true, false},
+      {2, {ui::mrYes, ui::mrYes}, {"first", "again"}, true, false},
+      {2, {ui::mrYes, ui::mrNo}, {"first", "again"}, false, true},
+  };
+  for (std::size_t index = 0; index < std::size(cases); ++index) {
+    const Case& c = cases[index];
+    SCOPED_TRACE(index);
+    standin::TStandin& standin = FStandin->Server();
+    const std::size_t sentBefore = standin.Snapshot().SentMails.size();
+    FPresenter->Requests.clear();
+    FPresenter->Answers = c.Answers;
+    standin.FailNext(kSendMail, c.Refusals, standin::TFault::HttpStatus(500));
+    const Ref<TRcResPath> reply = SaveReply(FPath.get());
+    inquiry::ServerDriver()->PrioritySendInquiry(reply.get());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return FPresenter->Requests.size() == c.Questions.size(); }, 20000));
+    const auto questions = Questions(*FPresenter);
+    for (std::size_t n = 0; n < questions.size(); ++n) {
+      const std::string& start = c.Questions[n] == std::string("first") ? first : again;
+      EXPECT_EQ(questions[n].substr(0, start.size()), start) << questions[n];
+    }
+    if (c.Sent)
+      ASSERT_TRUE(QTest::qWaitFor(
+          [&] { return standin.Snapshot().SentMails.size() == sentBefore + 1; }, 20000));
+    EXPECT_TRUE(WaitIdle());
+    EXPECT_EQ(standin.Snapshot().SentMails.size(), sentBefore + (c.Sent ? 1 : 0));
+    EXPECT_EQ(Deleted(reply.get()), c.Deleted);
   }
 }
 

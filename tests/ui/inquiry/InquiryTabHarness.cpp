@@ -41,6 +41,8 @@ void InquiryTabHarness::Start(const std::string& aUserId, Options aOptions) {
   options.Business =
       BizRoot::Servers{FStandin->BusinessUrl(), FStandin->FileUrl(), FStandin->RootUrl()};
   options.ServiceUrl = FStandin->MailServiceUrl();
+  options.ProgramConfig =
+      "[QuellinServer]\nFileManagerServerUrl=" + FStandin->FileManagerHost() + "\n";
   FRoot = std::make_unique<MailRoot>(std::move(options));
   // Platform kinds and their pictures come from the sample library beside
   // the program; the pictures of Skin/ and the style sheet too.
@@ -53,6 +55,8 @@ void InquiryTabHarness::Start(const std::string& aUserId, Options aOptions) {
   const bool newbie = aUserId == StandinServer::NewbieUserId;
   const std::string password = newbie ? StandinServer::NewbiePassword : StandinServer::DemoPassword;
   FAccount = SaveLoginAccount(aUserId, StandinServer::Token(password));
+  // The engine's jobs act for the logged-in user.
+  inquiry::ConfigManager()->SetAccountPath(FAccount);
   // The mail account of the user, as the login makes it.
   auto* accounts = inquiry::AccountManager();
   FPath = accounts->GetAccountResPath(newbie ? "newbie" : "demo");
