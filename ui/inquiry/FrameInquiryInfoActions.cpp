@@ -136,7 +136,8 @@ void TFreInquiryInfo::Ctrl_ViewInquiry(const Ref<TRcResPath>& aInquiryPath) {
                   aInquiryPath ? aInquiryPath->ToString() : std::string("nil"));
   if (!IsViewablePath(aInquiryPath.get())) return;
   const Ref<inquiry::TRcInquiry> record = InquiryManager()->GetInquiry(aInquiryPath.get());
-  if (record && IsPlatformMessage(*record)) {
+  if (!record) return;
+  if (IsPlatformMessage(*record)) {
     TFrmViewInquiry::DoView(aInquiryPath.get());
     return;
   }
