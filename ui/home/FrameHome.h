@@ -12,7 +12,7 @@
 #include "framework/core/Ref.h"
 #include "framework/error/Error.h"
 #include "framework/typ/ResPath.h"
-#include "ui/home/ElidedLabel.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/FrameBase.h"
 
 class QAbstractButton;

@@ -37,6 +37,7 @@
 #include "ui/core/Timings.h"
 #include "ui/inquiry/InquiryObservers.h"
 #include "ui/inquiry/InquiryRows.h"
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/NoPlatformPanel.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
@@ -432,7 +433,10 @@ void TFreInquiryInfo::BuildLists(QWidget* aParent) {
   header->setContentsMargins(8, 4, 12, 4);
   header->setSpacing(8);
   Name = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderName", "Name");
-  Email = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "Email");
+  // The address gives way to the date and time rather than widen the window.
+  Email = new TElidedLabel(layoutrighttop);
+  Email->setObjectName("Email");
+  TSkin::SetStyleLookup(Email, "InquiryHeaderText");
   lbData = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "lbData");
   lbTime = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "lbTime");
   IconAttachment = TSkin::StyledLabel(layoutrighttop, "", "InquiryHeaderText", "IconAttachment");

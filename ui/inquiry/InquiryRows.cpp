@@ -51,8 +51,9 @@ TInquiryContactRow::TInquiryContactRow(QWidget* aParent) : QWidget(aParent) {
   auto* texts = new QVBoxLayout();
   texts->setSpacing(4);
   texts->addStretch(1);
-  texts->addWidget(TAdapterRowWidgets::Element(this, "contactemail", "InquiryContactEmail"));
-  texts->addWidget(TAdapterRowWidgets::Element(this, "contactname", "InquiryContactName"));
+  // Long addresses end in "…" within the narrow list.
+  texts->addWidget(TAdapterRowWidgets::Element(this, "contactemail", "InquiryContactEmail", true));
+  texts->addWidget(TAdapterRowWidgets::Element(this, "contactname", "InquiryContactName", true));
   texts->addStretch(1);
   row->addLayout(texts, 1);
   QLabel* flag = TAdapterRowWidgets::Element(this, "newflag", "InquiryContactNewFlag");

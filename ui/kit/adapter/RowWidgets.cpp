@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "ui/kit/ElidedLabel.h"
 #include "ui/kit/Skin.h"
 
 namespace ui {
@@ -28,8 +29,9 @@ QWidget* TAdapterRowWidgets::Make(const QString& aStyleName) {
   return found != Makers().end() && found->second ? found->second() : nullptr;
 }
 
-QLabel* TAdapterRowWidgets::Element(QWidget* aRow, const char* aName, const char* aStyle) {
-  auto* label = new QLabel(aRow);
+QLabel* TAdapterRowWidgets::Element(QWidget* aRow, const char* aName, const char* aStyle,
+                                    bool aElided) {
+  QLabel* label = aElided ? new TElidedLabel(aRow) : new QLabel(aRow);
   label->setObjectName(aName);
   label->setTextFormat(Qt::PlainText);
   TSkin::SetStyleLookup(label, aStyle);

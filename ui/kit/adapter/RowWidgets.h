@@ -29,7 +29,9 @@ class TAdapterRowWidgets {
   // A text element of a row: a label named by the element it shows, with
   // the style lookup aStyle. Rows show what the server sent: never rich
   // text.
-  static QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle);
+  // aElided: one line that ends in "…" where it does not fit.
+  static QLabel* Element(QWidget* aRow, const char* aName, const char* aStyle,
+                         bool aElided = false);
 };
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/home/ElidedLabel.h"
+#include "ui/kit/ElidedLabel.h"
 
 #include <QPainter>
 
