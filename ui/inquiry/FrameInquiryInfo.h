@@ -8,7 +8,6 @@
 #include <string>
 
 #include "framework/core/Ref.h"
-#include "framework/core/Types.h"
 #include "framework/manager/ResVisitor.h"
 #include "framework/typ/ResPath.h"
 #include "inquiry/account/Account.h"
@@ -157,10 +156,10 @@ class TFreInquiryInfo : public TFreBase {
   // the item's callback object.
   void Ctrl_OnSuccess(vostra::TRcObject* aCallBack);
   void Ctrl_OnError(vostra::TRcObject* aCallBack, const std::string& aMessage);
-  // A cycle of the mail thread began (the event was queued at aQueued) or
-  // ended: a view or reply waiting for a receive that the ended cycle ran
-  // without success is given up.
-  void Ctrl_ReceiveCycleBegan(vostra::TDateTime aQueued);
+  // Cycle aCycle of the mail thread began, or the cycle ended: a view or
+  // reply waiting for a receive that the ended cycle ran without success is
+  // given up.
+  void Ctrl_ReceiveCycleBegan(int aCycle);
   void Ctrl_ReceiveCycleEnded();
   // What waits for the receive of aInquiryPath; acNone when nothing does.
   TActionAfterReceveInquiry ActionAfterReceive(const inquiry::TRcResPath* aInquiryPath) const;
@@ -168,8 +167,8 @@ class TFreInquiryInfo : public TFreBase {
  private:
   struct TPendingAfterReceive {
     TActionAfterReceveInquiry Action = acNone;
-    // When it was asked for, and whether a cycle that began later runs it.
-    vostra::TDateTime Asked;
+    // The cycles begun before it was asked for; a later cycle runs it.
+    int Cycle = 0;
     bool Running = false;
   };
   // The toolbar's and the inquiry list's handlers, messages 2029 to 2031.

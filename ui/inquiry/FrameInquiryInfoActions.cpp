@@ -10,7 +10,6 @@
 #include <exception>
 #include <string>
 
-#include "framework/core/Clock.h"
 #include "framework/log/Log.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/observer/RecevieCallBack.h"
@@ -18,6 +17,7 @@
 #include "inquiry/server/ServerDriver.h"
 #include "ui/UiTexts.h"
 #include "ui/inquiry/FrameInquiryInfo.h"
+#include "ui/inquiry/InquiryObservers.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/UiUtils.h"
 #include "ui/mail/ViewInquiry.h"
@@ -188,9 +188,11 @@ void TFreInquiryInfo::ShowAfterReceive(const Ref<TRcResPath>& aInquiryPath,
                     aInquiryPath->ToString());
     return;
   }
-  // One entry per inquiry: only that inquiry's receive takes it.
+  // One entry per inquiry: only that inquiry's receive takes it. A cycle
+  // that begins from now on takes the job along.
+  const int cycle = FInquirySendReciveObserver ? FInquirySendReciveObserver->CyclesBegun() : 0;
   FActionAfterReceveInquiry[InquiryKey(aInquiryPath.get())] =
-      TPendingAfterReceive{aAction, vostra::TClock::Current().Now(), false};
+      TPendingAfterReceive{aAction, cycle, false};
   inquiry::ServerDriver()->PriorityReceiveOneInquiry(aInquiryPath.get());
 }
 
@@ -224,11 +226,12 @@ void TFreInquiryInfo::Ctrl_OnError(vostra::TRcObject* aCallBack, const std::stri
       TRetrySendPayload{aMessage, Ref<TRcResPath>(send->ResPath())});
 }
 
-void TFreInquiryInfo::Ctrl_ReceiveCycleBegan(vostra::TDateTime aQueued) {
-  // A cycle takes the jobs asked for before it began; one asked for in the
-  // same millisecond may wait for the next cycle, so it is not counted.
+void TFreInquiryInfo::Ctrl_ReceiveCycleBegan(int aCycle) {
+  // A cycle takes the jobs asked for before it began. One that began just
+  // before the job was asked for may not have it: it is not counted, and
+  // the next cycle that ends settles it.
   for (auto& [key, pending] : FActionAfterReceveInquiry)
-    if (pending.Asked.Ms < aQueued.Ms) pending.Running = true;
+    if (aCycle > pending.Cycle) pending.Running = true;
 }
 
 void TFreInquiryInfo::Ctrl_ReceiveCycleEnded() {

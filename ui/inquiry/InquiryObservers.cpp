@@ -82,7 +82,7 @@ Ref<TRcSyncListItem> TFreInquiryInfo::TServerDriverSendReceiveObserver::Item(TAc
 }
 
 void TFreInquiryInfo::TServerDriverSendReceiveObserver::OnProcessBegin() {
-  Queue(Item(TAction::aProcessBegin));
+  Queue(Item(TAction::aProcessBegin, ++FCyclesBegun));
 }
 
 void TFreInquiryInfo::TServerDriverSendReceiveObserver::OnProcessEnd() {
@@ -171,7 +171,7 @@ void TFreInquiryInfo::TServerDriverSendReceiveObserver::Handle(const TRcSyncList
     case TAction::aProcessBegin:
       InnerProcessBegin();
       // Views and replies waiting for a receive learn which cycle runs it.
-      FOwner->Ctrl_ReceiveCycleBegan(aItem.Date);
+      FOwner->Ctrl_ReceiveCycleBegan(aItem.Id);
       break;
     case TAction::aProcessEnd:
       InnerProcessEnd();

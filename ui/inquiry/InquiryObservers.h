@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -79,6 +80,9 @@ class TFreInquiryInfo::TServerDriverSendReceiveObserver
 
   // Runs the handler of a drained item. Main thread.
   void Handle(const TRcSyncListItem& aItem);
+  // How many cycles of the mail thread have begun; the begin event of cycle
+  // n carries n as its Id. Any thread.
+  int CyclesBegun() const { return FCyclesBegun.load(); }
 
  protected:
   ~TServerDriverSendReceiveObserver() override = default;
@@ -105,6 +109,7 @@ class TFreInquiryInfo::TServerDriverSendReceiveObserver
   // The four texts of the panel emptied and the bar emptied.
   void ClearPanel();
 
+  std::atomic<int> FCyclesBegun{0};
   // Read and written on the main thread only.
   QPointer<TFreInquiryInfo> FOwner;
   std::shared_ptr<TSyncChannel> FSync;

@@ -1,6 +1,6 @@
 // The inquiry tab's actions that open no window: the selection messages,
 // deleting an inquiry or a buyer's inquiries after a question, offering a
-// failed send again, and the engine's outcomes that concern no inquiry.
+// refused send again, and the engine's outcomes that concern no inquiry.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inquiry/inquiry/InquiryManager.h"
@@ -122,33 +123,6 @@ TEST_F(InquiryTab, DeletesTheChosenInquiryOrAllOfTheChosenBuyerAfterAQuestion) {
             "Lily Chen <lily@x.example>");
 }
 
-// 2031 as the engine's failed send posts it: the first failure of an inquiry
-// asks plainly, a further one warns that "No" deletes.
-TEST_F(InquiryTab, AFailedSendIsOfferedAgainAndDeletedWhenRefusedTwice) {
-  Start(StandinServer::DemoUserId);
-  SaveSample();
-  Open();
-  const Ref<TRcResPath> path = FFrame->InquiryPath(0);
-  ASSERT_TRUE(path);
-  struct Case {
-    int Answer;
-    const char* Question;
-    bool Kept;
-  };
-  const Case cases[] = {
-      {ui::mrNo, "邮件发送失败:HTTP 500，是否重试？", true},
-      {ui::mrNo, "邮件重发失败:HTTP 500, 是否再次重试？否则邮件将删除！", false},
-  };
-  for (const Case& c : cases) {
-    FPresenter->Requests.clear();
-    FPresenter->Answers = {c.Answer};
-    FFrame->MsgSys()->Post<ui::TWindowMessageId::WM_ReTrySendInquiry>({"HTTP 500", path});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !FPresenter->Requests.empty(); }));
-    EXPECT_EQ(Questions(*FPresenter), std::vector<std::string>{c.Question});
-    EXPECT_EQ(Deleted(path.get()), !c.Kept) << c.Question;
-  }
-}
-
 // A receive that succeeded and still left the mail unstored shows nothing
 // and does not ask for the mail again.
 TEST_F(InquiryTab, AReceiveThatLeftTheMailUnstoredOpensAndAsksForNothing) {
@@ -176,8 +150,10 @@ TEST_F(InquiryTab, ARefusedSendIsOfferedAgainUntilSentOrDeleted) {
     bool Sent;
     bool Deleted;
   };
-  const std::string first = "邮件发送失败:HTTP 500";
-  const std::string again = "邮件重发失败:HTTP 500";
+  // The service's reason stands between the question's two halves.
+  const std::pair<std::string, std::string> first{"邮件发送失败:", "，是否重试？"};
+  const std::pair<std::string, std::string> again{"邮件重发失败:",
+                                                  ", 是否再次重试？否则邮件将删除！"};
   const Case cases[] = {
       {1, {ui::mrNo}, {"first"}, false, false},
       {1, {ui::mrYes}, {"first"}, true, false},
@@ -198,8 +174,9 @@ TEST_F(InquiryTab, ARefusedSendIsOfferedAgainUntilSentOrDeleted) {
         QTest::qWaitFor([&] { return FPresenter->Requests.size() == c.Questions.size(); }, 20000));
     const auto questions = Questions(*FPresenter);
     for (std::size_t n = 0; n < questions.size(); ++n) {
-      const std::string& start = c.Questions[n] == std::string("first") ? first : again;
-      EXPECT_EQ(questions[n].substr(0, start.size()), start) << questions[n];
+      const auto& [start, end] = c.Questions[n] == std::string("first") ? first : again;
+      EXPECT_TRUE(questions[n].starts_with(start + "500") && questions[n].ends_with(end))
+          << questions[n];
     }
     if (c.Sent)
       ASSERT_TRUE(QTest::qWaitFor(

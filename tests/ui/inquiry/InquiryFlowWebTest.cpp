@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -45,7 +46,12 @@ class InquiryFlow : public WebEngineAppTest, protected InquiryTabHarness {
     // The inquiries of both stores, as "收取" lists them; no mail is stored.
     QTest::mouseClick(FFrame->ReciveMail, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return InquiryOf("INQ-1006") != nullptr; }, 20000));
-    FFrame->BtnSearchClick();
+    Settle();
+  }
+  // The receive's cycle is over and the tab has heard all of it.
+  void Settle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FFrame->lyProgress->isHidden(); }, 20000));
+    QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(WaitIdle());
   }
   void TearDown() override {
@@ -100,8 +106,7 @@ class InquiryFlow : public WebEngineAppTest, protected InquiryTabHarness {
     record->SetSrcContent("<p>Your store passed its review.</p>");
     record->SetSeenFlag(false);
     InquiryManager()->SaveInquiry(FPath.get(), record.get());
-    FFrame->BtnSearchClick();
-    ASSERT_TRUE(WaitIdle());
+    Settle();
   }
   std::size_t MailRequests() { return FStandin->Server().RequestsOf(kMailFiles).size(); }
 
@@ -113,9 +118,11 @@ TEST_F(InquiryFlow, APlatformMessageOpensAtOnceAMailAfterItsReceive) {
   SaveNotice();
   const std::size_t before = MailRequests();
   Choose("NOTICE-1");
+  // A user's double click: press and release, then the second press.
   auto* list = FFrame->lbMailDetail;
-  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                     list->visualItemRect(list->currentItem()).center());
+  const QPoint at = list->visualItemRect(list->currentItem()).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(ViewedIds(), std::vector<std::string>{IdOf("NOTICE-1")});
   EXPECT_EQ(MailRequests(), before);
 

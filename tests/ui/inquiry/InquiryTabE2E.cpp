@@ -9,9 +9,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/Ref.h"
@@ -24,6 +29,8 @@
 #include "ui/FormMain.h"
 #include "ui/UiTexts.h"
 #include "ui/inquiry/FrameInquiryInfo.h"
+#include "ui/mail/HtmlEditorSurface.h"
+#include "ui/mail/HtmlViewSurface.h"
 #include "ui/mail/MailWriter.h"
 #include "ui/mail/ViewInquiry.h"
 #include "ui/mail/WriteInquiry.h"
@@ -156,8 +163,10 @@ TEST(InquiryTabE2E, ReceivesViewsDeletesAndSendsAgain) {
     aUi.Screenshot(main, "inquiry_receiving");
     standin.Release(kMessageList);
     ASSERT_TRUE(aUi.WaitUntil([&] { return tab.PathOf("INQ-1006") != nullptr; }));
+    // Unread senders: on the first store Maria with and without her name and
+    // the store's notice, on the second the new buyer (John's mail is read).
     ASSERT_TRUE(aUi.WaitUntil([&] {
-      return tab.Counts() == QStringList{"2", "2"};
+      return tab.Counts() == QStringList{"3", "1"};
     })) << tab.Counts().join(",").toStdString();
     ASSERT_TRUE(aUi.WaitUntil([&] { return frame->lyProgress->isHidden(); }));
 
@@ -176,8 +185,19 @@ TEST(InquiryTabE2E, ReceivesViewsDeletesAndSendsAgain) {
     EXPECT_TRUE(aUi.OnMain([&] { return viewer->InquiryResPath()->Last()->Equals(mail->Last()); }));
     ASSERT_TRUE(aUi.WaitUntil([&] { return !tab.TitleBold(mail.get()); }));
     ASSERT_TRUE(aUi.WaitUntil([&] {
-      return tab.Counts() == QStringList{"1", "2"};
+      return tab.Counts() == QStringList{"2", "1"};
     })) << tab.Counts().join(",").toStdString();
+    // The mail's text is in before its window is kept.
+    auto* view =
+        aUi.OnMain([&] { return dynamic_cast<QWebEngineView*>(viewer->Surface()->Widget()); });
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(aUi.WaitUntil([&] {
+      auto result = std::make_shared<std::optional<QVariant>>();
+      view->page()->runJavaScript("document.body ? document.body.innerText.length : 0",
+                                  QWebEngineScript::ApplicationWorld,
+                                  [result](const QVariant& aValue) { *result = aValue; });
+      return aUi.WaitUntil([&] { return result->has_value(); }) && result->value().toInt() > 0;
+    }));
     aUi.Screenshot(main, "inquiry_viewed");
     aUi.Screenshot(viewer, "inquiry_viewer");
     aUi.OnMain([&] { viewer->close(); });
@@ -200,7 +220,14 @@ TEST(InquiryTabE2E, ReceivesViewsDeletesAndSendsAgain) {
       return open.size() == 1 ? open.front() : nullptr;
     });
     ASSERT_TRUE(editor);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return editor->SendMail->isEnabled(); }));
+    // The reply is ready once it quotes the buyer's mail.
+    auto* surface = aUi.OnMain([&] { return editor->Surface(); });
+    ASSERT_TRUE(aUi.WaitUntil([&] {
+      auto result = std::make_shared<std::optional<QVariant>>();
+      surface->RunScript("document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0",
+                         [result](const QVariant& aValue) { *result = aValue; });
+      return aUi.WaitUntil([&] { return result->has_value(); }) && result->value().toBool();
+    }));
     aUi.Click(editor->SendMail);
     ASSERT_TRUE(aUi.WaitUntil([] { return ui::TFrmMailWriter::OpenWindows().empty(); }));
     const AnsweredBox question = aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
