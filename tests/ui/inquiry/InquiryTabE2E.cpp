@@ -12,7 +12,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-#include <QWindow>
 
 #include <cstdlib>
 #include <memory>
@@ -135,20 +134,11 @@ TEST(InquiryTabE2E, ReceivesViewsDeletesAndSendsAgain) {
   standin::TStandin& standin = sandbox.Standin().Server();
 
   const int code = RunOrvane([&](UiDriver& aUi) {
-    auto* main = aUi.Find<ui::TfrmMain>("frmMain");
+    ui::TfrmMain* main = StartAsDemo(aUi);
     ASSERT_TRUE(main);
-    ASSERT_TRUE(aUi.WaitUntil([&] { return main->windowHandle()->isExposed(); }));
-    ASSERT_TRUE(aUi.WaitIdle());
-    LogInAsDemo(aUi);
-    ASSERT_TRUE(aUi.WaitIdle());
-
-    aUi.Click(main->BtnInquiry);
-    ui::TFreInquiryInfo* frame = nullptr;
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      frame = qobject_cast<ui::TFreInquiryInfo*>(main->Frame(ui::TfrmMain::tabInquiry));
-      return frame && frame->isVisible() && frame->Path();
-    }));
-    ASSERT_TRUE(aUi.WaitIdle());
+    auto* frame =
+        OpenTab<ui::TFreInquiryInfo>(aUi, main, main->BtnInquiry, ui::TfrmMain::tabInquiry);
+    ASSERT_TRUE(frame && frame->Path());
     InquiryTabScript tab(aUi, frame);
 
     // "收取" while the list is on its way: the panel names the task, the
