@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/mail/MailRoot.h"
-#include "tests/support/standin/StandinServer.h"
-#include "tests/support/ui/QtAppFixture.h"
-#include "tools/standin/RequestRecord.h"
+#include "tests/support/ui/TabFixture.h"
 #include "ui/assistant/FrameMyClould.h"
 
 class QAbstractButton;
@@ -21,7 +18,7 @@ namespace orvane::test {
 // managers (business layer and mail engine) against an in-process stand-in
 // seeded with tests/data/standin/assistant-tab.json, with recording boxes
 // and links, and the events the main window sets counted.
-class AssistantTest : public QtAppTest {
+class AssistantTest : public TabTest {
  protected:
   // The seed's users: one with goods, stores, messages and contacts, one
   // with nothing.
@@ -40,14 +37,6 @@ class AssistantTest : public QtAppTest {
                          const std::string& aPassword = kPassword);
   // A fresh frame: reads Orvane.cfg again.
   void Remake();
-  // No box open, no progress queue working or posting.
-  bool WaitIdle();
-  void ClickAndWait(QAbstractButton* aButton);
-  std::vector<std::string> Boxes() const;
-  std::string LastBox() const;
-  std::vector<standin::TRecordedRequest> Sent(const char* aRoute) const;
-  std::string LastField(const char* aRoute, const std::string& aName) const;
-  vostra::IResPath AccountPath() const;
   // The object names of the panels the tab added to aBox, in order.
   static std::vector<std::string> MarkedPanels(const QScrollArea* aBox);
   // The text of a named label of aPanel; "<none>" when it has none.
@@ -55,9 +44,6 @@ class AssistantTest : public QtAppTest {
   // Writes the program's Orvane.cfg [Links] section.
   void WriteLinks(const std::string& aLinks);
 
-  std::unique_ptr<StandinServer> FStandin;
-  std::unique_ptr<MailRoot> FRoot;
-  std::unique_ptr<QWidget> FWindow;
   ui::TFreMyClould* FFrame = nullptr;
   std::shared_ptr<RecordingOpener> FOpener;
   // What the three events asked for.

@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "tests/support/TestEnv.h"
-#include "tests/support/mail/MailRoot.h"
-#include "tests/support/standin/StandinServer.h"
-#include "tests/support/ui/QtAppFixture.h"
-#include "tools/standin/RequestRecord.h"
+#include "tests/support/ui/TabFixture.h"
 #include "ui/kit/FileChooser.h"
 #include "ui/setting/FrameSetting.h"
 
@@ -33,7 +30,7 @@ class RecordingChooser : public ui::IFileChooser {
 // The settings frame as the main window hosts it, over the program's managers
 // (business layer and mail engine) against an in-process stand-in seeded with
 // tests/data/standin/settings-tab.json, with recording boxes and chooser.
-class SettingTest : public QtAppTest {
+class SettingTest : public TabTest {
  protected:
   // The seed's users.
   static constexpr const char* kUserId = "20001";
@@ -53,29 +50,13 @@ class SettingTest : public QtAppTest {
                         const std::string& aPassword = kPassword);
   // Runs Init again (the tab chosen again) for the user of account "1".
   void Reinit();
-  // Saves account "1" for that user with the token of aPassword.
-  void Login(const std::string& aUserId, const std::string& aPassword);
-  // No box open, no progress queue working or posting.
-  bool WaitIdle();
-  // The texts of the boxes shown so far.
-  std::vector<std::string> Boxes() const;
-  std::string LastBox() const;
-  std::vector<standin::TRecordedRequest> Sent(const char* aRoute) const;
-  // The value of a field of the last request of that route.
-  std::string LastField(const char* aRoute, const std::string& aName) const;
   // The user of the stand-in as it holds it now.
   const standin::TUser& StoredUser(const std::string& aUserId);
-  vostra::IResPath AccountPath() const;
   // A picture file of its own, written into the test's folder.
   std::filesystem::path WritePicture(const std::string& aName, Qt::GlobalColor aColor);
   // The combo box's item texts.
   static QStringList Items(const class QComboBox* aCombo);
-  // Clicks aButton as a user does and waits until its work is done.
-  void ClickAndWait(class QAbstractButton* aButton);
 
-  std::unique_ptr<StandinServer> FStandin;
-  std::unique_ptr<MailRoot> FRoot;
-  std::unique_ptr<QWidget> FWindow;
   ui::TFreSetting* FFrame = nullptr;
   std::shared_ptr<RecordingChooser> FChooser;
   TempDir FFiles;
