@@ -403,6 +403,7 @@ inline constexpr const char* kTextWriteMailSend = "发送";
 inline constexpr const char* kTextWriteMailNoTranslation = "直接发送/不翻译";
 inline constexpr const char* kTextWriteMailTooManyWindows = "已打开5个写邮件窗口，是否继续！";
 inline constexpr const char* kTextWriteMailOneRecipient = "询盘收件人不支持多个！";
+inline constexpr const char* kTextWriteMailStoring = "正在保存邮件...";
 inline constexpr const char* kTextWriteMailDefaultFont = "Default";
 inline constexpr const char* kTextWriteMailPreferredFont = "宋体";
 // The size box's entries, for the HTML sizes 5 down to 1.

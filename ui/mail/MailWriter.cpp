@@ -23,12 +23,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
 #include "framework/core/Types.h"
 #include "framework/log/Log.h"
+#include "framework/rc/AutoReleasePool.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/mime/EmailAddress.h"
 #include "inquiry/util/MailUtils.h"
@@ -39,6 +42,7 @@
 #include "ui/core/TargetLanguage.h"
 #include "ui/core/Timings.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiSettings.h"
 #include "ui/kit/UiUtils.h"
@@ -671,7 +675,7 @@ void TFrmMailWriter::SendMailClick() {
     if (FClosing) return;
     // The window stays whatever the chain meets on its way.
     try {
-      Ctrl_SendMail(aHtml);
+      if (Ctrl_SendMail(aHtml)) return;
     } catch (const std::exception& e) {
       SendChainEnded();
       TUiUtils::AlertErrorMsgDlg(e.what());
@@ -686,35 +690,35 @@ void TFrmMailWriter::SendChainEnded() {
   if (!FClosing) SendMail->setEnabled(true);
 }
 
-void TFrmMailWriter::Ctrl_SendMail(const QString& aHtml) {
+bool TFrmMailWriter::Ctrl_SendMail(const QString& aHtml) {
   Ctrl_BuildMail(aHtml);
   const auto& header = MailComplex()->MessageHeader();
   if (header.To.empty() && header.Cc.empty() && header.Bcc.empty()) {
     TUiUtils::AlertWarnMsgDlg(LanguageText(kLangWriteMailNoRecipient));
     FEdit->setFocus();
-    return;
+    return false;
   }
   if (header.To.size() > 1) {
     TUiUtils::AlertWarnMsgDlg(kTextWriteMailOneRecipient);
-    return;
+    return false;
   }
   for (const auto* list : {&header.To, &header.Cc, &header.Bcc}) {
     for (const auto& address : *list) {
       if (!inquiry::IsValidEmail(address.Address)) {
         TUiUtils::AlertErrorMsgDlg(address.Address + " " +
                                    LanguageText(kLangWriteMailInvalidAddress));
-        return;
+        return false;
       }
     }
   }
-  if (!Ctrl_CheckMailSize()) return;
+  if (!Ctrl_CheckMailSize()) return false;
   if (vostra::Trim(edtSubject->text().toStdString()).empty() &&
       TUiUtils::AlertConfirmationMsgDlg(LanguageText(kLangWriteMailNoSubject), mbtYesNO) != mrYes) {
     edtSubject->setFocus();
-    return;
+    return false;
   }
   Ctrl_SaveMail(aHtml);
-  Ctrl_PostSend();
+  return true;
 }
 
 void TFrmMailWriter::Ctrl_BuildMail(const QString& aHtml) {
@@ -737,14 +741,41 @@ void TFrmMailWriter::Ctrl_BuildMail(const QString& aHtml) {
 }
 
 void TFrmMailWriter::Ctrl_SaveMail(const QString& aHtml) {
-  const TBusyCursor busy;
-  Ctrl_BuildMail(aHtml);
-  Ctrl_StoreMail();
-}
-
-void TFrmMailWriter::Ctrl_PostSend() {
-  Ctrl_QueueMail();
-  close();
+  {
+    const TBusyCursor busy;
+    Ctrl_BuildMail(aHtml);
+  }
+  struct TOutcome {
+    bool Stored = false;
+    std::string Error;
+  };
+  auto outcome = std::make_shared<TOutcome>();
+  // The overlay is a modal window over the editor: nothing closes or edits
+  // it while its mail is being stored.
+  TProgressUtils::ProgressHud(
+      THudTarget(this), kTextWriteMailStoring, false, nullptr, nullptr,
+      [store = Ctrl_StoreMail(), queue = Ctrl_QueueMail(), outcome](
+          const vostra::Ref<IProgressHud>&, const vostra::Ref<IUiQueue>&) {
+        try {
+          vostra::TRetainCountObjectAutoReleasePool::DoProc([&] {
+            store();
+            queue();
+          });
+          outcome->Stored = true;
+        } catch (const std::exception& e) {
+          outcome->Error = e.what();
+        }
+      },
+      [this, outcome](const vostra::Ref<IProgressHud>& aHud, bool) {
+        // The overlay goes before a box can tell how the store ended.
+        aHud->Hide();
+        SendChainEnded();
+        if (!outcome->Stored) {
+          TUiUtils::AlertErrorMsgDlg(outcome->Error);
+          return;
+        }
+        close();
+      });
 }
 
 void TFrmMailWriter::closeEvent(QCloseEvent* aEvent) {

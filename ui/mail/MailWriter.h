@@ -156,10 +156,11 @@ class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   virtual void Ctrl_UpdateRecord() = 0;
   // A check before the subject question; false stops the send.
   virtual bool Ctrl_CheckMailSize() { return true; }
-  // Stores the record and its mail.
-  virtual void Ctrl_StoreMail() = 0;
-  // Hands the stored mail to the mail thread.
-  virtual void Ctrl_QueueMail() = 0;
+  // The work that stores the record and its mail, and the work that hands
+  // the stored mail to the mail thread. Both run on a worker: they hold what
+  // they need and touch no control.
+  virtual std::function<void()> Ctrl_StoreMail() const = 0;
+  virtual std::function<void()> Ctrl_QueueMail() const = 0;
 
   // The window comes to the front (restored, shown, raised).
   void BringForward();
@@ -212,11 +213,12 @@ class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   void FocusBody();
 
   // The chain of "发送": the markers go in, the document comes back, then
-  // the checks, storing and queueing; false when it stopped.
-  void Ctrl_SendMail(const QString& aHtml);
+  // the checks, and storing and queueing on a worker under a waiting
+  // overlay; the window closes once both are done. Ctrl_SendMail is true
+  // when the chain went on to the worker, false when it stopped.
+  bool Ctrl_SendMail(const QString& aHtml);
   void Ctrl_BuildMail(const QString& aHtml);
   void Ctrl_SaveMail(const QString& aHtml);
-  void Ctrl_PostSend();
   void SendChainEnded();
 
   void closeEvent(QCloseEvent* aEvent) override;

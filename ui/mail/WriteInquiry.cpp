@@ -190,14 +190,15 @@ void TFrmWriteInquiry::Ctrl_UpdateRecord() {
   inquiry::TInquiryManager::UpdateMailByMailComplex(FInquiry.get(), FInquiryComplex.get());
 }
 
-void TFrmWriteInquiry::Ctrl_StoreMail() {
-  inquiry::InquiryManager()->SaveMailComplex(FResPath->Append(FInquiry->ResId()).get(),
-                                             FInquiryComplex.get());
-  inquiry::InquiryManager()->SaveInquiry(FResPath.get(), FInquiry.get());
+std::function<void()> TFrmWriteInquiry::Ctrl_StoreMail() const {
+  return [path = FResPath, record = FInquiry, complex = FInquiryComplex] {
+    inquiry::InquiryManager()->SaveMailComplex(path->Append(record->ResId()).get(), complex.get());
+    inquiry::InquiryManager()->SaveInquiry(path.get(), record.get());
+  };
 }
 
-void TFrmWriteInquiry::Ctrl_QueueMail() {
-  inquiry::ServerDriver()->PrioritySendInquiry(FInquiryResPath.get());
+std::function<void()> TFrmWriteInquiry::Ctrl_QueueMail() const {
+  return [path = FInquiryResPath] { inquiry::ServerDriver()->PrioritySendInquiry(path.get()); };
 }
 
 }  // namespace ui

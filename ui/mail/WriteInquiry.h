@@ -45,8 +45,8 @@ class TFrmWriteInquiry : public TFrmMailWriter {
  protected:
   int RecordTargetLanguage() const override { return FInquiry->TargetLanguage(); }
   void Ctrl_UpdateRecord() override;
-  void Ctrl_StoreMail() override;
-  void Ctrl_QueueMail() override;
+  std::function<void()> Ctrl_StoreMail() const override;
+  std::function<void()> Ctrl_QueueMail() const override;
 
  private:
   explicit TFrmWriteInquiry(QWidget* aOwner);

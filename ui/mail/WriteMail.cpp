@@ -181,14 +181,16 @@ void TFrmWriteMail::Ctrl_UpdateRecord() {
   inquiry::TInquiryMailManager::UpdateMailByMailComplex(FMail.get(), FMailComplex.get());
 }
 
-void TFrmWriteMail::Ctrl_StoreMail() {
-  inquiry::InquiryMailManager()->SaveMailComplex(FResPath->Append(FMail->ResId()).get(),
-                                                 FMailComplex.get());
-  inquiry::InquiryMailManager()->SaveCloudMail(FResPath.get(), FMail.get());
+std::function<void()> TFrmWriteMail::Ctrl_StoreMail() const {
+  return [path = FResPath, mail = FMail, complex = FMailComplex] {
+    inquiry::InquiryMailManager()->SaveMailComplex(path->Append(mail->ResId()).get(),
+                                                   complex.get());
+    inquiry::InquiryMailManager()->SaveCloudMail(path.get(), mail.get());
+  };
 }
 
-void TFrmWriteMail::Ctrl_QueueMail() {
-  inquiry::ServerDriver()->PrioritySendMail(FMailResPath.get());
+std::function<void()> TFrmWriteMail::Ctrl_QueueMail() const {
+  return [path = FMailResPath] { inquiry::ServerDriver()->PrioritySendMail(path.get()); };
 }
 
 }  // namespace ui

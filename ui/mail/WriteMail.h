@@ -35,8 +35,8 @@ class TFrmWriteMail : public TFrmMailWriter {
   int RecordTargetLanguage() const override { return FMail->TargetLanguage(); }
   void Ctrl_UpdateRecord() override;
   bool Ctrl_CheckMailSize() override;
-  void Ctrl_StoreMail() override;
-  void Ctrl_QueueMail() override;
+  std::function<void()> Ctrl_StoreMail() const override;
+  std::function<void()> Ctrl_QueueMail() const override;
 
  private:
   explicit TFrmWriteMail(QWidget* aOwner);

@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,10 +28,10 @@
 #include "inquiry/inquiry/InquiryMailManager.h"
 #include "inquiry/res/ResId.h"
 #include "tests/ui/mail/BindEmailFixture.h"
+#include "tests/ui/mail/HeldPoster.h"
 #include "tools/standin/Faults.h"
 #include "ui/UiTexts.h"
 #include "ui/core/Progress.h"
-#include "ui/kit/QtMainThreadPoster.h"
 
 namespace orvane::test {
 namespace {
@@ -345,34 +344,6 @@ TEST_F(BindEmailTest, DoEditSavesThroughTheModalWizardAndClosingAfterEditsChange
   QTest::qWait(0);
   EXPECT_FALSE(shown);
 }
-
-// Hands the main thread's posts on only once released.
-class THeldPoster : public ui::IMainThreadPoster {
- public:
-  void Post(std::function<void()> aProc) override {
-    std::lock_guard lock(FLock);
-    if (FReleased)
-      FPoster.Post(std::move(aProc));
-    else
-      FHeld.push_back(std::move(aProc));
-  }
-  std::size_t Held() {
-    std::lock_guard lock(FLock);
-    return FHeld.size();
-  }
-  void Release() {
-    std::lock_guard lock(FLock);
-    FReleased = true;
-    for (auto& proc : FHeld) FPoster.Post(std::move(proc));
-    FHeld.clear();
-  }
-
- private:
-  ui::TQtMainThreadPoster FPoster;
-  std::mutex FLock;
-  std::vector<std::function<void()>> FHeld;
-  bool FReleased = false;
-};
 
 TEST_F(BindEmailTest, DoEditReadsTheAccountOnAWorkerWhileItsCallerHandlesEvents) {
   auto poster = std::make_shared<THeldPoster>();

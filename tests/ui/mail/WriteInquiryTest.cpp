@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +33,12 @@
 #include "tests/support/mail/MailRoot.h"
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/QtAppFixture.h"
+#include "tests/ui/mail/HeldPoster.h"
 #include "ui/UiTexts.h"
+#include "ui/core/Progress.h"
 #include "ui/core/Timings.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/QtMainThreadPoster.h"
 #include "ui/mail/AddressEditScrollBox.h"
 #include "ui/mail/HtmlEditorSurface.h"
 #include "ui/mail/WriteMail.h"
@@ -160,8 +165,14 @@ class WriteInquiryTest : public QtAppTest {
     inquiry::AccountManager()->SaveAccount(account.get());
     ui::SetEditorSurfaceFactory(
         [](const QUrl&, QWidget* aParent) { return new TextSurface(aParent); });
+    ui::TProgressQueue::SetMainThreadPoster(std::make_shared<ui::TQtMainThreadPoster>());
   }
   void TearDown() override {
+    EXPECT_TRUE(QTest::qWaitFor([] {
+      return ui::TProgressQueue::LiveWorkers() == 0 &&
+             ui::TProgressQueue::PendingCompletions() == 0;
+    }));
+    ui::TProgressQueue::SetMainThreadPoster(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto open = ui::TFrmMailWriter::OpenWindows();
     for (auto* window : open) delete window;
@@ -340,6 +351,27 @@ TEST_F(WriteInquiryTest, APassingSendStoresTheInquiryAndTheServiceGetsItInTheCho
     EXPECT_EQ(FStandin.Server().Snapshot().SentMails.back().Field("target_language"),
               c.ServiceLanguage);
   }
+}
+
+TEST_F(WriteInquiryTest, SendStoresOnAWorkerAndClosesOnlyOnceTheStoreCameBack) {
+  auto poster = std::make_shared<THeldPoster>();
+  ui::TProgressQueue::SetMainThreadPoster(poster);
+  auto* window = OpenNew();
+  window->Ui_AppendMailItem(Address("pierre@acheteur.fr", "Pierre"));
+  window->edtSubject->setText("Quote");
+  const Ref<TRcResPath> path(const_cast<TRcResPath*>(window->InquiryResPath()));
+  QPointer<TFrmWriteInquiry> guard(window);
+  Send(window);
+  // The worker stored the inquiry while this thread went on handling
+  // events; the window waits for the completion, "发送" disabled.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return poster->Held() > 0; }));
+  EXPECT_TRUE(inquiry::InquiryManager()->GetInquiry(path.get()));
+  ASSERT_TRUE(guard);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->SendMail->isEnabled());
+  poster->Release();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); })) << "the window closes";
+  EXPECT_TRUE(WaitUntil([&] { return SentMails() == 1; }, 30s));
 }
 
 TEST_F(WriteInquiryTest, ClosingWithoutSendingStoresNothing) {

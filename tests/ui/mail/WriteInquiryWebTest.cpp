@@ -21,8 +21,10 @@
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/WebEngineApp.h"
 #include "tests/ui/mail/SurfaceWaits.h"
+#include "ui/core/Progress.h"
 #include "ui/core/SplitMarkers.h"
 #include "ui/core/Timings.h"
+#include "ui/kit/QtMainThreadPoster.h"
 #include "ui/mail/HtmlEditorSurface.h"
 #include "ui/mail/WriteInquiry.h"
 
@@ -50,8 +52,14 @@ class WriteInquiryWebTest : public WebEngineAppTest {
     account->SetEmail(StandinServer::DemoMailAddress);
     account->SetPop3Password(StandinServer::DemoMailPassword);
     inquiry::AccountManager()->SaveAccount(account.get());
+    ui::TProgressQueue::SetMainThreadPoster(std::make_shared<ui::TQtMainThreadPoster>());
   }
   void TearDown() override {
+    EXPECT_TRUE(WaitFor([] {
+      return ui::TProgressQueue::LiveWorkers() == 0 &&
+             ui::TProgressQueue::PendingCompletions() == 0;
+    }));
+    ui::TProgressQueue::SetMainThreadPoster(nullptr);
     const auto open = ui::TFrmMailWriter::OpenWindows();
     for (auto* window : open) delete window;
     WebEngineAppTest::TearDown();
