@@ -11,6 +11,7 @@
 #include "tests/support/standin/StandinServer.h"
 #include "tests/support/ui/UiDriver.h"
 #include "ui/FormMain.h"
+#include "ui/UiTexts.h"
 #include "ui/home/FrameHome.h"
 #include "ui/kit/FrameBase.h"
 
@@ -68,6 +69,12 @@ ui::TFreBase* OpenTab(UiDriver& aUi, ui::TfrmMain* aWindow, QAbstractButton* aBu
     return nullptr;
   }
   return frame;
+}
+
+void Quit(UiDriver& aUi, ui::TfrmMain* aWindow) {
+  ASSERT_TRUE(aUi.OpenModal([aWindow] { aWindow->close(); }));
+  EXPECT_EQ(aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes)).Text,
+            QString::fromUtf8(ui::kTextAskQuit));
 }
 
 }  // namespace orvane::test

@@ -29,6 +29,10 @@ ui::TfrmMain* StartAsDemo(UiDriver& aUi);
 // frame and the program is idle. The frame, or nil with a failure.
 ui::TFreBase* OpenTab(UiDriver& aUi, ui::TfrmMain* aWindow, QAbstractButton* aButton, int aTab);
 
+// Closes the main window and answers "是" to its question, which must be
+// whether to quit: where a journey ends.
+void Quit(UiDriver& aUi, ui::TfrmMain* aWindow);
+
 template <class T>
 T* OpenTab(UiDriver& aUi, ui::TfrmMain* aWindow, QAbstractButton* aButton, int aTab) {
   return qobject_cast<T*>(OpenTab(aUi, aWindow, aButton, aTab));

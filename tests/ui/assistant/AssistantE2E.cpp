@@ -104,8 +104,7 @@ TEST(AssistantE2E, GoodsStoresCustomsAndTheWayToTheGoodsTab) {
     ASSERT_TRUE(aUi.WaitUntil(
         [&] { return window->TabControl->currentIndex() == ui::TfrmMain::tabGoods; }));
 
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(Q(ui::kTextButtonYes));
+    Quit(aUi, window);
   });
   EXPECT_EQ(code, 0);
 }

@@ -190,8 +190,7 @@ TEST(CustomerE2E, AddsMovesAndDeletesACustomer) {
     EXPECT_FALSE(ContactNamed(standin.Snapshot(), kNewName));
     aUi.Screenshot(window, "after_delete");
 
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
+    Quit(aUi, window);
   });
 
   EXPECT_EQ(code, 0);

@@ -17,6 +17,7 @@
 #include "biz/typ/ResType.h"
 #include "biz/utils/ResPathUtils.h"
 #include "tests/support/biz/LoginAccount.h"
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -170,9 +171,7 @@ TEST(ResourceBrowserE2E, WalksFromTheRootToAProductOfTheLibrary) {
     aUi.OnMain([&] { browser.Form()->close(); });
     ASSERT_TRUE(aUi.WaitUntil([&] { return !aUi.Find("FormResourceList"); }));
     auto* window = aUi.Find<ui::TfrmMain>("frmMain");
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    EXPECT_EQ(aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes)).Text,
-              QString::fromUtf8(ui::kTextAskQuit));
+    Quit(aUi, window);
   });
   EXPECT_EQ(code, 0);
 }

@@ -204,8 +204,7 @@ TEST(GoodsTabE2E, PagesDeleteStoreGroupsAndANewGroup) {
     EXPECT_EQ(aUi.OnMain([&] { return frame->Platforms->count(); }), 2);
     aUi.Screenshot(window, "platforms");
 
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(Q(ui::kTextButtonYes));
+    Quit(aUi, window);
   });
   EXPECT_EQ(code, 0);
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/QtAppFixture.h"
 #include "tests/support/ui/RunOrvane.h"
@@ -122,8 +123,7 @@ TEST(HomeE2E, LoginCardSignOnLinkOtherTabLogoutAndClosing) {
     EXPECT_EQ(done.Text, QString::fromUtf8(ui::kTextRegisterDone));
     EXPECT_TRUE(aUi.WaitUntil([&] { return !aUi.Find("FrmRegister"); }));
 
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
+    Quit(aUi, window);
   });
 
   ui::SetUrlOpener(nullptr);

@@ -14,6 +14,7 @@
 
 #include "biz/BusinessManager.h"
 #include "biz/realplatform/RealPlatformManager.h"
+#include "tests/support/ui/DemoLogin.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -94,9 +95,7 @@ TEST(ProgressOverlayE2E, WorkRunsUnderTheOverlayAndTheShutDownCancelsHeldWork) {
           [&] { secondCompleted = true; });
     });
     ASSERT_TRUE(standin.WaitHeld(kNumbers, 1, 10s));
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    EXPECT_EQ(aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes)).Text,
-              QString::fromUtf8(ui::kTextAskQuit));
+    Quit(aUi, window);
   });
 
   EXPECT_EQ(code, 0);

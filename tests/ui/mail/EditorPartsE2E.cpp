@@ -245,9 +245,7 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
     EXPECT_EQ(RequestsFor(standin, "/remote/banner.png"), 0u);
 
     aUi.OnMain([&] { delete window; });
-    ASSERT_TRUE(aUi.OpenModal([main] { main->close(); }));
-    EXPECT_EQ(aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes)).Text,
-              QString::fromUtf8(ui::kTextAskQuit));
+    Quit(aUi, main);
   });
   EXPECT_EQ(code, 0);
 }

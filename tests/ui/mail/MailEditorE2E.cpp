@@ -148,9 +148,7 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
     EXPECT_EQ(Count(html, ui::kSplitMarkerText), 2u) << html;
     EXPECT_EQ(Count(html, ui::kSplitMarkerId), 2u);
 
-    ASSERT_TRUE(aUi.OpenModal([main] { main->close(); }));
-    EXPECT_EQ(aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes)).Text,
-              QString::fromUtf8(ui::kTextAskQuit));
+    Quit(aUi, main);
   });
   EXPECT_EQ(code, 0);
 }

@@ -147,9 +147,7 @@ TEST(ViewInquiryE2E, ABuyersMailAndANoticeAreReadAndTheMailDeleted) {
     EXPECT_TRUE(record->DeleteFlag());
     aUi.OnMain([&] { notice->close(); });
 
-    ASSERT_TRUE(aUi.OpenModal([main] { main->close(); }));
-    EXPECT_EQ(aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes)).Text,
-              QString::fromUtf8(ui::kTextAskQuit));
+    Quit(aUi, main);
   });
   EXPECT_EQ(code, 0);
 }

@@ -140,8 +140,7 @@ TEST(SettingE2E, ProfileWithPictureCompanyAndARefusedPassword) {
     EXPECT_TRUE(
         sandbox.Standin().Server().RequestsOf("quellinSeverAction!changePassword.action").empty());
 
-    ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-    aUi.AnswerBox(Q(ui::kTextButtonYes));
+    Quit(aUi, window);
   });
   EXPECT_EQ(code, 0);
 }

@@ -55,8 +55,7 @@ class StoreMonitorE2E : public ::testing::Test {
                                                    ui::TfrmMain::tabStore);
       ASSERT_TRUE(stores);
       aSteps(aUi, window, stores);
-      ASSERT_TRUE(aUi.OpenModal([window] { window->close(); }));
-      aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));
+      Quit(aUi, window);
     });
     EXPECT_EQ(code, 0);
   }
