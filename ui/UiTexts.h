@@ -404,6 +404,7 @@ inline constexpr const char* kTextWriteMailNoTranslation = "直接发送/不翻�
 inline constexpr const char* kTextWriteMailTooManyWindows = "已打开5个写邮件窗口，是否继续！";
 inline constexpr const char* kTextWriteMailOneRecipient = "询盘收件人不支持多个！";
 inline constexpr const char* kTextWriteMailStoring = "正在保存邮件...";
+inline constexpr const char* kTextWriteMailLoading = "正在读取邮件...";
 inline constexpr const char* kTextWriteMailDefaultFont = "Default";
 inline constexpr const char* kTextWriteMailPreferredFont = "宋体";
 // The size box's entries, for the HTML sizes 5 down to 1.
@@ -628,7 +629,8 @@ inline constexpr const char* kTextBindEmailBadAddress = "请输入正确的邮�
 inline constexpr const char* kTextBindEmailBadPassword = "请输入正确的密码！";
 inline constexpr const char* kTextBindEmailSaving = "保存配置中...";
 inline constexpr const char* kTextBindEmailLoading = "读取配置中...";
-inline constexpr const char* kTextBindEmailNotRead = "mail account not read for the binding wizard";
+// A wait on a worker whose work the program's end dropped.
+inline constexpr const char* kTextWorkerWaitDropped = "操作已取消";
 inline constexpr const char* kTextBindEmailPop3Prefix = "pop.";
 inline constexpr const char* kTextBindEmailSmtpPrefix = "smtp.";
 inline constexpr const char* kTextBindEmailPop3SslPort = "995";

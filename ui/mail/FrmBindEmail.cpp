@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -39,6 +38,7 @@
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/WorkerWait.h"
 #include "ui/mail/FrmCheckEmail.h"
 
 namespace ui {
@@ -137,43 +137,22 @@ bool TfrmBindEmail::DoEdit(inquiry::TRcResPath* aResPath) {
   if (!aResPath || !inquiry::IsAccountPrefixedPath(aResPath)) return false;
   // A record of its own, read from the account's database: the mail thread
   // never sees half-typed settings, and closing without a save changes
-  // nothing. Saving makes it the engine's record. The read runs on a worker
-  // under a waiting overlay; the caller waits for the wizard as for any
-  // modal window, the events handled meanwhile.
-  struct TRead {
-    Ref<inquiry::TRcAccount> Copy;
-    bool Ended = false;
-    QEventLoop Loop;
-  };
-  auto read = std::make_shared<TRead>();
-  // Ends the wait also when the completion is let go without running (the
-  // program's end drops the queues' work).
-  auto ended = std::shared_ptr<void>(nullptr, [read](void*) {
-    read->Ended = true;
-    read->Loop.quit();
-  });
+  // nothing. Saving makes it the engine's record.
   Ref<inquiry::TRcResPath> path(aResPath);
-  TProgressUtils::ProgressHud(
-      THudTarget(QApplication::activeWindow()), kTextBindEmailLoading, false, nullptr, nullptr,
-      [path, read](const Ref<IProgressHud>&, const Ref<IUiQueue>&) {
-        try {
-          vostra::TRetainCountObjectAutoReleasePool::DoProc([&] {
-            Ref<inquiry::TRcAccount> cached = inquiry::AccountManager()->GetAccount(path.get());
-            if (cached)
-              read->Copy = inquiry::AccountManager()->CreateNewAccount(cached->ResId()->Id());
-          });
-        } catch (const std::exception& e) {
-          vostra::TLog::O(vostra::lolWorn, kTextBindEmailNotRead, e.what());
-        }
-      },
-      [read, ended = std::move(ended)](const Ref<IProgressHud>& aHud, bool) {
-        aHud->Hide();
-        read->Ended = true;
-        read->Loop.quit();
-      });
-  if (!read->Ended) read->Loop.exec();
-  if (!read->Copy) return false;
-  TfrmBindEmail wizard(read->Copy);
+  Ref<inquiry::TRcAccount> copy;
+  try {
+    copy = WaitOnWorker<Ref<inquiry::TRcAccount>>(
+        QApplication::activeWindow(), kTextBindEmailLoading, [path]() -> Ref<inquiry::TRcAccount> {
+          Ref<inquiry::TRcAccount> cached = inquiry::AccountManager()->GetAccount(path.get());
+          if (!cached) return nullptr;
+          return inquiry::AccountManager()->CreateNewAccount(cached->ResId()->Id());
+        });
+  } catch (const std::exception& e) {
+    vostra::TLog::O(vostra::lolWorn, "mail account not read for the binding wizard", e.what());
+    return false;
+  }
+  if (!copy) return false;
+  TfrmBindEmail wizard(copy);
   return wizard.exec() == QDialog::Accepted;
 }
 

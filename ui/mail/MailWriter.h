@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/Ref.h"
+#include "inquiry/account/Account.h"
 #include "inquiry/inquiry/MailContact.h"
 #include "inquiry/mail/MailComplex.h"
 #include "inquiry/mime/MyIdMessage.h"
@@ -47,6 +48,17 @@ void SetEditorSurfaceFactory(TEditorSurfaceFactory aFactory);
 //
 // A window is modeless and frees itself when it closes; the class
 // operations of the subclasses open them. Main thread only.
+// What an editor shows from the stores: the mail it answers or edits (its
+// record and content; nil when it has none), the sender's account and the
+// mail contacts offered as recipients. Read on a worker (ReadForEditor).
+template <class TRecord>
+struct TEditorRead {
+  vostra::Ref<TRecord> Record;
+  vostra::Ref<inquiry::TRcMailComplex> Complex;
+  vostra::Ref<inquiry::TRcAccount> Account;
+  vostra::Ref<inquiry::TRcMailContactList> Contacts;
+};
+
 class TFrmMailWriter : public TFrmPopupBase, public IMailItemReceiver {
   Q_OBJECT
 

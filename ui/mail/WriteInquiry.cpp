@@ -15,6 +15,7 @@
 #include "ui/UiTexts.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/WorkerWait.h"
 
 namespace ui {
 
@@ -80,7 +81,8 @@ void TFrmWriteInquiry::Inner_DoNew(TRcResPath* aDefaultAccountResPath, TRcResPat
   inquiry::CheckAccountPrefixedPath(aDefaultAccountResPath);
   FInquiryResPath = nullptr;
   FResPath = inquiry::AccountPathOf(aDefaultAccountResPath);
-  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  const TRead read = Ctrl_Read(nullptr, FResPath, FResPath);
+  auto account = read.Account;
   if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
   FInquiry = inquiry::TInquiryManager::CreateInquiry();
   FInquiry->SetSeenFlag(true);
@@ -95,7 +97,7 @@ void TFrmWriteInquiry::Inner_DoNew(TRcResPath* aDefaultAccountResPath, TRcResPat
       QString::fromStdString(inquiry::LanguageManager()->LanguageId(kLangWriteMailCaption)));
   FInquiryResPath = FResPath->Append(FInquiry->ResId());
   Ui_InitToolbar();
-  Ui_LoadContacts(FResPath.get());
+  Ui_AddContacts(read.Contacts.get());
   show();
   StartInitTimer();
 }
@@ -105,10 +107,12 @@ bool TFrmWriteInquiry::Inner_Answer(TRcResPath* aResPath, const char* aSubjectPr
   FResPath = FDefaultAccountResPath = inquiry::AccountPathOf(aResPath);
   FOriginalInquiryResPath = vostra::Ref<TRcResPath>(aResPath);
   FInquiryResPath = nullptr;
-  auto answered = inquiry::InquiryManager()->GetInquiry(aResPath);
+  const TRead read =
+      Ctrl_Read(FOriginalInquiryResPath, FDefaultAccountResPath, FOriginalInquiryResPath);
+  auto answered = read.Record;
   if (!answered) return false;
-  auto answeredMail = inquiry::InquiryManager()->LoadMailComplex(aResPath);
-  auto account = inquiry::AccountManager()->GetAccount(FDefaultAccountResPath.get());
+  auto answeredMail = read.Complex;
+  auto account = read.Account;
   if (!account) throw vostra::Exception(inquiry::AccountPathError(FDefaultAccountResPath.get()));
 
   FInquiry = inquiry::TInquiryManager::CreateInquiry();
@@ -128,7 +132,7 @@ bool TFrmWriteInquiry::Inner_Answer(TRcResPath* aResPath, const char* aSubjectPr
   SetReplyCaption(header.Subject);
   FInquiryResPath = FResPath->Append(FInquiry->ResId());
   Ui_InitToolbar();
-  Ui_LoadContacts(aResPath);
+  Ui_AddContacts(read.Contacts.get());
   // A reply is translated into the buyer's language unless the user picks another.
   if (aAnswerInItsLanguage) FInquiry->SetTargetLanguage(answered->SourceLanguage());
   return true;
@@ -157,27 +161,40 @@ void TFrmWriteInquiry::Inner_DoRelay(TRcResPath* aResPath) {
 void TFrmWriteInquiry::Inner_DoEdit(TRcResPath* aInquiryResPath) {
   FResPath = inquiry::AccountPathOf(aInquiryResPath);
   FInquiryResPath = vostra::Ref<TRcResPath>(aInquiryResPath);
-  FInquiry = inquiry::InquiryManager()->GetInquiry(aInquiryResPath);
-  FInquiryComplex = inquiry::InquiryManager()->LoadMailComplex(aInquiryResPath);
+  const TRead read = Ctrl_Read(FInquiryResPath, FResPath, FResPath);
+  FInquiry = read.Record;
+  FInquiryComplex = read.Complex;
   if (!FInquiry || !FInquiryComplex) {
     close();
     return;
   }
   FInquiry->SetSeenFlag(true);
-  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  auto account = read.Account;
   if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
   SetSenderHeader(FInquiryComplex->MessageHeader(), account->Name(), account->Email(), false);
   SetReplyCaption(FInquiryComplex->MessageHeader().Subject);
   Ui_InitToolbar();
-  Ui_LoadContacts(FResPath.get());
+  Ui_AddContacts(read.Contacts.get());
   show();
   WM_Init();
 }
 
-void TFrmWriteInquiry::Ui_LoadContacts(const TRcResPath* aRespath) {
-  auto contacts = vostra::MakeRef<inquiry::TRcMailContactList>();
-  inquiry::InquiryManager()->GetMailContactList(aRespath, contacts.get());
-  Ui_AddContacts(contacts.get());
+TFrmWriteInquiry::TRead TFrmWriteInquiry::Ctrl_Read(vostra::Ref<TRcResPath> aInquiryResPath,
+                                                    vostra::Ref<TRcResPath> aAccountResPath,
+                                                    vostra::Ref<TRcResPath> aContactsResPath) {
+  return WaitOnWorker<TRead>(QApplication::activeWindow(), kTextWriteMailLoading, [=] {
+    TRead read;
+    if (aInquiryResPath) {
+      read.Record = inquiry::InquiryManager()->GetInquiry(aInquiryResPath.get());
+      // The answered inquiry's content only with its record.
+      if (!read.Record) return read;
+      read.Complex = inquiry::InquiryManager()->LoadMailComplex(aInquiryResPath.get());
+    }
+    read.Account = inquiry::AccountManager()->GetAccount(aAccountResPath.get());
+    read.Contacts = vostra::MakeRef<inquiry::TRcMailContactList>();
+    inquiry::InquiryManager()->GetMailContactList(aContactsResPath.get(), read.Contacts.get());
+    return read;
+  });
 }
 
 void TFrmWriteInquiry::Ctrl_UpdateRecord() {

@@ -60,7 +60,13 @@ class TFrmWriteInquiry : public TFrmMailWriter {
   // answered inquiry; false when it is gone.
   bool Inner_Answer(inquiry::TRcResPath* aResPath, const char* aSubjectPrefix,
                     bool aAnswerInItsLanguage);
-  void Ui_LoadContacts(const inquiry::TRcResPath* aRespath);
+  using TRead = TEditorRead<inquiry::TRcInquiry>;
+  // Reads on a worker, the caller waiting: the inquiry of aInquiryResPath
+  // (none when nil; its content only when it exists), the account of
+  // aAccountResPath and the mail contacts of aContactsResPath.
+  static TRead Ctrl_Read(vostra::Ref<inquiry::TRcResPath> aInquiryResPath,
+                         vostra::Ref<inquiry::TRcResPath> aAccountResPath,
+                         vostra::Ref<inquiry::TRcResPath> aContactsResPath);
   std::string AccountEmail() const;
 
   vostra::Ref<inquiry::TRcResPath> FDefaultAccountResPath;

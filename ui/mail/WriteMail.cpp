@@ -1,5 +1,7 @@
 #include "ui/mail/WriteMail.h"
 
+#include <QApplication>
+
 #include "framework/core/Exception.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
@@ -9,6 +11,7 @@
 #include "ui/UiTexts.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/WorkerWait.h"
 
 namespace ui {
 
@@ -79,7 +82,8 @@ void TFrmWriteMail::DoEdit(TRcResPath* aMailResPath) {
 void TFrmWriteMail::Inner_DoNew(TRcResPath* aDefaultAccountResPath, TRcResPath* aTemplateResPath) {
   inquiry::CheckAccountPrefixedPath(aDefaultAccountResPath);
   FResPath = inquiry::AccountPathOf(aDefaultAccountResPath);
-  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  const TRead read = Ctrl_Read(nullptr, FResPath);
+  auto account = read.Account;
   if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
   FMail = inquiry::TInquiryMailManager::CreateCloudMail();
   FMail->SetSeenFlag(true);
@@ -92,7 +96,7 @@ void TFrmWriteMail::Inner_DoNew(TRcResPath* aDefaultAccountResPath, TRcResPath* 
       QString::fromStdString(inquiry::LanguageManager()->LanguageId(kLangWriteMailCaption)));
   FMailResPath = FResPath->Append(FMail->ResId());
   Ui_InitToolbar();
-  Ui_LoadContacts(FResPath.get());
+  Ui_AddContacts(read.Contacts.get());
   show();
   StartInitTimer();
 }
@@ -101,10 +105,11 @@ bool TFrmWriteMail::Inner_Answer(TRcResPath* aResPath, const char* aSubjectPrefi
                                  bool aToAll) {
   FResPath = inquiry::AccountPathOf(aResPath);
   FOriginalMailResPath = vostra::Ref<TRcResPath>(aResPath);
-  auto answered = inquiry::InquiryMailManager()->GetCloudMail(aResPath);
+  const TRead read = Ctrl_Read(FOriginalMailResPath, FResPath);
+  auto answered = read.Record;
   if (!answered) return false;
-  auto answeredMail = inquiry::InquiryMailManager()->LoadMailComplex(aResPath);
-  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  auto answeredMail = read.Complex;
+  auto account = read.Account;
   if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
 
   FMail = inquiry::TInquiryMailManager::CreateCloudMail();
@@ -126,34 +131,46 @@ bool TFrmWriteMail::Inner_Answer(TRcResPath* aResPath, const char* aSubjectPrefi
   SetReplyCaption(header.Subject);
   FMailResPath = FResPath->Append(FMail->ResId());
   Ui_InitToolbar();
-  Ui_LoadContacts(FResPath.get());
+  Ui_AddContacts(read.Contacts.get());
   return true;
 }
 
 void TFrmWriteMail::Inner_DoEdit(TRcResPath* aMailResPath) {
   FResPath = inquiry::AccountPathOf(aMailResPath);
   FMailResPath = vostra::Ref<TRcResPath>(aMailResPath);
-  FMail = inquiry::InquiryMailManager()->GetCloudMail(aMailResPath);
-  FMailComplex = inquiry::InquiryMailManager()->LoadMailComplex(aMailResPath);
+  const TRead read = Ctrl_Read(FMailResPath, FResPath);
+  FMail = read.Record;
+  FMailComplex = read.Complex;
   if (!FMail || !FMailComplex) {
     close();
     return;
   }
   FMail->SetSeenFlag(true);
-  auto account = inquiry::AccountManager()->GetAccount(FResPath.get());
+  auto account = read.Account;
   if (!account) throw vostra::Exception(inquiry::AccountPathError(FResPath.get()));
   SetSenderHeader(FMailComplex->MessageHeader(), account->Name(), account->Email(), false);
   SetReplyCaption(FMailComplex->MessageHeader().Subject);
   Ui_InitToolbar();
-  Ui_LoadContacts(FResPath.get());
+  Ui_AddContacts(read.Contacts.get());
   show();
   WM_Init();
 }
 
-void TFrmWriteMail::Ui_LoadContacts(const TRcResPath* aRespath) {
-  auto contacts = vostra::MakeRef<inquiry::TRcMailContactList>();
-  inquiry::InquiryMailManager()->GetMailContactList(aRespath, contacts.get());
-  Ui_AddContacts(contacts.get());
+TFrmWriteMail::TRead TFrmWriteMail::Ctrl_Read(vostra::Ref<TRcResPath> aMailResPath,
+                                              vostra::Ref<TRcResPath> aAccountResPath) {
+  return WaitOnWorker<TRead>(QApplication::activeWindow(), kTextWriteMailLoading, [=] {
+    TRead read;
+    if (aMailResPath) {
+      read.Record = inquiry::InquiryMailManager()->GetCloudMail(aMailResPath.get());
+      // The mail's content only with its record.
+      if (!read.Record) return read;
+      read.Complex = inquiry::InquiryMailManager()->LoadMailComplex(aMailResPath.get());
+    }
+    read.Account = inquiry::AccountManager()->GetAccount(aAccountResPath.get());
+    read.Contacts = vostra::MakeRef<inquiry::TRcMailContactList>();
+    inquiry::InquiryMailManager()->GetMailContactList(aAccountResPath.get(), read.Contacts.get());
+    return read;
+  });
 }
 
 std::int64_t TFrmWriteMail::MailSize() const {

@@ -46,7 +46,12 @@ class TFrmWriteMail : public TFrmMailWriter {
   bool Inner_Answer(inquiry::TRcResPath* aResPath, const char* aSubjectPrefix, bool aReply,
                     bool aToAll);
   void Inner_DoEdit(inquiry::TRcResPath* aMailResPath);
-  void Ui_LoadContacts(const inquiry::TRcResPath* aRespath);
+  using TRead = TEditorRead<inquiry::TRcCloudMail>;
+  // Reads on a worker, the caller waiting: the cloud mail of aMailResPath
+  // (none when nil; its content only when it exists), the account of
+  // aAccountResPath and its mail contacts.
+  static TRead Ctrl_Read(vostra::Ref<inquiry::TRcResPath> aMailResPath,
+                         vostra::Ref<inquiry::TRcResPath> aAccountResPath);
   // The mail's size as the service counts it: body, inline files, attachments.
   std::int64_t MailSize() const;
 

@@ -28,7 +28,9 @@
 #include "tests/support/ui/WebEngineApp.h"
 #include "tests/ui/mail/ViewWaits.h"
 #include "ui/OrvaneApplication.h"
+#include "ui/core/Progress.h"
 #include "ui/core/Timings.h"
+#include "ui/kit/QtMainThreadPoster.h"
 #include "ui/mail/MailWriter.h"
 #include "ui/mail/ViewInquiry.h"
 #include "ui/mail/WriteInquiry.h"
@@ -61,8 +63,14 @@ class ViewInquiryTest : public WebEngineAppTest {
     account->SetName("王晓明");
     account->SetEmail(StandinServer::DemoMailAddress);
     inquiry::AccountManager()->SaveAccount(account.get());
+    ui::TProgressQueue::SetMainThreadPoster(std::make_shared<ui::TQtMainThreadPoster>());
   }
   void TearDown() override {
+    EXPECT_TRUE(WaitFor([] {
+      return ui::TProgressQueue::LiveWorkers() == 0 &&
+             ui::TProgressQueue::PendingCompletions() == 0;
+    }));
+    ui::TProgressQueue::SetMainThreadPoster(nullptr);
     const auto viewers = TFrmViewInquiry::OpenViewers();
     for (auto* viewer : viewers) delete viewer;
     const auto writers = ui::TFrmMailWriter::OpenWindows();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -354,9 +355,9 @@ TEST_F(WriteInquiryTest, APassingSendStoresTheInquiryAndTheServiceGetsItInTheCho
 }
 
 TEST_F(WriteInquiryTest, SendStoresOnAWorkerAndClosesOnlyOnceTheStoreCameBack) {
+  auto* window = OpenNew();
   auto poster = std::make_shared<THeldPoster>();
   ui::TProgressQueue::SetMainThreadPoster(poster);
-  auto* window = OpenNew();
   window->Ui_AppendMailItem(Address("pierre@acheteur.fr", "Pierre"));
   window->edtSubject->setText("Quote");
   const Ref<TRcResPath> path(const_cast<TRcResPath*>(window->InquiryResPath()));
@@ -372,6 +373,29 @@ TEST_F(WriteInquiryTest, SendStoresOnAWorkerAndClosesOnlyOnceTheStoreCameBack) {
   poster->Release();
   EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); })) << "the window closes";
   EXPECT_TRUE(WaitUntil([&] { return SentMails() == 1; }, 30s));
+}
+
+TEST_F(WriteInquiryTest, AReplyReadsItsInquiryOnAWorkerBeforeItsWindowShows) {
+  const auto path = StoreReceived("Demande de prix");
+  auto poster = std::make_shared<THeldPoster>();
+  ui::TProgressQueue::SetMainThreadPoster(poster);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    // DoReply waits for the read with the events handled: this timer runs
+    // while the read's completion is held.
+    const bool read = QTest::qWaitFor([&] { return poster->Held() > 0; });
+    const bool hidden = Windows().size() == 1 && !Windows()[0]->isVisible();
+    poster->Release();
+    EXPECT_TRUE(read);
+    EXPECT_TRUE(hidden) << "the window showed before its inquiry was read";
+    seen = true;
+  });
+  TFrmWriteInquiry::DoReply(path.get(), false);
+  EXPECT_TRUE(seen);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_TRUE(Windows()[0]->isVisible());
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return Windows()[0]->edtSubject->text() == "Re: Demande de prix"; }));
 }
 
 TEST_F(WriteInquiryTest, ClosingWithoutSendingStoresNothing) {
