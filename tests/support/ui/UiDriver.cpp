@@ -106,10 +106,23 @@ void UiDriver::DoubleClick(QWidget* aWidget, QPoint aPos) {
 }
 
 void UiDriver::Type(QWidget* aWidget, const QString& aText) {
-  OnMain([&] {
+  // The keys reach the widget at once, but its focus-in only comes once the
+  // window server made its window active: a widget that starts afresh on
+  // focus-in (an edit that clears itself, a page that places its caret)
+  // would lose what was typed before. So the keys wait for the focus. A
+  // widget that cannot take it (hidden, disabled) gets the keys as they are.
+  const bool focusable = OnMain([&] {
+    if (!aWidget->isVisible() || !aWidget->isEnabled() ||
+        aWidget->window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+      return false;
+    if (!aWidget->isActiveWindow()) aWidget->activateWindow();
     aWidget->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(aWidget, aText);
+    return true;
   });
+  if (focusable && !WaitUntil([&] { return aWidget->hasFocus(); }))
+    ADD_FAILURE() << "\"" << OnMain([&] { return aWidget->objectName(); }).toStdString()
+                  << "\" did not get the focus to type into";
+  OnMain([&] { QTest::keyClicks(aWidget, aText); });
 }
 
 void UiDriver::Key(QWidget* aWidget, Qt::Key aKey, Qt::KeyboardModifiers aModifiers) {

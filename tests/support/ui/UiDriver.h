@@ -76,7 +76,8 @@ class UiDriver {
   // default is its middle.
   void Click(QWidget* aWidget, QPoint aPos = {});
   void DoubleClick(QWidget* aWidget, QPoint aPos = {});
-  // Gives the widget the focus and types the text into it.
+  // Gives the widget the focus (activating its window), waits until it has
+  // it, and types the text into it.
   void Type(QWidget* aWidget, const QString& aText);
   void Key(QWidget* aWidget, Qt::Key aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier);
 
