@@ -178,9 +178,10 @@ TEST_F(InquiryTab, ARefusedSendIsOfferedAgainUntilSentOrDeleted) {
       EXPECT_TRUE(questions[n].starts_with(start + "500") && questions[n].ends_with(end))
           << questions[n];
     }
-    if (c.Sent)
+    if (c.Sent) {
       ASSERT_TRUE(QTest::qWaitFor(
           [&] { return standin.Snapshot().SentMails.size() == sentBefore + 1; }, 20000));
+    }
     EXPECT_TRUE(WaitIdle());
     EXPECT_EQ(standin.Snapshot().SentMails.size(), sentBefore + (c.Sent ? 1 : 0));
     EXPECT_EQ(Deleted(reply.get()), c.Deleted);
