@@ -366,7 +366,8 @@ TEST(JsonParse, BuildsWhatTheLibraryParses) {
         }
         return std::string("nothing raised");
       };
-      EXPECT_EQ(raised([&] { ParseJson(text); }), raised([&] { (void)TJSONValue::parse(text); }));
+      EXPECT_EQ(raised([&] { ParseJson(text); }),
+                raised([&] { [[maybe_unused]] const auto parsed = TJSONValue::parse(text); }));
       continue;
     }
     EXPECT_EQ(built, expected);

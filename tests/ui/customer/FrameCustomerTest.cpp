@@ -300,9 +300,12 @@ TEST_F(FrameCustomerTest, SaveChecksNameEmailAndIndustryInOrder) {
     Click(FFrame->BtnConfirm);
     EXPECT_EQ(LastBox(), c.Text);
     EXPECT_EQ(FPresenter->Requests.back().Type, ui::mtError);
-    if (c.Focused) EXPECT_EQ(QApplication::focusWidget(), c.Focused) << c.Text;
-    if (c.Focused == FFrame->EdtEmail && !c.Email.trimmed().isEmpty())
+    if (c.Focused) {
+      EXPECT_EQ(QApplication::focusWidget(), c.Focused) << c.Text;
+    }
+    if (c.Focused == FFrame->EdtEmail && !c.Email.trimmed().isEmpty()) {
       EXPECT_EQ(FFrame->EdtEmail->selectedText(), c.Email);
+    }
     EXPECT_TRUE(FFrame->ConfirmBar->isVisibleTo(FFrame));
     Click(FFrame->BtnCancel);
   }

@@ -452,7 +452,9 @@ TEST_F(RowsTest, StoreRowsHideTheLibraryAndTheDistributionStoreOnlyWhenAsked) {
     EXPECT_EQ(FListBox->item(library)->isHidden(), hide);
     EXPECT_EQ(FListBox->item(distribution)->isHidden(), hide);
     EXPECT_FALSE(FListBox->item(store)->isHidden());
-    if (!hide) EXPECT_FALSE(Text(library, "text").isEmpty()) << "the library shows its name";
+    if (!hide) {
+      EXPECT_FALSE(Text(library, "text").isEmpty()) << "the library shows its name";
+    }
     // Kind 1 has a white picture: the picture shows, the name does not.
     EXPECT_FALSE(Element(store, "ItemImage")->pixmap().isNull());
     EXPECT_EQ(Element(store, "ItemImage")->width(), ui::TPlatformDelegate::kImageWidth);

@@ -132,7 +132,9 @@ TEST_F(MessageDlgTest, ButtonTextsAndFocusFollowTheSetAndTheDefault) {
         c.Buttons,
         [&c](TFrmMsgDlg& b) {
           EXPECT_EQ(b.BtnOk->isVisible(), c.Ok != nullptr);
-          if (c.Ok) EXPECT_EQ(b.BtnOk->text(), QString::fromUtf8(c.Ok));
+          if (c.Ok) {
+            EXPECT_EQ(b.BtnOk->text(), QString::fromUtf8(c.Ok));
+          }
           EXPECT_EQ(b.BtnCancel->text(), QString::fromUtf8(c.Cancel));
           EXPECT_EQ(b.focusWidget(), c.CancelFocused ? b.BtnCancel : b.BtnOk);
           EXPECT_FALSE(b.btnMin->isVisible());
