@@ -7,6 +7,11 @@
 # accepts connections (-displayfd): parallel runs never race for a display
 # number, and nothing waits for a ready signal that may arrive before the
 # wait for it starts (which can leave a caller waiting for good).
+#
+# The server never resets (-noreset): by default it resets when its last
+# client leaves and drops every connection still being set up, so a program
+# that starts another one and then ends (Orvane handing over to Tarsel) could
+# leave the new one without a display.
 set -euo pipefail
 
 server_args=()
@@ -38,7 +43,7 @@ cookie="$(mcookie)"
 : >"$XAUTHORITY"
 xauth -q add :0 . "$cookie"
 mkfifo "$work/display"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp "${server_args[@]}" \
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -noreset "${server_args[@]}" \
   3>"$work/display" 2>"$work/Xvfb.log" &
 xvfb=$!
 
