@@ -16,6 +16,7 @@
 
 #include <thread>
 
+#include "tests/support/ui/EventLoopWait.h"
 #include "ui/core/Progress.h"
 
 namespace orvane::test {
@@ -70,6 +71,9 @@ void UiDriver::PostToMain(std::function<void()> aCall) {
 }
 
 bool UiDriver::WaitUntil(const std::function<bool()>& aCondition, Ms aTimeOut) {
+  // A wait inside a step on the main thread keeps the program's events
+  // flowing without pauses.
+  if (IsMainThread()) return WaitFor(aCondition, static_cast<int>(aTimeOut.count()));
   return QTest::qWaitFor([&] { return OnMain(aCondition); }, static_cast<int>(aTimeOut.count()));
 }
 

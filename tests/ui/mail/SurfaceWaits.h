@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QString>
 #include <QTest>
-#include <QTimer>
 #include <QVariant>
 
 #include <chrono>
@@ -12,29 +10,21 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "inquiry/mail/TempFileManager.h"
+#include "tests/support/ui/EventLoopWait.h"
 #include "ui/mail/HtmlEditorSurface.h"
 
 namespace orvane::test {
 
 inline constexpr int kPageTimeOutMs = 20000;
 
-// Waits until aCondition holds, in an event loop of its own: the browser
-// engine's work reaches the main thread as many small steps, which
-// QTest::qWaitFor's pauses between its rounds would slow down a hundredfold.
+// Waits until aCondition holds (see EventLoopWait.h), by default as long as
+// a page may take.
 template <class F>
-bool WaitFor(F aCondition, int aTimeOutMs = kPageTimeOutMs) {
-  if (aCondition()) return true;
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (aCondition()) loop.quit();
-  });
-  poll.start(2);
-  QTimer::singleShot(aTimeOutMs, &loop, &QEventLoop::quit);
-  loop.exec();
-  return aCondition();
+bool WaitFor(F aCondition) {
+  return WaitFor(std::move(aCondition), kPageTimeOutMs);
 }
 
 // Loads the file and waits until the surface says it loaded; false after the
