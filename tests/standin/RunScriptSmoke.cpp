@@ -1,6 +1,6 @@
 // scripts/run under a real X server: it starts the stand-in and Orvane,
 // points Orvane's AppConfig.Ini at the stand-in, and ends the stand-in when
-// Orvane ends.
+// Orvane ends, and Tarsel if one runs.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "framework/util/IniFile.h"
 #include "tests/standin/ChildProcess.h"
@@ -115,9 +116,26 @@ TEST(RunScript, StartsTheStandinAndOrvaneAndStopsBoth) {
   EXPECT_EQ(orvaneCfg.ReadString("QuellinServer", "FileManagerServerUrl", ""),
             root.substr(std::string("http://").size()) + "FileManager/");
 
+  // The updater stands beside Orvane, where Orvane looks for it.
+  EXPECT_TRUE(fs::exists(fs::path(ORVANE_PROGRAM_DIR) / "Tarsel"));
+
+  // An update handed over: Orvane ends while Tarsel runs, and the stand-in
+  // Tarsel downloads from stays up until Tarsel has ended too.
+  const fs::path updater = home / "Tarsel";
+  fs::copy_file("/bin/sleep", updater);
+  auto tarsel = std::make_unique<ChildProcess>(std::vector<std::string>{updater.string(), "600"},
+                                               home / "tarsel.log");
   kill(orvane[0], SIGKILL);
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ReadFile(home / "run.log").find("Tarsel is updating") != std::string::npos; },
+      kEndTime))
+      << ReadFile(home / "run.log");
+  EXPECT_TRUE(Alive(standin[0])) << "the stand-in ended while Tarsel ran";
+  EXPECT_TRUE(run.Running());
+
+  tarsel.reset();
   EXPECT_TRUE(WaitUntil([&] { return !Alive(standin[0]); }, kEndTime))
-      << "the stand-in outlived Orvane";
+      << "the stand-in outlived Orvane and Tarsel";
   EXPECT_TRUE(run.WaitExit(kEndTime).has_value());
 }
 
