@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <optional>
 #include <thread>
 
 #include "tests/support/ui/EventLoopWait.h"
@@ -75,6 +77,23 @@ bool UiDriver::WaitUntil(const std::function<bool()>& aCondition, Ms aTimeOut) {
   // flowing without pauses.
   if (IsMainThread()) return WaitFor(aCondition, static_cast<int>(aTimeOut.count()));
   return QTest::qWaitFor([&] { return OnMain(aCondition); }, static_cast<int>(aTimeOut.count()));
+}
+
+QVariant UiDriver::Evaluate(const ScriptRun& aRun, Ms aAnswerTime) {
+  // Written and read on the main thread; kept alive for an answer that comes
+  // after this call gave up.
+  auto answer = std::make_shared<std::optional<QVariant>>();
+  OnMain([&] { aRun([answer](const QVariant& aValue) { *answer = aValue; }); });
+  if (!WaitUntil([&] { return answer->has_value(); }, aAnswerTime)) return {};
+  return OnMain([&] { return **answer; });
+}
+
+bool UiDriver::WaitScript(const ScriptRun& aRun, Ms aTimeOut) {
+  QDeadlineTimer deadline(aTimeOut);
+  do {
+    if (Evaluate(aRun).toBool()) return true;
+  } while (!deadline.hasExpired());
+  return false;
 }
 
 QWidget* UiDriver::FindWidget(const QString& aObjectName, const QMetaObject* aClass) {

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <chrono>
@@ -63,6 +64,17 @@ class UiDriver {
   // Waits until aCondition (asked on the main thread) holds, the main thread
   // handling its events meanwhile; false after aTimeOut.
   bool WaitUntil(const std::function<bool()>& aCondition, Ms aTimeOut = kTimeOut);
+
+  // Starts a script of a page on the main thread and hands its value to the
+  // callback; a page that navigates meanwhile may never call it.
+  using ScriptRun = std::function<void(std::function<void(const QVariant&)>)>;
+  static constexpr Ms kScriptAnswerTime{2000};
+  // The value of the script aRun starts; invalid when no answer came within
+  // aAnswerTime.
+  QVariant Evaluate(const ScriptRun& aRun, Ms aAnswerTime = kScriptAnswerTime);
+  // Starts the script again and again until its value converts to true;
+  // false after aTimeOut.
+  bool WaitScript(const ScriptRun& aRun, Ms aTimeOut = kTimeOut);
 
   // The widget of that object name and class in any window, a shown one
   // first; nil when there is none.

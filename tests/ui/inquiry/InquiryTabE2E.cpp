@@ -15,13 +15,13 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "framework/core/Ref.h"
 #include "inquiry/config/ConfigManager.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "tests/support/ui/DemoLogin.h"
+#include "tests/support/ui/PageScripts.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "tests/support/ui/UiDriver.h"
@@ -181,13 +181,8 @@ TEST(InquiryTabE2E, ReceivesViewsDeletesAndSendsAgain) {
     auto* view =
         aUi.OnMain([&] { return dynamic_cast<QWebEngineView*>(viewer->Surface()->Widget()); });
     ASSERT_TRUE(view);
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      auto result = std::make_shared<std::optional<QVariant>>();
-      view->page()->runJavaScript("document.body ? document.body.innerText.length : 0",
-                                  QWebEngineScript::ApplicationWorld,
-                                  [result](const QVariant& aValue) { *result = aValue; });
-      return aUi.WaitUntil([&] { return result->has_value(); }) && result->value().toInt() > 0;
-    }));
+    ASSERT_TRUE(
+        aUi.WaitScript(PageScript(view, "!!document.body && document.body.innerText.length > 0")));
     aUi.Screenshot(main, "inquiry_viewed");
     aUi.Screenshot(viewer, "inquiry_viewer");
     aUi.OnMain([&] { viewer->close(); });
@@ -212,12 +207,8 @@ TEST(InquiryTabE2E, ReceivesViewsDeletesAndSendsAgain) {
     ASSERT_TRUE(editor);
     // The reply is ready once it quotes the buyer's mail.
     auto* surface = aUi.OnMain([&] { return editor->Surface(); });
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      auto result = std::make_shared<std::optional<QVariant>>();
-      surface->RunScript("document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0",
-                         [result](const QVariant& aValue) { *result = aValue; });
-      return aUi.WaitUntil([&] { return result->has_value(); }) && result->value().toBool();
-    }));
+    ASSERT_TRUE(aUi.WaitScript(SurfaceScript(
+        surface, "document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0")));
     aUi.Click(editor->SendMail);
     ASSERT_TRUE(aUi.WaitUntil([] { return ui::TFrmMailWriter::OpenWindows().empty(); }));
     const AnsweredBox question = aUi.AnswerBox(QString::fromUtf8(ui::kTextButtonYes));

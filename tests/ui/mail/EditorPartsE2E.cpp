@@ -25,6 +25,7 @@
 
 #include "inquiry/mail/TempFileManager.h"
 #include "tests/support/ui/DemoLogin.h"
+#include "tests/support/ui/PageScripts.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -114,16 +115,6 @@ std::string Fixture(const char* aName) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The value of a script of the editor's world, asked from the script thread.
-QVariant Evaluate(UiDriver& aUi, PartsWindow* aWindow, const QString& aScript) {
-  auto result = std::make_shared<std::optional<QVariant>>();
-  aUi.OnMain([&] {
-    aWindow->Surface->RunScript(aScript, [result](const QVariant& aValue) { *result = aValue; });
-  });
-  EXPECT_TRUE(aUi.WaitUntil([&] { return result->has_value(); }));
-  return result->value_or(QVariant());
-}
-
 std::size_t RequestsFor(standin::TStandin& aStandin, const std::string& aPath) {
   std::size_t count = 0;
   for (const auto& request : aStandin.Requests()) count += request.Path == aPath;
@@ -169,17 +160,22 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
     ASSERT_TRUE(**loaded);
 
     // Bold and red on the greeting.
-    Evaluate(aUi, window,
-             "window.getSelection().selectAllChildren(document.getElementById('greeting')); true");
+    EXPECT_TRUE(aUi.Evaluate(SurfaceScript(window->Surface,
+                                           "window.getSelection().selectAllChildren("
+                                           "document.getElementById('greeting')); true"))
+                    .toBool());
     aUi.OnMain([&] {
       ui::DesignerSetBold(window->Surface, true);
       ui::DesignerSetForeColor(window->Surface, 0x0000FF);
     });
     // An Office paste at the end.
-    Evaluate(aUi, window,
-             "var r = document.createRange(); r.selectNodeContents(document.getElementById('end'));"
-             " r.collapse(false); window.getSelection().removeAllRanges();"
-             " window.getSelection().addRange(r); true");
+    EXPECT_TRUE(
+        aUi.Evaluate(SurfaceScript(window->Surface,
+                                   "var r = document.createRange();"
+                                   " r.selectNodeContents(document.getElementById('end'));"
+                                   " r.collapse(false); window.getSelection().removeAllRanges();"
+                                   " window.getSelection().addRange(r); true"))
+            .toBool());
     aUi.OnMain([&] {
       auto* data = new QMimeData;
       data->setHtml(QString::fromStdString(Fixture("office-framed.html")));
@@ -187,9 +183,8 @@ TEST(EditorPartsE2E, AMailIsFormattedPastedIntoAndAddressed) {
       QGuiApplication::clipboard()->setMimeData(data);
     });
     aUi.Key(window->Surface->Widget()->focusProxy(), Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      return Evaluate(aUi, window, "document.body.innerHTML.indexOf('LED') >= 0").toBool();
-    }));
+    ASSERT_TRUE(aUi.WaitScript(
+        SurfaceScript(window->Surface, "document.body.innerHTML.indexOf('LED') >= 0")));
 
     // Two customers from the picker.
     aUi.Click(window->AddContact);

@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "framework/core/Ref.h"
@@ -23,6 +22,7 @@
 #include "inquiry/mime/MyIdMessage.h"
 #include "inquiry/server/ServerDriver.h"
 #include "tests/support/ui/DemoLogin.h"
+#include "tests/support/ui/PageScripts.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -87,20 +87,10 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
     });
     ASSERT_TRUE(window);
     auto* surface = window->Surface();
-    auto script = [&](const QString& aScript) {
-      auto result = std::make_shared<std::optional<QVariant>>();
-      aUi.OnMain([&] {
-        surface->RunScript(aScript, [result](const QVariant& aValue) { *result = aValue; });
-      });
-      EXPECT_TRUE(aUi.WaitUntil([&] { return result->has_value(); }));
-      return result->value_or(QVariant());
-    };
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      return script(
-                 "document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0 &&"
-                 " !document.getElementById('zelkor_mail_html_reply_original')")
-          .toBool();
-    }));
+    ASSERT_TRUE(aUi.WaitScript(
+        SurfaceScript(surface,
+                      "document.body.textContent.indexOf('Please quote FOB Ningbo') >= 0 &&"
+                      " !document.getElementById('zelkor_mail_html_reply_original')")));
 
     // A line at the top, where the reply's focus mark stands.
     aUi.OnMain([&] {
@@ -112,10 +102,8 @@ TEST(MailEditorE2E, AReceivedInquiryIsAnsweredInEnglish) {
     QWidget* keys = aUi.OnMain([&] { return view->focusProxy(); });
     ASSERT_TRUE(keys);
     aUi.Type(keys, "Dear Maria, our best price is below.");
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      return script("document.body.textContent.indexOf('Dear Maria, our best price') >= 0")
-          .toBool();
-    }));
+    ASSERT_TRUE(aUi.WaitScript(SurfaceScript(
+        surface, "document.body.textContent.indexOf('Dear Maria, our best price') >= 0")));
 
     aUi.Click(window->BtnLang);
     auto* english =

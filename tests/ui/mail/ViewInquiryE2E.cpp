@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "framework/core/Ref.h"
@@ -23,6 +22,7 @@
 #include "inquiry/inquiry/InquiryManager.h"
 #include "inquiry/server/ServerDriver.h"
 #include "tests/support/ui/DemoLogin.h"
+#include "tests/support/ui/PageScripts.h"
 #include "tests/support/ui/ProgramSandbox.h"
 #include "tests/support/ui/RunOrvane.h"
 #include "ui/FormMain.h"
@@ -86,18 +86,9 @@ TEST(ViewInquiryE2E, ABuyersMailAndANoticeAreReadAndTheMailDeleted) {
     auto* view =
         aUi.OnMain([&] { return dynamic_cast<QWebEngineView*>(viewer->Surface()->Widget()); });
     ASSERT_TRUE(view);
-    auto script = [&](const QString& aScript) {
-      auto result = std::make_shared<std::optional<QVariant>>();
-      aUi.OnMain([&] {
-        view->page()->runJavaScript(aScript, QWebEngineScript::ApplicationWorld,
-                                    [result](const QVariant& aValue) { *result = aValue; });
-      });
-      EXPECT_TRUE(aUi.WaitUntil([&] { return result->has_value(); }));
-      return result->value_or(QVariant());
-    };
-    ASSERT_TRUE(aUi.WaitUntil([&] {
-      return script("document.getElementById('logo').naturalWidth === 120").toBool();
-    })) << "the mail's own picture shows at its natural size";
+    ASSERT_TRUE(
+        aUi.WaitScript(PageScript(view, "document.getElementById('logo').naturalWidth === 120")))
+        << "the mail's own picture shows at its natural size";
     ASSERT_TRUE(
         standin.WaitForRequests("desktopMessage!setReadState.action", 1, std::chrono::seconds(20)));
     const auto reads = standin.RequestsOf("desktopMessage!setReadState.action");
@@ -112,7 +103,8 @@ TEST(ViewInquiryE2E, ABuyersMailAndANoticeAreReadAndTheMailDeleted) {
     EXPECT_EQ(aUi.OnMain([&] { return viewer->windowTitle(); }),
               QString::fromUtf8("订购 500 个 LED 筒灯 DL-12"));
     EXPECT_EQ(aUi.OnMain([&] { return viewer->edtTo->text(); }), "demo@orvane.example");
-    EXPECT_EQ(script("document.title").toString(), QString::fromUtf8("订购 500 个 LED 筒灯"));
+    EXPECT_EQ(aUi.Evaluate(PageScript(view, "document.title")).toString(),
+              QString::fromUtf8("订购 500 个 LED 筒灯"));
     aUi.Screenshot(viewer, "inquiry_viewer_mail");
 
     aUi.OnMain([&] { TFrmViewInquiry::DoView(noticePath.get()); });
@@ -123,18 +115,8 @@ TEST(ViewInquiryE2E, ABuyersMailAndANoticeAreReadAndTheMailDeleted) {
     ASSERT_TRUE(notice);
     auto* noticeView =
         aUi.OnMain([&] { return dynamic_cast<QWebEngineView*>(notice->Surface()->Widget()); });
-    auto noticeText = [&] {
-      auto result = std::make_shared<std::optional<QVariant>>();
-      aUi.OnMain([&] {
-        noticeView->page()->runJavaScript("document.body ? document.body.innerText : ''",
-                                          QWebEngineScript::ApplicationWorld,
-                                          [result](const QVariant& aValue) { *result = aValue; });
-      });
-      aUi.WaitUntil([&] { return result->has_value(); });
-      return result->value_or(QVariant()).toString();
-    };
-    ASSERT_TRUE(
-        aUi.WaitUntil([&] { return noticeText().contains(QString::fromUtf8("审核已完成")); }));
+    ASSERT_TRUE(aUi.WaitScript(PageScript(
+        noticeView, "!!document.body && document.body.innerText.indexOf('审核已完成') >= 0")));
     EXPECT_EQ(aUi.OnMain([&] { return notice->windowTitle(); }),
               QString::fromUtf8("店铺通知：商品审核已完成"));
     aUi.Screenshot(notice, "inquiry_viewer_notice");
