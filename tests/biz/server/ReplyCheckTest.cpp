@@ -188,6 +188,11 @@ TEST_F(ReplyCheckTest, NoServerGivesTwoAndKeepsTheTransportsCode) {
 }
 
 TEST_F(ReplyCheckTest, OversizedAndTooDeepRepliesFailThroughTheBusinessClasses) {
+  // The read time-out stands still: copying the big reply on a slow (sanitized,
+  // busy) machine may keep the server silent longer than it.
+  vostra::TManualClock clock;
+  clock.SetAdvanceOnSleep(true);
+  vostra::TCurrentClockScope useClock(clock);
   // A reply over the transport's 32 MiB is cut off; its parts never reach a reader.
   std::string huge = R"({"result":true,"data":{"newsUrl":")" + std::string(40u << 20, 'x') + "\"}}";
   Reply("desktopConfig!getConfig.action", std::move(huge));
