@@ -109,12 +109,6 @@ QWidget* Bar(QWidget* aParent, const char* aName) {
   return bar;
 }
 
-const char* LanguageMark(const std::string& aStyleName) {
-  for (const TLanguageMark& mark : kLanguageMarks)
-    if (aStyleName == mark.StyleName) return mark.Mark;
-  return "";
-}
-
 }  // namespace
 
 // The group list's refresh. The first listing of the frame also makes the
@@ -912,7 +906,7 @@ void TFreCustomer::SetLanguage(int aLang) {
   BtnLang->setText(FromUtf8(TUiUtils::LangIdTOLangStr(aLang)));
   const std::string style = TUiUtils::GetLangStyleName(aLang);
   if (!style.empty()) {
-    ImageIcon->setText(QString::fromLatin1(LanguageMark(style)));
+    ImageIcon->setText(QString::fromStdString(TUiUtils::GetLangMarkText(style)));
     TSkin::Restyle(ImageIcon, style.c_str());
   }
   ImageIcon->setVisible(!style.empty());

@@ -291,4 +291,10 @@ std::string TUiUtils::GetLangStyleName(int aLangId) {
   return {};
 }
 
+std::string TUiUtils::GetLangMarkText(const std::string& aStyleName) {
+  for (const TLanguageMark& mark : kLanguageMarks)
+    if (aStyleName == mark.StyleName) return mark.Mark;
+  return {};
+}
+
 }  // namespace ui

@@ -110,6 +110,8 @@ class TUiUtils {
   static int LangStrTOLangID(const std::string& aLangStr);
   // The style name of a language mark; empty for a language without one.
   static std::string GetLangStyleName(int aLangId);
+  // The text of the mark of that style name ("EN"); empty for none.
+  static std::string GetLangMarkText(const std::string& aStyleName);
 };
 
 }  // namespace ui

@@ -582,7 +582,9 @@ void TFrmMailWriter::Ui_SetTargetLanguage(int aCode) {
     return;
   }
   BtnLang->setText(Q(TUiUtils::LangIdTOLangStr(code)));
-  TSkin::SetStyleLookup(SelectLangIcon, TUiUtils::GetLangStyleName(code).c_str());
+  const std::string style = TUiUtils::GetLangStyleName(code);
+  SelectLangIcon->setText(Q(TUiUtils::GetLangMarkText(style)));
+  TSkin::Restyle(SelectLangIcon, style.c_str());
   SelectLangIcon->show();
 }
 

@@ -429,8 +429,12 @@ TEST_F(WriteInquiryTest, AReplyOpensOnceForTheTabsAndTheViewersPathOfOneInquiry)
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->edtSubject->text() == "Re: Demande de prix"; }));
   EXPECT_EQ(window->AddressBox()->EMailAddressList(),
             (TMailAddressList{Address("pierre@acheteur.fr", "Pierre Dubois")}));
-  // The reply is translated into the buyer's language at first.
+  // The reply is translated into the buyer's language at first, which its
+  // mark names.
   EXPECT_EQ(window->GetTargetLanguage(), 4);
+  EXPECT_TRUE(window->SelectLangIcon->isVisibleTo(window));
+  EXPECT_EQ(window->SelectLangIcon->text(), "FR");
+  EXPECT_EQ(window->SelectLangIcon->property("styleLookup").toString(), "French");
   EXPECT_EQ(window->windowTitle().toStdString(),
             "Re: Demande de prix - " + inquiry::LanguageManager()->LanguageId(6146));
 
