@@ -36,6 +36,12 @@ vostra::Ref<TRcMailComplex> LoadAccountMailComplex(const TRcResPath* aResPath) {
   return TSqliteDbMail::LoadMailComplex(mails.FetchDb.get(), mails.MailsPath, id);
 }
 
+bool HasAccountMailComplex(const TRcResPath* aResPath) {
+  const std::string& id = RequiredLastIdOf(aResPath);
+  const TAccountMails mails = AccountMailsOf(aResPath, false);
+  return mails.FetchDb && TSqliteDbMail::HasMailComplex(mails.FetchDb.get(), id);
+}
+
 void SaveAccountMailComplex(const TRcResPath* aResPath, TRcMailComplex* aMailComplex) {
   if (aMailComplex == nullptr) throw vostra::EArgumentNil("aMailComplex");
   const std::string& id = RequiredLastIdOf(aResPath);

@@ -28,6 +28,8 @@ TAccountMails AccountMailsOf(const TRcResPath* aResPath, bool aMakeFolder);
 // The mail stored under the path's last id, its parts extracted into
 // temporary files; nil when none is stored or the account has no Account.db.
 vostra::Ref<TRcMailComplex> LoadAccountMailComplex(const TRcResPath* aResPath);
+// Whether a mail is stored under the path's last id, nothing extracted.
+bool HasAccountMailComplex(const TRcResPath* aResPath);
 // Stores aMailComplex under the path's last id, making the Mails folder when
 // missing; without an Account.db it raises kTextMailDbNotOpen, a nil mail
 // vostra::EArgumentNil.

@@ -181,6 +181,10 @@ Ref<TRcMailComplex> TInquiryManager::LoadMailComplex(const TRcResPath* aInquiryR
   return LoadAccountMailComplex(aInquiryResPath);
 }
 
+bool TInquiryManager::HasMailComplex(const TRcResPath* aInquiryResPath) {
+  return HasAccountMailComplex(aInquiryResPath);
+}
+
 void TInquiryManager::SaveMailComplex(const TRcResPath* aInquiryResPath,
                                       TRcMailComplex* aInquiryComplex) {
   SaveAccountMailComplex(aInquiryResPath, aInquiryComplex);

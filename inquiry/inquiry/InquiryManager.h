@@ -130,6 +130,8 @@ class TInquiryManager : public TSingleton {
 
   // The stored mail of the inquiry of the path's last id; nil when none.
   vostra::Ref<TRcMailComplex> LoadMailComplex(const TRcResPath* aInquiryResPath);
+  // Whether the inquiry's mail is stored, without reading it.
+  bool HasMailComplex(const TRcResPath* aInquiryResPath);
   // Stores the mail under the inquiry's id; a nil mail raises.
   void SaveMailComplex(const TRcResPath* aInquiryResPath, TRcMailComplex* aInquiryComplex);
   // Sweeps the account's superseded parts.

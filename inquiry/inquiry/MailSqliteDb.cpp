@@ -191,6 +191,12 @@ bool TSqliteDbMail::SaveMailComplex(IFetchDb* aFetchDb, const fs::path& aMailsPa
   return existed;
 }
 
+bool TSqliteDbMail::HasMailComplex(IFetchDb* aFetchDb, const std::string& aId) {
+  TFetchDbLocker locker(aFetchDb);
+  TSQLiteDatabase* db = aFetchDb ? aFetchDb->Db() : nullptr;
+  return db && LiveRowExists(*db, aId);
+}
+
 vostra::Ref<TRcMailComplex> TSqliteDbMail::LoadMailComplex(IFetchDb* aFetchDb,
                                                            const fs::path& aMailsPath,
                                                            const std::string& aId) {

@@ -48,6 +48,8 @@ class TSqliteDbMail {
   static vostra::Ref<TRcMailComplex> LoadMailComplex(IFetchDb* aFetchDb,
                                                      const std::filesystem::path& aMailsPath,
                                                      const std::string& aId);
+  // Whether LoadMailComplex would find a mail of aId, without reading it.
+  static bool HasMailComplex(IFetchDb* aFetchDb, const std::string& aId);
   // Sweeps the account's superseded parts, files first, in one transaction:
   // 1 when there was nothing to sweep, 0 when parts were swept, -1 when the
   // sweep failed and was rolled back (or there is no database).

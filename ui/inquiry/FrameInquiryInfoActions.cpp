@@ -148,7 +148,7 @@ void TFreInquiryInfo::Ctrl_EditReplyInquiry(const Ref<TRcResPath>& aInquiryPath,
   vostra::TLog::O(vostra::lolInfo, "Ctrl_EditReplyInquiry",
                   aInquiryPath ? aInquiryPath->ToString() : std::string("nil"));
   if (!IsViewablePath(aInquiryPath.get())) return;
-  if (InquiryManager()->LoadMailComplex(aInquiryPath.get())) {
+  if (InquiryManager()->HasMailComplex(aInquiryPath.get())) {
     TFrmWriteInquiry::DoReply(aInquiryPath.get(), aToAll);
     return;
   }
@@ -175,7 +175,7 @@ void TFreInquiryInfo::Ctrl_DeleteInquiry(const Ref<TRcResPath>& aInquiryPath) {
 
 void TFreInquiryInfo::ShowAfterReceive(const Ref<TRcResPath>& aInquiryPath,
                                        TActionAfterReceveInquiry aAction, bool aMayReceive) {
-  if (InquiryManager()->LoadMailComplex(aInquiryPath.get())) {
+  if (InquiryManager()->HasMailComplex(aInquiryPath.get())) {
     if (aAction == acReply)
       TFrmWriteInquiry::DoReply(aInquiryPath.get(), false);
     else

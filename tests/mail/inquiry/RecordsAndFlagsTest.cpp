@@ -228,11 +228,13 @@ TEST_F(InquiryTest, TheBuyerComesFromTheMailsHeaderByDirection) {
 TEST_F(InquiryTest, AMailIsStoredUnderTheInquiryAndLoadedBack) {
   auto path = Below(AccountPath(), rtInquiry, "a");
   EXPECT_FALSE(Manager().LoadMailComplex(path.get()));
+  EXPECT_FALSE(Manager().HasMailComplex(path.get()));
 
   auto mail = inquiry::TRcMailComplex::Create();
   mail->BuildEmptyWithEmptyRaw();
   mail->MessageHeader().Subject = "Quote";
   Manager().SaveMailComplex(path.get(), mail.get());
+  EXPECT_TRUE(Manager().HasMailComplex(path.get()));
   EXPECT_TRUE(std::filesystem::is_directory(FRoot.AccountsFolder() / kAccount / "Mails"));
 
   auto loaded = Manager().LoadMailComplex(path.get());

@@ -91,14 +91,18 @@ TEST_F(PartStoreTest, ASecondSaveLeavesOnlyItsOwnRowsAndFiles) {
 
 TEST_F(PartStoreTest, AMailThatWasNeverSavedOrAnAccountWithoutDatabaseGivesNil) {
   EXPECT_FALSE(Load("NeverSaved"));
+  EXPECT_FALSE(TSqliteDbMail::HasMailComplex(FFetchDb.get(), "NeverSaved"));
   auto mail = NewMail("Hello", "<p>hi</p>");
   Save("Inquiry01", mail.get());
+  EXPECT_TRUE(TSqliteDbMail::HasMailComplex(FFetchDb.get(), "Inquiry01"));
   // A row of another value than 0 counts as absent.
   FFetchDb->Db()->ExecSQL("update [MailComplex] set [Deleted] = 1");
   EXPECT_FALSE(Load("Inquiry01"));
+  EXPECT_FALSE(TSqliteDbMail::HasMailComplex(FFetchDb.get(), "Inquiry01"));
 
   auto noDb = TRcSimpleFetchDb::Create(nullptr);
   EXPECT_FALSE(TSqliteDbMail::LoadMailComplex(noDb.get(), FMails, "Inquiry01"));
+  EXPECT_FALSE(TSqliteDbMail::HasMailComplex(noDb.get(), "Inquiry01"));
   EXPECT_EQ(TSqliteDbMail::DeleteMailComplex(noDb.get(), FMails), -1);
   EXPECT_THROW(TSqliteDbMail::SaveMailComplex(noDb.get(), FMails, "Inquiry01", mail.get()),
                vostra::Exception);
