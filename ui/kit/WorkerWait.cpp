@@ -3,14 +3,31 @@
 #include <QEventLoop>
 #include <QWidget>
 
-#include <exception>
-
 #include "framework/core/Exception.h"
 #include "framework/rc/AutoReleasePool.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/ProgressUtils.h"
 
 namespace ui {
+
+void RunOnWorker(QWidget* aReference, const std::string& aText, std::function<void()> aWork,
+                 std::function<void(std::exception_ptr)> aDone) {
+  auto raised = std::make_shared<std::exception_ptr>();
+  TProgressUtils::ProgressHud(
+      THudTarget(aReference), aText, false, nullptr, nullptr,
+      [raised, work = std::move(aWork)](const vostra::Ref<IProgressHud>&,
+                                        const vostra::Ref<IUiQueue>&) {
+        try {
+          vostra::TRetainCountObjectAutoReleasePool::DoProc(work);
+        } catch (...) {
+          *raised = std::current_exception();
+        }
+      },
+      [raised, done = std::move(aDone)](const vostra::Ref<IProgressHud>& aHud, bool) {
+        aHud->Hide();
+        done(*raised);
+      });
+}
 
 void WaitOnWorker(QWidget* aReference, const std::string& aText, std::function<void()> aWork) {
   struct TWait {
@@ -25,22 +42,13 @@ void WaitOnWorker(QWidget* aReference, const std::string& aText, std::function<v
     wait->Ended = true;
     wait->Loop.quit();
   });
-  TProgressUtils::ProgressHud(
-      THudTarget(aReference), aText, false, nullptr, nullptr,
-      [wait, work = std::move(aWork)](const vostra::Ref<IProgressHud>&,
-                                      const vostra::Ref<IUiQueue>&) {
-        try {
-          vostra::TRetainCountObjectAutoReleasePool::DoProc(work);
-        } catch (...) {
-          wait->Raised = std::current_exception();
-        }
-      },
-      [wait, ended = std::move(ended)](const vostra::Ref<IProgressHud>& aHud, bool) {
-        aHud->Hide();
-        wait->Done = true;
-        wait->Ended = true;
-        wait->Loop.quit();
-      });
+  RunOnWorker(aReference, aText, std::move(aWork),
+              [wait, ended = std::move(ended)](std::exception_ptr aRaised) {
+                wait->Raised = std::move(aRaised);
+                wait->Done = true;
+                wait->Ended = true;
+                wait->Loop.quit();
+              });
   if (!wait->Ended) wait->Loop.exec();
   if (wait->Raised) std::rethrow_exception(wait->Raised);
   if (!wait->Done) throw vostra::Exception(kTextWorkerWaitDropped);

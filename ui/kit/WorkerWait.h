@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,11 +12,17 @@ class QWidget;
 namespace ui {
 
 // Runs aWork on a progress worker of its own under a waiting overlay over
-// aReference (a window; nil: the middle of the screen) and handles the
-// events until it ended, then raises on the calling thread what the work
-// raised. For screens whose callers wait for them as for a modal window:
-// the store is read off the main thread while the window stays alive. A work
-// that the program's end drops raises too. Main thread only.
+// aReference (a window; nil: the middle of the screen) and returns at once.
+// Once the work ended and the overlay has gone, aDone gets on the main thread
+// what the work raised (nil when it ended well). A work that the program's
+// end drops never calls aDone. Main thread only.
+void RunOnWorker(QWidget* aReference, const std::string& aText, std::function<void()> aWork,
+                 std::function<void(std::exception_ptr)> aDone);
+
+// The same, and handles the events until the work ended, then raises on the
+// calling thread what the work raised. For screens whose callers wait for
+// them as for a modal window: the store is read off the main thread while
+// the window stays alive. A work that the program's end drops raises too.
 void WaitOnWorker(QWidget* aReference, const std::string& aText, std::function<void()> aWork);
 
 // The same for a work with a result, which is handed back. The work holds

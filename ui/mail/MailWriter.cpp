@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -31,7 +31,6 @@
 #include "framework/core/Text.h"
 #include "framework/core/Types.h"
 #include "framework/log/Log.h"
-#include "framework/rc/AutoReleasePool.h"
 #include "inquiry/config/LanguageManager.h"
 #include "inquiry/mime/EmailAddress.h"
 #include "inquiry/util/MailUtils.h"
@@ -42,11 +41,11 @@
 #include "ui/core/TargetLanguage.h"
 #include "ui/core/Timings.h"
 #include "ui/kit/MessageBoxPresenter.h"
-#include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiSettings.h"
 #include "ui/kit/UiUtils.h"
 #include "ui/kit/WebModule.h"
+#include "ui/kit/WorkerWait.h"
 #include "ui/mail/AddressEditScrollBox.h"
 #include "ui/mail/ClipbrdOnPaste.h"
 #include "ui/mail/EwbEditDesignerHelper.h"
@@ -747,36 +746,27 @@ void TFrmMailWriter::Ctrl_SaveMail(const QString& aHtml) {
     const TBusyCursor busy;
     Ctrl_BuildMail(aHtml);
   }
-  struct TOutcome {
-    bool Stored = false;
-    std::string Error;
-  };
-  auto outcome = std::make_shared<TOutcome>();
   // The overlay is a modal window over the editor: nothing closes or edits
   // it while its mail is being stored.
-  TProgressUtils::ProgressHud(
-      THudTarget(this), kTextWriteMailStoring, false, nullptr, nullptr,
-      [store = Ctrl_StoreMail(), queue = Ctrl_QueueMail(), outcome](
-          const vostra::Ref<IProgressHud>&, const vostra::Ref<IUiQueue>&) {
-        try {
-          vostra::TRetainCountObjectAutoReleasePool::DoProc([&] {
-            store();
-            queue();
-          });
-          outcome->Stored = true;
-        } catch (const std::exception& e) {
-          outcome->Error = e.what();
-        }
+  RunOnWorker(
+      this, kTextWriteMailStoring,
+      [store = Ctrl_StoreMail(), queue = Ctrl_QueueMail()] {
+        store();
+        queue();
       },
-      [this, outcome](const vostra::Ref<IProgressHud>& aHud, bool) {
-        // The overlay goes before a box can tell how the store ended.
-        aHud->Hide();
+      [this](std::exception_ptr aRaised) {
         SendChainEnded();
-        if (!outcome->Stored) {
-          TUiUtils::AlertErrorMsgDlg(outcome->Error);
+        if (!aRaised) {
+          close();
           return;
         }
-        close();
+        try {
+          std::rethrow_exception(aRaised);
+        } catch (const std::exception& e) {
+          TUiUtils::AlertErrorMsgDlg(e.what());
+        } catch (...) {
+          TUiUtils::AlertErrorMsgDlg(kTextUnknown);
+        }
       });
 }
 
