@@ -56,7 +56,6 @@ constexpr int kHeadSize = 56;
 constexpr const char* kGroupGoods = "6";
 constexpr const char* kGroupStores = "4";
 constexpr const char* kGroupInquiries = "5";
-constexpr const char* kFenxiaoPlatformId = "9999";
 
 QString Q(const std::string& aText) { return QString::fromStdString(aText); }
 
@@ -792,7 +791,7 @@ void TFreMyClould::InitStoreMonitor() {
             platform = platforms->GetPlatform(store);
           if (!platform) continue;
           const std::string& kind = platform->OPlatform()->RealPlatformId;
-          if (kind == kFenxiaoPlatformId) continue;
+          if (kind == biz::TResPathUtils::Biz_PlatformId_Fenxiao()) continue;
           // Errors of the figures are not reported: a store without them shows nothing.
           if (auto data = platforms->GetPlatformOperationalData(store))
             found->Stores.push_back({KindOf(kind), std::move(data)});

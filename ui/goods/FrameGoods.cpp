@@ -42,6 +42,7 @@
 #include "ui/kit/GroupRow.h"
 #include "ui/kit/MessageBoxPresenter.h"
 #include "ui/kit/NoPlatformPanel.h"
+#include "ui/kit/ProductState.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -145,12 +146,13 @@ class TExpanderDelegate : public TObjectAdapter::TItemDelegateBase {
 // marks of the built-in groups of goods to be changed and of listed goods.
 class TGroupDelegate : public TObjectAdapter::TItemDelegateBase {
  public:
-  explicit TGroupDelegate(std::uint8_t aGroupType) : FGroupType(aGroupType) {}
+  explicit TGroupDelegate(TGroupType aGroupType) : FGroupType(aGroupType) {}
 
   bool DescribeItem(const Ref<IArcObject>&, TAdapterItemClass& aItemClass, int& aItemHeight,
                     QString& aItemStyleName, TAdapterItemType& aItemType) override {
     aItemClass = TAdapterItemClass();
-    aItemHeight = FGroupType == 0 ? TFreGoods::kLibraryGroupHeight : TFreGoods::kStoreGroupHeight;
+    aItemHeight =
+        FGroupType == gtLibrary ? TFreGoods::kLibraryGroupHeight : TFreGoods::kStoreGroupHeight;
     aItemStyleName = QString::fromUtf8(kGroupRowStyle.Name);
     aItemType = aitCustomStyle;
     return true;
@@ -176,7 +178,7 @@ class TGroupDelegate : public TObjectAdapter::TItemDelegateBase {
   ~TGroupDelegate() override = default;
 
  private:
-  std::uint8_t FGroupType;
+  TGroupType FGroupType;
 };
 
 }  // namespace
@@ -446,7 +448,7 @@ void TFreGoods::Init(const IResPath& aPath) {
   FAdapterListWorker->SetListControl(VertScrollBox1);
   FAdapterListWorker->SetAdapter(FPlatformAdapter);
   FAdapterListWorker->FillList();
-  FGroupRefresh->RefreshNormal(-1, MakeRef<TGoodsRefreshData>(FResPath, true, 0));
+  FGroupRefresh->RefreshNormal(-1, MakeRef<TGoodsRefreshData>(FResPath, true, gtLibrary));
 }
 
 void TFreGoods::OnExit() {
@@ -474,7 +476,7 @@ void TFreGoods::ShowGroups(const Ref<TGoodsRefreshData>& aData) {
     LsGroup->setCurrentIndex(QModelIndex());
   }
   FPreviousGroupIndex = -1;
-  if (FGroupType == 1) {
+  if (FGroupType == gtStore) {
     if (LsGroup->count() > 0) LsGroup->setCurrentRow(0);
   } else {
     FGroupVisitor = aData->Visitor();
@@ -515,8 +517,8 @@ void TFreGoods::OnExpanderChanged(TMyExpander* aSender) {
     LsGroup->clear();
   }
   const int tag = TTags::Tag(aSender);
-  SetToolbarMode(tag == 0 ? 0 : 1);
-  ListGroups(FPlatformAdapter->GetPath(tag), tag == 0 ? 0 : 1);
+  SetToolbarMode(tag == 0 ? tmLibrary : tmToBeDeployed);
+  ListGroups(FPlatformAdapter->GetPath(tag), tag == 0 ? gtLibrary : gtStore);
 }
 
 void TFreGoods::OnExpanderOnClick(TMyExpander* aSender) {
@@ -560,7 +562,7 @@ void TFreGoods::FitExpanderToGroups() {
   }
 }
 
-void TFreGoods::ListGroups(const IResPath& aPlatform, std::uint8_t aGroupType) {
+void TFreGoods::ListGroups(const IResPath& aPlatform, TGroupType aGroupType) {
   if (!aPlatform) return;
   FGroupRefresh->RefreshNormal(-1, MakeRef<TGoodsRefreshData>(aPlatform, false, aGroupType));
 }
@@ -597,7 +599,7 @@ void TFreGoods::LsGroupChange() {
   if (biz::TResPathUtils::IsQuellinPlatformPath(platform)) {
     SetTitles(ttLibrary);
     UseGoodsDelegate(ptQuellin, rule);
-    SetToolbarMode(0);
+    SetToolbarMode(tmLibrary);
     auto* groupRow = qobject_cast<TGroupRow*>(LsGroup->itemWidget(LsGroup->item(row)));
     if (groupRow && !biz::TResPathUtils::IsNoneProductGroupPath(group) &&
         !groupRow->IsNameEditOpen()) {
@@ -610,7 +612,7 @@ void TFreGoods::LsGroupChange() {
     const bool toBeDeployed = biz::TResPathUtils::IsToBeDeployedProductGroupPath(group);
     SetTitles(toBeDeployed ? ttToBeDeployed : distribution ? ttDistributionListed : ttListed);
     UseGoodsDelegate(toBeDeployed ? ptPlatFormToBeDeployed : ptPlatform, rule);
-    SetToolbarMode(toBeDeployed ? 1 : 2);
+    SetToolbarMode(toBeDeployed ? tmToBeDeployed : tmStoreGroup);
   }
   ListGoods(platform, group);
   FPreviousGroupIndex = row;
@@ -618,11 +620,11 @@ void TFreGoods::LsGroupChange() {
   ChkSelectAll->setChecked(false);
 }
 
-void TFreGoods::SetToolbarMode(int aMode) {
-  BtnRelevancyGoods->setVisible(aMode == 0);
-  BtnGoodsToGroup->setVisible(aMode == 0);
-  BtnGoodsUpShelf->setVisible(aMode == 2);
-  BtnGoodsDownShelf->setVisible(aMode == 2);
+void TFreGoods::SetToolbarMode(TToolbarMode aMode) {
+  BtnRelevancyGoods->setVisible(aMode == tmLibrary);
+  BtnGoodsToGroup->setVisible(aMode == tmLibrary);
+  BtnGoodsUpShelf->setVisible(aMode == tmStoreGroup);
+  BtnGoodsDownShelf->setVisible(aMode == tmStoreGroup);
 }
 
 void TFreGoods::SetTitles(TTitles aTitles) {
@@ -822,9 +824,13 @@ vostra::IListResPath TFreGoods::CheckedPaths(int aAction) const {
     const int state = TTags::Tag(LSGoods->item(row));
     bool allowed = true;
     switch (aAction) {
-      case acDelete: allowed = state != 1 && state != 2 && state != 6; break;
-      case acUpShelf: allowed = state == 3 || state == 4 || state == 5; break;
-      case acDownShelf: allowed = state == 1 || state == 2; break;
+      case acDelete:
+        allowed = state != psListed && state != psNewlyListed && state != psListingReview;
+        break;
+      case acUpShelf:
+        allowed = state == psDelisted || state == psNotListed || state == psNewlyAdded;
+        break;
+      case acDownShelf: allowed = state == psListed || state == psNewlyListed; break;
       default: break;
     }
     if (!allowed) continue;
@@ -877,11 +883,12 @@ void TFreGoods::EditSelected() {
   }
   const biz::TStringDictionary& values = product->OProduct()->Propertys;
   if (const std::optional<int> state = vostra::ParseInteger<int>(values.ValueOf("productState"))) {
-    if (*state == 1 || *state == 2 || *state == 6) {
+    if (*state == psListed || *state == psNewlyListed || *state == psListingReview) {
       QString name = QString::fromStdString(values.ValueOf("productName"));
       if (name.size() > 50) name = name.left(49) + QStringLiteral("...");
-      TUiUtils::AlertErrorMsgDlg(name.toStdString() +
-                                 (*state == 6 ? kTextReviewingNoEdit : kTextListedNoEdit));
+      TUiUtils::AlertErrorMsgDlg(name.toStdString() + (*state == psListingReview
+                                                           ? kTextReviewingNoEdit
+                                                           : kTextListedNoEdit));
       return;
     }
   }
@@ -1021,7 +1028,7 @@ void TFreGoods::OnAddGroupClick() {
 }
 
 void TFreGoods::LsGroupDblClick(QListWidgetItem* aItem) {
-  if (!aItem || FAddGroupListBoxItem || FGroupType != 0) return;
+  if (!aItem || FAddGroupListBoxItem || FGroupType != gtLibrary) return;
   const IResPath group = GroupPath(LsGroup->row(aItem));
   if (!group || biz::TResPathUtils::IsNoneProductGroupPath(group)) return;
   FAddGroupListBoxItem = aItem;
@@ -1111,7 +1118,7 @@ void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
         if (*done) {
           self->FAddGroupListBoxItem = nullptr;
           if (row) row->CloseNameEdit();
-          self->ListGroups(library, 0);
+          self->ListGroups(library, gtLibrary);
           return;
         }
         if (row) {
@@ -1154,7 +1161,7 @@ void TFreGoods::DeleteGroup(QListWidgetItem* aItem) {
         }
         self->FPreviousGroupIndex = -1;
         self->ReloadProducts();
-        self->ListGroups(library, 0);
+        self->ListGroups(library, gtLibrary);
       });
 }
 

@@ -25,22 +25,25 @@ namespace ui {
 
 class TMyExpander;
 
+// Whose groups the left panel lists.
+enum TGroupType : std::uint8_t { gtLibrary = 0, gtStore = 1 };
+
 // What the left panel's refresh lists: the platforms of a platform folder,
-// or the groups of a platform (0 the product library's, 1 a store's).
+// or the groups of a platform.
 class TGoodsRefreshData : public TRefreshData {
  public:
-  TGoodsRefreshData(vostra::IResPath aPath, bool aIsPlatform, std::uint8_t aGroupType)
+  TGoodsRefreshData(vostra::IResPath aPath, bool aIsPlatform, TGroupType aGroupType)
       : TRefreshData(std::move(aPath)), FIsPlatform(aIsPlatform), FGroupType(aGroupType) {}
 
   bool IsPlatform() const { return FIsPlatform; }
-  std::uint8_t GroupType() const { return FGroupType; }
+  TGroupType GroupType() const { return FGroupType; }
 
  protected:
   ~TGoodsRefreshData() override = default;
 
  private:
   bool FIsPlatform;
-  std::uint8_t FGroupType;
+  TGroupType FGroupType;
 };
 
 // The goods tab: the user's platforms at the left (the product library
@@ -68,6 +71,10 @@ class TFreGoods : public TFreBase {
 
   // The toolbar's action tags.
   enum TAction { acEdit = 1, acDelete, acPublish, acGroup, acUpShelf, acDownShelf };
+  // Which actions the toolbar offers beside adding, editing and deleting:
+  // publishing and regrouping in the library, none in a store's group of
+  // goods to be changed, putting up and taking down in a store's other groups.
+  enum TToolbarMode { tmLibrary = 0, tmToBeDeployed = 1, tmStoreGroup = 2 };
 
   explicit TFreGoods(QWidget* aParent = nullptr);
   ~TFreGoods() override;
@@ -163,7 +170,7 @@ class TFreGoods : public TFreBase {
   void ShowPage(const vostra::Ref<vostra::IResVisitor>& aVisitor);
   void ShowPageButtons(const vostra::Ref<vostra::IResVisitor>& aVisitor);
   void ClearPageButtons();
-  void SetToolbarMode(int aMode);
+  void SetToolbarMode(TToolbarMode aMode);
   void SetTitles(TTitles aTitles);
   // Makes the product rows of aType under aRule.
   void UseGoodsDelegate(TProductType aType, const vostra::Ref<biz::IProductRule>& aRule);
@@ -173,7 +180,7 @@ class TFreGoods : public TFreBase {
   // The page again: of aGroup when given, else of the chosen group, else
   // the library's goods.
   void ReloadProducts(const vostra::IResPath& aGroup = nullptr);
-  void ListGroups(const vostra::IResPath& aPlatform, std::uint8_t aGroupType);
+  void ListGroups(const vostra::IResPath& aPlatform, TGroupType aGroupType);
   void MoveGroupListTo(TMyExpander* aExpander);
   void FitExpanderToGroups();
   vostra::IResPath LibraryPath() const;
@@ -208,7 +215,7 @@ class TFreGoods : public TFreBase {
   int FPreviousGoodsIndex = -1;
   QListWidgetItem* FAddGroupListBoxItem = nullptr;
   // The group type of the list LsGroup shows.
-  std::uint8_t FGroupType = 0;
+  TGroupType FGroupType = gtLibrary;
 };
 
 }  // namespace ui

@@ -23,6 +23,7 @@
 #include "framework/core/ParseNumber.h"
 #include "ui/UiTexts.h"
 #include "ui/kit/GoodsRow.h"
+#include "ui/kit/ProductState.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
@@ -282,7 +283,7 @@ bool TGoodsDelegate::UpdateItem(const Ref<IArcObject>& aObject, const Ref<IAdapt
   if (FType == ptQuellin) {
     date = DateOf(rule.CreateDateRule(), product);
     row.SetElementText("GroupName", QString::fromStdString(TextOf(rule.GroupNameRule(), product)));
-    row.SetTag(-1);
+    row.SetTag(psLibrary);
     if (auto* platforms = row.Element<QLabel>("PlatformImage")) {
       const QStringList kinds =
           QString::fromStdString(TextOf(rule.PlatformsRule(), product)).split(QLatin1Char(','));

@@ -26,6 +26,7 @@
 #include "ui/UiTexts.h"
 #include "ui/kit/GoodError.h"
 #include "ui/kit/PopupIndustry.h"
+#include "ui/kit/ProductState.h"
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/UiSettings.h"
 #include "ui/kit/UrlOpener.h"
@@ -261,14 +262,15 @@ vostra::Ref<biz::IProductRule> TUiUtils::GetProductRule(const vostra::IResPath& 
 
 std::string TUiUtils::GetProductStatus(int aIndex, bool aIsQuellinShop) {
   switch (aIndex) {
-    case 1: return aIsQuellinShop ? kTextProductSupplying : kTextProductListed;
-    case 2: return kTextProductNewlyListed;
-    case 3: return kTextProductDelisted;
-    case 4: return kTextProductNotListed;
-    case 5: return kTextProductNewlyAdded;
-    case 6: return aIsQuellinShop ? kTextProductSupplyReview : kTextProductListingReview;
-    case 7: return kTextProductDeleted;
-    case 8: return kTextProductIncomplete;
+    case psListed: return aIsQuellinShop ? kTextProductSupplying : kTextProductListed;
+    case psNewlyListed: return kTextProductNewlyListed;
+    case psDelisted: return kTextProductDelisted;
+    case psNotListed: return kTextProductNotListed;
+    case psNewlyAdded: return kTextProductNewlyAdded;
+    case psListingReview:
+      return aIsQuellinShop ? kTextProductSupplyReview : kTextProductListingReview;
+    case psDeleted: return kTextProductDeleted;
+    case psIncomplete: return kTextProductIncomplete;
     default: return kTextUnknown;
   }
 }

@@ -102,7 +102,8 @@ class TUiUtils {
   // The rule of a product class in the library of aPath's platform; nil when none.
   static vostra::Ref<biz::IProductRule> GetProductRule(const vostra::IResPath& aPath,
                                                        const std::string& aClassId);
-  // The state text of a product; aIsQuellinShop for the built-in product library.
+  // The state text of a product (aIndex a TProductState); aIsQuellinShop for
+  // the distribution platform, which names states 1 and 6 in its own words.
   static std::string GetProductStatus(int aIndex, bool aIsQuellinShop);
 
   static std::string LangIdTOLangStr(int aLangId);
