@@ -89,7 +89,7 @@ class TfrmMain : public TFrmBase {
   void InitFrame(int aTab);
   // Presses the tab's button and switches to it, as a click would.
   void PressTab(int aTab);
-  // Message 3754: the home tab logged in.
+  // WM_InitInquiryAccount: the home tab logged in.
   void WM_InitInquiryAccount();
   void FreeInquiryFrame();
   // The field that holds the frame of aTab.

@@ -33,7 +33,7 @@ class TZoomText;
 // of the trade platforms, the login tile that becomes the user's card, four
 // tiles that open tabs and one that opens the news, and the login panel
 // that slides out of the tile over the page. A login saves the user as the
-// local account "1" and tells the main window (message 3754).
+// local account "1" and tells the main window (WM_InitInquiryAccount).
 //
 // Everything that asks a server or the database runs on a progress queue
 // under a waiting overlay; the window never waits for it.
@@ -50,8 +50,8 @@ class TFreHome : public TFreBase, public IHomeFrame {
   // The tag of SetLogin: the settings tab.
   static constexpr int kSetLoginTag = 5;
 
-  // aMsgSys: the main window's dispatcher, to which a login sends 3754
-  // (nil: nobody is told).
+  // aMsgSys: the main window's dispatcher, to which a login sends
+  // WM_InitInquiryAccount (nil: nobody is told).
   TFreHome(QWidget* aParent, TMessageDispatcher* aMsgSys);
   ~TFreHome() override;
 

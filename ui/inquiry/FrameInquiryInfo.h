@@ -48,9 +48,9 @@ namespace ui {
 // buyers and inquiries are read from the account's local store.
 //
 // The tab observes the mail engine: events of the mail thread wait in a
-// queue that message 2025 drains on the main thread (the progress panel
-// under the platforms follows them), and changes of inquiries arrive as
-// messages 2026 to 2028.
+// queue that WM_SyncForStatusBarReceiveSendInquiry drains on the main thread
+// (the progress panel under the platforms follows them), and changes of
+// inquiries arrive as the three WM_TAccountInquiryObserver_ messages.
 class TFreInquiryInfo : public TFreBase {
   Q_OBJECT
 
@@ -171,7 +171,8 @@ class TFreInquiryInfo : public TFreBase {
     int Cycle = 0;
     bool Running = false;
   };
-  // The toolbar's and the inquiry list's handlers, messages 2029 to 2031.
+  // The toolbar's and the inquiry list's handlers, and WM_ViewInquiry,
+  // WM_ReplyInquiry and WM_ReTrySendInquiry.
   void ConnectActions();
   void WM_ViewInquiry(const TInquiryPathPayload& aPath);
   void WM_ReplyInquiry(const TInquiryPathPayload& aPath);
@@ -193,10 +194,10 @@ class TFreInquiryInfo : public TFreBase {
   vostra::Ref<inquiry::IMailSendReciveObserver> SendReceiveObserver() const;
   vostra::Ref<inquiry::IInquiryObserver> InquiryObserver() const;
   vostra::Ref<inquiry::IAccountObserver> AccountObserver() const;
-  // 2025: handles every queued event of the mail thread, in order.
+  // Handles every queued event of the mail thread, in order.
   void WM_SyncForStatusBarReceiveSendInquiry();
-  // 2026-2028: inquiries under the path were added or deleted, an
-  // inquiry's content or its read flag changed.
+  // Inquiries under the path were added or deleted, an inquiry's content
+  // or its read flag changed.
   void WM_TAccountInquiryObserver_OnChanged(const TInquiryPathPayload& aPath);
   void WM_TAccountInquiryObserver_OnContentChanged(const TInquiryPathPayload& aPath);
   void WM_TAccountInquiryObserver_OnReadedFlagChanged(const TInquiryPathPayload& aPath);

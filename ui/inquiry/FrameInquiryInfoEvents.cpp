@@ -1,6 +1,6 @@
 // The inquiry tab's side of the mail engine: its observers, the queue of
-// send and receive events that message 2025 drains, and the changes of
-// inquiries and accounts that reach the lists.
+// send and receive events that WM_SyncForStatusBarReceiveSendInquiry drains,
+// and the changes of inquiries and accounts that reach the lists.
 
 #include <QLabel>
 #include <QListWidget>
@@ -123,7 +123,8 @@ void TFreInquiryInfo::WM_SyncForStatusBarReceiveSendInquiry() {
 
 void TFreInquiryInfo::SyncForList() {
   // Everything queued so far is taken out at once and handled here, outside
-  // the queue's lock; what arrives meanwhile waits for the next 2025.
+  // the queue's lock; what arrives meanwhile waits for the next
+  // WM_SyncForStatusBarReceiveSendInquiry.
   FSync->Drain([this](const Ref<TRcSyncListItem>& aItem) {
     TLog::O(vostra::lolDebug, kLogInquirySyncForList,
             vostra::SafeSprintf(kLogInquirySyncAction, TRcSyncListItem::ActionName(aItem->Action)));

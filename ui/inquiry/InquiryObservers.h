@@ -27,7 +27,8 @@ class TFreInquiryInfo::TSyncChannel {
  public:
   explicit TSyncChannel(TMessageDispatcher* aTarget) : FTarget(aTarget) {}
 
-  // Appends the item and posts 2025. Any thread; returns at once.
+  // Appends the item and posts WM_SyncForStatusBarReceiveSendInquiry. Any
+  // thread; returns at once.
   void Queue(vostra::Ref<TRcSyncListItem> aItem);
   // Posts message Id. Any thread.
   template <TWindowMessageId Id>
@@ -51,8 +52,8 @@ class TFreInquiryInfo::TSyncChannel {
 };
 
 // The mail thread's send and receive events: each becomes one queued item
-// (any thread); the frame's 2025 hands the items back here, where they move
-// the progress panel (main thread).
+// (any thread); the frame's WM_SyncForStatusBarReceiveSendInquiry hands the
+// items back here, where they move the progress panel (main thread).
 class TFreInquiryInfo::TServerDriverSendReceiveObserver
     : public vostra::TArcObject,
       public virtual inquiry::IMailSendReciveObserver {
@@ -120,7 +121,8 @@ class TFreInquiryInfo::TServerDriverSendReceiveObserver
   std::string FCurrTaskInquiryUpdateDesc;
 };
 
-// Changes of inquiries, from any thread, become messages 2026 to 2028.
+// Changes of inquiries, from any thread, become the three
+// WM_TAccountInquiryObserver_ messages.
 class TFreInquiryInfo::TInquiryObserver : public vostra::TArcObject,
                                           public virtual inquiry::IInquiryObserver {
  public:

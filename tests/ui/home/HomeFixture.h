@@ -21,8 +21,8 @@ namespace orvane::test {
 
 // The home frame as the main window hosts it, over the program's managers
 // (business layer and mail engine) against an in-process stand-in, with a
-// dispatcher that counts message 3754, recording boxes and links, and the
-// slides and timers of the page set to no time.
+// dispatcher that counts WM_InitInquiryAccount, recording boxes and links,
+// and the slides and timers of the page set to no time.
 class HomeTest : public QtAppTest {
  protected:
   struct Setup {

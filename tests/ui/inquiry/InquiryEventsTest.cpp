@@ -169,8 +169,8 @@ TEST_F(InquiryEvents, TheProgressPanelFollowsACycle) {
   Deliver();
 }
 
-// The mail thread queues; one 2025 hands over everything queued so far, in
-// order.
+// The mail thread queues; one WM_SyncForStatusBarReceiveSendInquiry hands
+// over everything queued so far, in order.
 TEST_F(InquiryEvents, EventsOfAnotherThreadArriveInOrder) {
   Start(StandinServer::DemoUserId);
   SaveSample();

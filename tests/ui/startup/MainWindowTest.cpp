@@ -437,7 +437,7 @@ TEST_F(MainWindowTest, TheMenuRunsWhatTheProgramRegistered) {
   ui::TFrmBase::RegisterDebugMenuAction(ui::dmaResourceBrowser, nullptr);
 }
 
-// --- Message 3754 ------------------------------------------------------------
+// --- WM_InitInquiryAccount ---------------------------------------------------
 
 // Runs the application's loop until aDone holds (exit code 7), the program
 // ends it itself, or a minute passes (99).
@@ -458,7 +458,8 @@ bool QueuesIdle() {
 class InitInquiryAccountTest : public MainWindowTest {
  protected:
   fs::path Marker() const { return FRoot.DataFolder() / "1.0.4"; }
-  // Sends 3754 once the loop runs, as the home tab does after a login.
+  // Sends WM_InitInquiryAccount once the loop runs, as the home tab does
+  // after a login.
   void SendOnceRunning(TfrmMain& aWindow) {
     QTimer::singleShot(0, &aWindow, [&aWindow] {
       aWindow.MsgSys()->Send<ui::TWindowMessageId::WM_InitInquiryAccount>();
