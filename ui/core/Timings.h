@@ -31,6 +31,9 @@ struct TTimings {
   // The inquiry tab searches this long after the last keystroke in its
   // search field.
   TDuration InquirySearchDelay{300};
+  // A list adds rows for this long between events (and a hundred at least),
+  // so that no fill holds the window, however many rows it has.
+  TDuration ListSlice{8};
 
   // The table in force (a copy).
   static TTimings Current();

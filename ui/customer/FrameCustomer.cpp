@@ -36,6 +36,7 @@
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
 #include "ui/kit/adapter/ListImpls.h"
+#include "ui/kit/adapter/ShownRows.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace ui {
@@ -202,6 +203,9 @@ void TFreCustomer::BuildLeftPanel() {
   layout->addWidget(GroupList, 1);
   connect(GroupList, &QListWidget::currentRowChanged, this, &TFreCustomer::GroupListChange);
   connect(GroupList, &QListWidget::itemDoubleClicked, this, &TFreCustomer::GroupListDblClick);
+  // A group row is connected when its widget is made.
+  connect(TShownRows::Of(GroupList), &TShownRows::RowShown, this,
+          [this](int, QWidget* aWidget) { ConnectGroupRow(qobject_cast<TGroupRow*>(aWidget)); });
 
   auto* buttons = Bar(LeftPanel, "GroupBar");
   GroupAdd = Button(buttons, "GroupAdd", kTextAddGroup, "CustomerLinkButton");
@@ -456,7 +460,6 @@ void TFreCustomer::GroupsArrived(const Ref<IResVisitor>& aVisitor) {
   FAdapterListWorker->FillList();
   FFillingGroups = false;
   FPreviousIndex = -1;
-  for (int i = 0; i < GroupList->count(); ++i) ConnectGroupRow(GroupRowOf(GroupList->item(i)));
   ShowGroupButtons(true);
   if (GroupList->count() == 0) return;
   {
@@ -486,7 +489,7 @@ IResPath TFreCustomer::GroupPathAt(int aRow) const {
 
 TGroupRow* TFreCustomer::GroupRowOf(QListWidgetItem* aItem) const {
   if (!aItem || !aItem->listWidget()) return nullptr;
-  return qobject_cast<TGroupRow*>(aItem->listWidget()->itemWidget(aItem));
+  return qobject_cast<TGroupRow*>(TShownRows::Of(aItem->listWidget())->RowWidget(aItem));
 }
 
 void TFreCustomer::ConnectGroupRow(TGroupRow* aRow) {
@@ -552,9 +555,11 @@ void TFreCustomer::GroupAddClick() {
   if (FAddGroupListBoxItem || IsRunning(wkSaveGroup)) return;
   auto list = MakeRef<TListBoxAdapterList>(GroupList);
   list->AddItem(TAdapterItemClass(), aitCustomStyle, kGroupRowStyle.Name, kGroupRowHeight);
-  list->SetText(kTextEnterGroupName);
   QListWidgetItem* item = list->CurrentListItem();
-  ConnectGroupRow(GroupRowOf(item));
+  // Made (and connected) before its text is set: the rows' fill knows no
+  // such row and leaves it empty.
+  GroupRowOf(item);
+  list->SetText(kTextEnterGroupName);
   OpenGroupEdit(item);
 }
 
@@ -571,6 +576,9 @@ void TFreCustomer::OpenGroupEdit(QListWidgetItem* aItem) {
     name = group ? FromUtf8(group->OCustomerGroup()->Name) : aItem->text();
   }
   FAddGroupListBoxItem = aItem;
+  // The row being named keeps its widget, and the edit in it, wherever the
+  // list scrolls.
+  TShownRows::SetKept(aItem, true);
   ShowGroupButtons(false);
   if (FPreviousIndex >= 0)
     UI_SetVisibleForDeleteGroupButton(GroupList->item(FPreviousIndex), false);
@@ -593,6 +601,7 @@ void TFreCustomer::GroupEditKey(TGroupRow* aRow) {
 }
 
 void TFreCustomer::CloseGroupEdit(TGroupRow* aRow) {
+  TShownRows::SetKept(FAddGroupListBoxItem, false);
   FAddGroupListBoxItem = nullptr;
   aRow->CloseNameEdit();
   ShowGroupButtons(true);

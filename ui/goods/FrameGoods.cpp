@@ -46,6 +46,7 @@
 #include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/adapter/ShownRows.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace ui {
@@ -90,7 +91,8 @@ class TExpanderDelegate : public TObjectAdapter::TItemDelegateBase {
   bool DescribeItem(const Ref<IArcObject>&, TAdapterItemClass& aItemClass, int& aItemHeight,
                     QString& aItemStyleName, TAdapterItemType& aItemType) override {
     aItemClass = TAdapterItemClass::Of<TMyExpander>();
-    aItemHeight = TFreGoods::kExpanderHeight;
+    // Holds the place of an expander not made yet: a collapsed one's.
+    aItemHeight = TMyExpander::kHeaderHeight;
     aItemStyleName = QString::fromLatin1(kStyleGroupExpander);
     aItemType = aitCustomStyle;
     return true;
@@ -236,6 +238,9 @@ TFreGoods::TFreGoods(QWidget* aParent)
       });
   FGoodsWorker->SetListControl(LSGoods);
   FGoodsWorker->SetAdapter(FGoodsAdapter);
+  // Each goods row gets its check box at the left when its widget is made.
+  connect(TShownRows::Of(LSGoods), &TShownRows::RowShown, this,
+          [this](int aRow, QWidget* aWidget) { AddRowCheck(aRow, aWidget); });
 }
 
 TFreGoods::~TFreGoods() {
@@ -262,6 +267,9 @@ void TFreGoods::BuildLeftPanel() {
   VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   VertScrollBox1->setWidgetResizable(true);
   TSkin::SetStyleLookup(VertScrollBox1, "GoodsPlatforms");
+  // A trader's hundreds of stores: their expanders are made as they come
+  // near the view.
+  TShownRows::Of(VertScrollBox1);
   left->addWidget(VertScrollBox1);
   LsGroup = new QListWidget(LeftPanel);
   LsGroup->setObjectName("LsGroup");
@@ -498,15 +506,21 @@ void TFreGoods::ShowPlatforms(const Ref<vostra::IResVisitor>& aVisitor) {
 }
 
 TMyExpander* TFreGoods::Expander(int aRow) const {
+  return qobject_cast<TMyExpander*>(TShownRows::Of(VertScrollBox1)->RowWidget(aRow));
+}
+
+QList<TMyExpander*> TFreGoods::MadeExpanders() const {
+  QList<TMyExpander*> made;
   QWidget* content = VertScrollBox1->widget();
   QLayout* rows = content ? content->layout() : nullptr;
-  if (!rows || aRow < 0 || aRow >= rows->count()) return nullptr;
-  return qobject_cast<TMyExpander*>(rows->itemAt(aRow)->widget());
+  for (int row = 0; rows && row < rows->count(); ++row)
+    if (auto* expander = qobject_cast<TMyExpander*>(rows->itemAt(row)->widget())) made << expander;
+  return made;
 }
 
 void TFreGoods::OnExpanderChanged(TMyExpander* aSender) {
   if (!aSender || !aSender->IsExpanded()) return;
-  for (int row = 0; TMyExpander* expander = Expander(row); ++row)
+  for (TMyExpander* expander : MadeExpanders())
     if (expander != aSender) expander->SetExpanded(false, false);
   if (TMyExpander* first = Expander(0)) first->BtnGroupAdd->setVisible(first->IsExpanded());
   MoveGroupListTo(aSender);
@@ -542,7 +556,7 @@ void TFreGoods::OnExpanderOnClick(TMyExpander* aSender) {
 }
 
 void TFreGoods::MoveGroupListTo(TMyExpander* aExpander) {
-  for (int row = 0; TMyExpander* expander = Expander(row); ++row)
+  for (TMyExpander* expander : MadeExpanders())
     if (expander != aExpander && expander->Content() == LsGroup) expander->SetContent(nullptr);
   if (aExpander) {
     aExpander->SetContent(LsGroup);
@@ -554,7 +568,7 @@ void TFreGoods::MoveGroupListTo(TMyExpander* aExpander) {
 }
 
 void TFreGoods::FitExpanderToGroups() {
-  for (int row = 0; TMyExpander* expander = Expander(row); ++row) {
+  for (TMyExpander* expander : MadeExpanders()) {
     if (expander->Content() != LsGroup) continue;
     int rows = 0;
     for (int i = 0; i < LsGroup->count(); ++i) rows += LsGroup->sizeHintForRow(i);
@@ -600,7 +614,7 @@ void TFreGoods::LsGroupChange() {
     SetTitles(ttLibrary);
     UseGoodsDelegate(ptQuellin, rule);
     SetToolbarMode(tmLibrary);
-    auto* groupRow = qobject_cast<TGroupRow*>(LsGroup->itemWidget(LsGroup->item(row)));
+    auto* groupRow = GroupRowOf(LsGroup->item(row));
     if (groupRow && !biz::TResPathUtils::IsNoneProductGroupPath(group) &&
         !groupRow->IsNameEditOpen()) {
       groupRow->DeleteGroupLayout()->show();
@@ -666,17 +680,6 @@ void TFreGoods::ShowPage(const Ref<vostra::IResVisitor>& aVisitor) {
   FProductVisitor = aVisitor;
   FGoodsAdapter->SetVisitor(aVisitor, false);
   FGoodsWorker->FillList();
-  // Each row gets its check box at the left.
-  for (int row = 0; row < LSGoods->count(); ++row) {
-    QWidget* widget = LSGoods->itemWidget(LSGoods->item(row));
-    auto* layout = widget ? qobject_cast<QBoxLayout*>(widget->layout()) : nullptr;
-    if (!layout || widget->findChild<QCheckBox*>("RowCheck")) continue;
-    auto* check = new QCheckBox(widget);
-    check->setObjectName("RowCheck");
-    check->setAccessibleName(QString::fromUtf8(kTextSelectAll));
-    layout->insertWidget(0, check);
-    connect(check, &QCheckBox::toggled, this, [this] { LSGoodsChangeCheck(); });
-  }
   const bool empty = LSGoods->count() == 0;
   NoProduct->setVisible(empty);
   if (!empty) LSGoods->setCurrentRow(0);
@@ -735,6 +738,19 @@ QList<QPushButton*> TFreGoods::PageButtons() const {
   return buttons;
 }
 
+void TFreGoods::AddRowCheck(int aRow, QWidget* aWidget) {
+  auto* layout = qobject_cast<QBoxLayout*>(aWidget->layout());
+  QListWidgetItem* item = LSGoods->item(aRow);
+  if (!layout || !item || aWidget->findChild<QCheckBox*>("RowCheck")) return;
+  auto* check = new QCheckBox(aWidget);
+  check->setObjectName("RowCheck");
+  check->setAccessibleName(QString::fromUtf8(kTextSelectAll));
+  layout->insertWidget(0, check);
+  // The row keeps its check when its widget goes and comes back.
+  TShownRows::BindCheck(item, check);
+  connect(check, &QCheckBox::toggled, this, [this] { LSGoodsChangeCheck(); });
+}
+
 QList<QCheckBox*> TFreGoods::RowChecks() const {
   QList<QCheckBox*> checks;
   for (int row = 0; row < LSGoods->count(); ++row) {
@@ -767,16 +783,14 @@ void TFreGoods::BtnGoClick() {
 
 void TFreGoods::ChkSelectAllChange() {
   const bool checked = ChkSelectAll->isChecked();
-  for (QCheckBox* check : RowChecks()) {
-    if (!check) continue;
-    const QSignalBlocker block(check);
-    check->setChecked(checked);
-  }
+  for (int row = 0; row < LSGoods->count(); ++row)
+    TShownRows::SetChecked(LSGoods->item(row), checked);
 }
 
 void TFreGoods::LSGoodsChangeCheck() {
   bool all = LSGoods->count() > 0;
-  for (QCheckBox* check : RowChecks()) all = all && check && check->isChecked();
+  for (int row = 0; all && row < LSGoods->count(); ++row)
+    all = TShownRows::IsChecked(LSGoods->item(row));
   const QSignalBlocker block(ChkSelectAll);
   ChkSelectAll->setChecked(all);
 }
@@ -818,9 +832,8 @@ TFrmPosition TFreGoods::DialogPosition() const {
 
 vostra::IListResPath TFreGoods::CheckedPaths(int aAction) const {
   auto paths = vostra::MakeListResPath(0);
-  const QList<QCheckBox*> checks = RowChecks();
-  for (int row = 0; row < checks.size(); ++row) {
-    if (!checks[row] || !checks[row]->isChecked()) continue;
+  for (int row = 0; row < LSGoods->count(); ++row) {
+    if (!TShownRows::IsChecked(LSGoods->item(row))) continue;
     const int state = TTags::Tag(LSGoods->item(row));
     bool allowed = true;
     switch (aAction) {
@@ -1032,12 +1045,16 @@ void TFreGoods::LsGroupDblClick(QListWidgetItem* aItem) {
   const IResPath group = GroupPath(LsGroup->row(aItem));
   if (!group || biz::TResPathUtils::IsNoneProductGroupPath(group)) return;
   FAddGroupListBoxItem = aItem;
-  auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
+  auto* row = GroupRowOf(aItem);
   OpenNameEdit(aItem, row ? row->Text()->text() : QString());
 }
 
+TGroupRow* TFreGoods::GroupRowOf(QListWidgetItem* aItem) const {
+  return qobject_cast<TGroupRow*>(TShownRows::Of(LsGroup)->RowWidget(aItem));
+}
+
 void TFreGoods::OpenNameEdit(QListWidgetItem* aItem, const QString& aName) {
-  auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
+  auto* row = GroupRowOf(aItem);
   if (!row) return;
   row->DeleteGroupLayout()->hide();
   QObject::disconnect(row, &TGroupRow::NameEditKey, this, nullptr);
@@ -1068,7 +1085,7 @@ void TFreGoods::RemoveNewGroupRow(QListWidgetItem* aItem) {
 }
 
 void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
-  auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
+  auto* row = GroupRowOf(aItem);
   // While the name is saved, leaving the edit ends nothing.
   if (!row || !row->IsNameEditOpen() || row->EditName()->isReadOnly()) return;
   const TGroupRow::TEditEnd state = row->NameEditEnd();
@@ -1133,7 +1150,7 @@ void TFreGoods::CommitNameEdit(QListWidgetItem* aItem) {
 void TFreGoods::DeleteGroup(QListWidgetItem* aItem) {
   const int rowIndex = LsGroup->row(aItem);
   const IResPath group = GroupPath(rowIndex);
-  auto* row = qobject_cast<TGroupRow*>(LsGroup->itemWidget(aItem));
+  auto* row = GroupRowOf(aItem);
   if (!group || !row) return;
   if (TUiUtils::AlertConfirmationMsgDlg(kFormatAskDeleteGroup,
                                         fmt::make_printf_args(row->Text()->text().toStdString()),

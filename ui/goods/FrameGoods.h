@@ -23,6 +23,7 @@ class QScrollArea;
 
 namespace ui {
 
+class TGroupRow;
 class TMyExpander;
 
 // Whose groups the left panel lists.
@@ -121,11 +122,13 @@ class TFreGoods : public TFreBase {
   const vostra::Ref<vostra::IResVisitor>& GroupVisitor() const { return FGroupVisitor; }
   const vostra::Ref<vostra::IResVisitor>& ProductVisitor() const { return FProductVisitor; }
   QListWidgetItem* AddGroupListBoxItem() const { return FAddGroupListBoxItem; }
-  // The expander of a row of the platform list; nil past its end.
+  // The expander of a row of the platform list, made now when it was not
+  // yet; nil past its end.
   TMyExpander* Expander(int aRow) const;
   // The numbered page buttons, in order.
   QList<QPushButton*> PageButtons() const;
-  // The goods rows' check boxes, in row order.
+  // The goods rows' check boxes, in row order; nil for a row whose widget
+  // is not made (its check lives in its item: TShownRows::IsChecked).
   QList<QCheckBox*> RowChecks() const;
   // The path of a goods row.
   vostra::IResPath ProductPath(int aRow) const { return FGoodsAdapter->GetPath(aRow); }
@@ -171,6 +174,8 @@ class TFreGoods : public TFreBase {
   void ShowPageButtons(const vostra::Ref<vostra::IResVisitor>& aVisitor);
   void ClearPageButtons();
   void SetToolbarMode(TToolbarMode aMode);
+  // Puts the check box on a goods row whose widget was made.
+  void AddRowCheck(int aRow, QWidget* aWidget);
   void SetTitles(TTitles aTitles);
   // Makes the product rows of aType under aRule.
   void UseGoodsDelegate(TProductType aType, const vostra::Ref<biz::IProductRule>& aRule);
@@ -183,6 +188,8 @@ class TFreGoods : public TFreBase {
   void ListGroups(const vostra::IResPath& aPlatform, TGroupType aGroupType);
   void MoveGroupListTo(TMyExpander* aExpander);
   void FitExpanderToGroups();
+  // The expanders made so far, in row order.
+  QList<TMyExpander*> MadeExpanders() const;
   vostra::IResPath LibraryPath() const;
   // The chosen group's path; nil without one.
   vostra::IResPath SelectedGroupPath() const;
@@ -194,6 +201,8 @@ class TFreGoods : public TFreBase {
   void MoveGoodsToGroup(const vostra::IListResPath& aPaths);
   void Putaway(const vostra::IListResPath& aPaths, bool aPutOn);
 
+  // The row widget of a group row, made now when it was not yet.
+  TGroupRow* GroupRowOf(QListWidgetItem* aItem) const;
   void OpenNameEdit(QListWidgetItem* aItem, const QString& aName);
   void CommitNameEdit(QListWidgetItem* aItem);
   void RemoveNewGroupRow(QListWidgetItem* aItem);

@@ -29,6 +29,7 @@
 #include "ui/kit/UiUtils.h"
 #include "ui/kit/adapter/ListImpls.h"
 #include "ui/kit/adapter/RowWidgets.h"
+#include "ui/kit/adapter/ShownRows.h"
 
 namespace ui {
 
@@ -199,6 +200,15 @@ TFrmRelevancyGoods::TFrmRelevancyGoods(vostra::IListResPath aProductList,
   FDelegate = MakeRef<TPDelegate>(this);
   FAdapter->SetItemDelegate(FDelegate);
   FWorker = MakeRef<TAdapterListWorker>();
+  // A store's check lives in its row's item, shown by the row's check box
+  // while its widget is made.
+  connect(TShownRows::Of(LSPlatform), &TShownRows::RowShown, this,
+          [this](int aRow, QWidget* aWidget) {
+            auto* check = aWidget->findChild<QCheckBox*>(kElementCheck);
+            if (!check) return;
+            TShownRows::BindCheck(LSPlatform->item(aRow), check);
+            connect(check, &QCheckBox::toggled, this, [this] { RowChecked(); });
+          });
 }
 
 TFrmRelevancyGoods::~TFrmRelevancyGoods() {
@@ -223,9 +233,6 @@ int TFrmRelevancyGoods::Placements(const vostra::IListResPath& aProductList,
 
 void TFrmRelevancyGoods::FormShow() {
   FWorker->FillList();
-  for (int row = 0; row < LSPlatform->count(); ++row)
-    if (QCheckBox* check = CheckOf(row))
-      connect(check, &QCheckBox::toggled, this, [this] { RowChecked(); });
   LSPlatform->setFocus();
 }
 
@@ -238,28 +245,25 @@ QCheckBox* TFrmRelevancyGoods::CheckOf(int aRow) const {
 std::vector<IResPath> TFrmRelevancyGoods::CheckedPlatforms() const {
   std::vector<IResPath> checked;
   for (int row = 0; row < LSPlatform->count(); ++row) {
-    QCheckBox* check = CheckOf(row);
-    if (!check || LSPlatform->item(row)->isHidden() || !check->isChecked()) continue;
+    QListWidgetItem* item = LSPlatform->item(row);
+    if (item->isHidden() || !TShownRows::IsChecked(item)) continue;
     if (IResPath path = FAdapter->GetPath(row)) checked.push_back(std::move(path));
   }
   return checked;
 }
 
 void TFrmRelevancyGoods::ChkSelectAllChange(bool aChecked) {
-  for (int row = 0; row < LSPlatform->count(); ++row) {
-    QCheckBox* check = CheckOf(row);
-    if (!check || LSPlatform->item(row)->isHidden()) continue;
-    const QSignalBlocker quiet(check);
-    check->setChecked(aChecked);
-  }
+  for (int row = 0; row < LSPlatform->count(); ++row)
+    if (QListWidgetItem* item = LSPlatform->item(row); !item->isHidden())
+      TShownRows::SetChecked(item, aChecked);
 }
 
 void TFrmRelevancyGoods::RowChecked() {
   bool all = false;
   for (int row = 0; row < LSPlatform->count(); ++row) {
-    QCheckBox* check = CheckOf(row);
-    if (!check || LSPlatform->item(row)->isHidden()) continue;
-    all = check->isChecked();
+    QListWidgetItem* item = LSPlatform->item(row);
+    if (item->isHidden()) continue;
+    all = TShownRows::IsChecked(item);
     if (!all) break;
   }
   const QSignalBlocker quiet(ChkSelectAll);

@@ -2,6 +2,8 @@
 
 #include <QListWidget>
 
+#include "ui/kit/adapter/ShownRows.h"
+
 namespace ui {
 
 using inquiry::TRcResId;
@@ -59,11 +61,14 @@ void TRcListAdapter::FillList() {
   if (FBottomResIdList)
     for (int i = 0; i < FBottomResIdList->GetCount(); ++i)
       FResIdList->Add(FBottomResIdList->GetItem(i));
-  for (int i = 0; i < FResIdList->GetCount(); ++i) {
-    QListWidgetItem* row = AddItem();
-    FListBox->addItem(row);
-    UpdateItem(row);
-  }
+  // Rows come in slices; a row whose widget is made later is filled then.
+  QListWidget* list = FListBox;
+  const Ref<TRcListAdapter> self(this);
+  TShownRows::Of(list)->Fill(
+      FResIdList->GetCount(), [self, list](int) { TShownRows::Place(list, self->AddItem()); },
+      [self, list](int aRow) {
+        if (QListWidgetItem* row = list->item(aRow)) self->UpdateItem(row);
+      });
 }
 
 void TRcListAdapter::AfterloadData() {
@@ -75,9 +80,11 @@ Ref<TRcResPath> TRcListAdapter::GetPath(int aIndex) const {
   return TRcResPath::CreateByPath(FResPath.get(), {Ref<TRcResId>(FResIdList->GetItem(aIndex))});
 }
 
+int TRcListAdapter::RowCount() const { return FResIdList ? FResIdList->GetCount() : 0; }
+
 int TRcListAdapter::GetItemIndex(const TRcResPath* aResPath) const {
   if (!aResPath || !FListBox) return -1;
-  for (int row = 0; row < FListBox->count(); ++row) {
+  for (int row = 0; row < RowCount(); ++row) {
     const Ref<TRcResPath> path = GetPath(row);
     if (path && path->Equals(aResPath)) return row;
   }
@@ -86,7 +93,7 @@ int TRcListAdapter::GetItemIndex(const TRcResPath* aResPath) const {
 
 int TRcListAdapter::GetItemIndex(const TRcResId* aResid) const {
   if (!aResid || !FListBox) return -1;
-  for (int row = 0; row < FListBox->count(); ++row) {
+  for (int row = 0; row < RowCount(); ++row) {
     const Ref<TRcResPath> path = GetPath(row);
     if (path && path->Last() && path->Last()->Equals(aResid)) return row;
   }

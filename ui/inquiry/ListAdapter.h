@@ -72,8 +72,14 @@ class TRcListAdapter : public vostra::TRcObject, public virtual IListAdapter {
   // Empties the list box and adds a row per id. The pinned ids are put into
   // the id list itself (the top ones at its front, the bottom ones at its
   // end), so the id list grows on every fill: set a fresh one before each.
-  // The update ends and AfterloadData runs even when a row fails.
+  // The update ends and AfterloadData runs even when a row fails. Rows come
+  // in slices between events (TShownRows): AfterloadData runs once the
+  // first slice stands, and a row whose widget is made later (AddItem gave
+  // it a maker) is filled by UpdateItem only then.
   void FillList();
+  // The rows of the fill: one per id of the id list, also those still to be
+  // added to the list box.
+  int RowCount() const;
 
   // The base path plus the id of row aIndex; nil outside the id list.
   vostra::Ref<inquiry::TRcResPath> GetPath(int aIndex) const;
@@ -104,9 +110,11 @@ class TRcListAdapter : public vostra::TRcObject, public virtual IListAdapter {
   virtual void BeforeloadData() {}
   // Selects row 0 when none is selected and there are rows.
   virtual void AfterloadData();
-  // A new row, not yet in the list box.
+  // A new row, not yet in the list box; one whose widget is made later
+  // carries its maker (TShownRows::SetRowMaker).
   virtual QListWidgetItem* AddItem() = 0;
-  // Fills a row that stands in the list box.
+  // Fills a row that stands in the list box; a row with a maker once its
+  // widget was made.
   virtual void UpdateItem(QListWidgetItem* aListboxItem) = 0;
 
  private:

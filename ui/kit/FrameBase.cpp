@@ -28,6 +28,7 @@
 #include "ui/kit/Skin.h"
 #include "ui/kit/UiUtils.h"
 #include "ui/kit/adapter/ListImpls.h"
+#include "ui/kit/adapter/ShownRows.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace ui {
@@ -64,7 +65,7 @@ int TFreBase::GetLeftWidth() const { return LeftPanel->width(); }
 
 void TFreBase::UI_SetVisibleForDeleteGroupButton(QListWidgetItem* mItem, bool aValue) {
   if (!mItem || !mItem->listWidget()) return;
-  QWidget* row = mItem->listWidget()->itemWidget(mItem);
+  QWidget* row = TShownRows::Of(mItem->listWidget())->RowWidget(mItem);
   if (!row) return;
   if (auto* element = row->findChild<QWidget*>(QLatin1String(kElementDeleteGroup)))
     element->setVisible(aValue);

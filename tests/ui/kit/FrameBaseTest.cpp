@@ -41,6 +41,7 @@
 #include "ui/kit/adapter/ListImpls.h"
 #include "ui/kit/adapter/ResVisitorAdapter.h"
 #include "ui/kit/adapter/RowWidgets.h"
+#include "ui/kit/adapter/ShownRows.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace orvane::test {
@@ -281,7 +282,10 @@ class RowsTest : public WithQueues {
     ADD_FAILURE() << aId << " is not listed";
     return 0;
   }
-  QWidget* RowWidget(int aRow) { return FListBox->itemWidget(FListBox->item(aRow)); }
+  // Made and filled when it is not near the view.
+  QWidget* RowWidget(int aRow) {
+    return ui::TShownRows::Of(FListBox)->RowWidget(FListBox->item(aRow));
+  }
   QLabel* Element(int aRow, const char* aName) {
     QWidget* row = RowWidget(aRow);
     return row ? row->findChild<QLabel*>(QLatin1String(aName)) : nullptr;

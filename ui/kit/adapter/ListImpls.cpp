@@ -15,12 +15,17 @@
 #include "ui/kit/Skin.h"
 #include "ui/kit/adapter/RowDelegate.h"
 #include "ui/kit/adapter/RowWidgets.h"
+#include "ui/kit/adapter/ShownRows.h"
 #include "ui/kit/adapter/TagInterfaceObject.h"
 #include "ui/kit/adapter/Tags.h"
 
 namespace ui {
 
 namespace {
+
+// The place a scroll box's row holds until it is made, when its height is
+// not given.
+constexpr int kPlaceholderHeight = 40;
 
 // Names of the children of a row widget that show the row's texts.
 constexpr const char* kElementText = "text";
@@ -107,7 +112,7 @@ QListWidgetItem* TListBoxAdapterList::CurrentListItem() const {
 
 QWidget* TListBoxAdapterList::GetItem() {
   QListWidgetItem* item = CurrentListItem();
-  return item ? FListBox->itemWidget(item) : nullptr;
+  return item ? TShownRows::Of(FListBox)->RowWidget(item) : nullptr;
 }
 
 int TListBoxAdapterList::GetVersion() {
@@ -168,15 +173,15 @@ vostra::Ref<IAdapterItem> TListBoxAdapterList::AddItem(const TAdapterItemClass& 
   auto* item = new QListWidgetItem();
   item->setData(TAdapterRowDelegate::StyleRole, style);
   item->setSizeHint(QSize(0, aItemHeight != -1 ? aItemHeight : look.Height));
-  FListBox->addItem(item);
-  QWidget* rowWidget = aItemClass                    ? aItemClass.Make()
-                       : aItemType == aitCustomStyle ? TAdapterRowWidgets::Make(style)
-                                                     : nullptr;
-  if (rowWidget) {
+  // The row widget is made when the row comes near the view.
+  if (aItemClass) {
     item->setData(TAdapterRowDelegate::RowWidgetRole, true);
-    FListBox->setItemWidget(item, rowWidget);
+    TShownRows::SetRowMaker(item, [aItemClass] { return aItemClass.Make(); });
+  } else if (aItemType == aitCustomStyle && TAdapterRowWidgets::Has(style)) {
+    item->setData(TAdapterRowDelegate::RowWidgetRole, true);
+    TShownRows::SetRowMaker(item, [style] { return TAdapterRowWidgets::Make(style); });
   }
-  FIndex = FListBox->count() - 1;
+  FIndex = TShownRows::Place(FListBox, item);
   return CurrentItem();
 }
 
@@ -213,6 +218,7 @@ QBoxLayout* TVertScrollBoxAdapterList::Rows() {
 QWidget* TVertScrollBoxAdapterList::GetItem() {
   QBoxLayout* rows = Rows();
   if (!rows || FIndex < 0 || FIndex >= rows->count()) return nullptr;
+  if (TShownRows* shown = TShownRows::Find(FVertScrollBox)) return shown->RowWidget(FIndex);
   return rows->itemAt(FIndex)->widget();
 }
 
@@ -251,6 +257,7 @@ void TVertScrollBoxAdapterList::EndUpdate() {
 
 void TVertScrollBoxAdapterList::Clear() {
   FIndex = -1;
+  if (TShownRows* shown = TShownRows::Find(FVertScrollBox)) shown->Stop();
   QBoxLayout* rows = Rows();
   if (!rows) return;
   for (int i = rows->count() - 1; i >= 0; --i) {
@@ -271,15 +278,24 @@ vostra::Ref<IAdapterItem> TVertScrollBoxAdapterList::AddItem(const TAdapterItemC
                                                              int aItemHeight) {
   QBoxLayout* rows = Rows();
   if (!rows) throw vostra::Exception(kTextOwnerIsNil);
-  QWidget* row = aItemClass ? aItemClass.Make() : new QPushButton();
-  if (!row) throw vostra::Exception(kTextItemClassIsNil);
-  if (!aItemClass && aItemHeight != -1) row->setFixedHeight(aItemHeight);
-  // Not yet polished: the style sheet takes the name when the row shows.
-  if (!aItemStyleName.isEmpty()) TSkin::SetStyleLookup(row, aItemStyleName.toUtf8().constData());
-  AlignText(row, aItemType);
-  rows->addWidget(row);
-  FIndex = rows->count() - 1;
-  TTags::SetTag(row, FIndex);
+  const int index = rows->count();
+  auto make = [aItemClass, aItemType, aItemStyleName, aItemHeight, index] {
+    QWidget* row = aItemClass ? aItemClass.Make() : new QPushButton();
+    if (!row) throw vostra::Exception(kTextItemClassIsNil);
+    if (!aItemClass && aItemHeight != -1) row->setFixedHeight(aItemHeight);
+    // Not yet polished: the style sheet takes the name when the row shows.
+    if (!aItemStyleName.isEmpty()) TSkin::SetStyleLookup(row, aItemStyleName.toUtf8().constData());
+    AlignText(row, aItemType);
+    TTags::SetTag(row, index);
+    return row;
+  };
+  // A box whose rows are shown as they come near the view holds their
+  // places until then.
+  if (TShownRows* shown = TShownRows::Find(FVertScrollBox))
+    shown->AddPlaceholder(make, aItemHeight != -1 ? aItemHeight : kPlaceholderHeight);
+  else
+    rows->addWidget(make());
+  FIndex = index;
   return CurrentItem();
 }
 

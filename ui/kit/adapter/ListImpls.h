@@ -14,13 +14,14 @@ namespace ui {
 
 // A list box (QListWidget) as an adapter list. Plain rows are drawn by the
 // adapter's row delegate, which the list box gets when it is bound; a row of
-// a widget class or of a registered custom style carries its row widget.
-// The list box is held, not owned.
+// a widget class or of a registered custom style carries its row widget
+// while it is near the view (TShownRows). The list box is held, not owned.
 class TListBoxAdapterList : public vostra::TArcObject, public virtual IAdapterList {
  public:
   explicit TListBoxAdapterList(QListWidget* aListBox);
 
-  // The row: its widget (nil for a plain row), version, texts, tag interface.
+  // The row: its widget (nil for a plain row; made when the row has none
+  // yet), version, texts, tag interface.
   QWidget* GetItem() override;
   int GetVersion() override;
   void SetVersion(int aValue) override;
@@ -35,7 +36,8 @@ class TListBoxAdapterList : public vostra::TArcObject, public virtual IAdapterLi
   void Clear() override;
   // Heights: 19 for aitDefalut, 40 for the other kinds, unless aItemHeight
   // is not -1. A widget class, or a custom style whose row widget is
-  // registered, gives the row its row widget.
+  // registered, gives the row its row widget, made when it is first asked
+  // for or the row comes near the view.
   vostra::Ref<IAdapterItem> AddItem(const TAdapterItemClass& aItemClass, TAdapterItemType aItemType,
                                     const QString& aItemStyleName, int aItemHeight) override;
   int Count() override;
@@ -54,7 +56,9 @@ class TListBoxAdapterList : public vostra::TArcObject, public virtual IAdapterLi
 
 // A vertical scroll box (QScrollArea) as an adapter list: each row is a
 // control stacked from the top in the content's QVBoxLayout (made when the
-// content has none). The scroll box is held, not owned.
+// content has none). In a box that has its TShownRows a row holds its place
+// until it comes near the view or is asked for. The scroll box is held, not
+// owned.
 class TVertScrollBoxAdapterList : public vostra::TArcObject, public virtual IAdapterList {
  public:
   explicit TVertScrollBoxAdapterList(QScrollArea* aVertScrollBox);

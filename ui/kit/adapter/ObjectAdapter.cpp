@@ -53,6 +53,24 @@ int TObjectAdapter::GetRowCount() { return 0; }
 
 Ref<IArcObject> TObjectAdapter::GetItem(int) { return nullptr; }
 
+Ref<IAdapterItem> TObjectAdapter::NewItem(const Ref<IAdapterList>& aList,
+                                          const Ref<IArcObject>& aObject) {
+  Ref<IAdapterItem> item;
+  if (FItemDelegate) item = FItemDelegate->CreateItem(aList, aObject);
+  // A delegate that makes no row of its own (one that only fills rows,
+  // or a "more" row it does not know) leaves the row to the adapter.
+  if (!item && vostra::RefCast<IMoreObject>(aObject))
+    item = aList->AddItem(FItemClass, aitSingleMiddleText, QString(), -1);
+  else if (!item)
+    item = aList->AddItem(FItemClass, FItemType, FItemStyleName, FItemHeight);
+  if (!item) throw vostra::Exception(kTextNoListItem);
+  return item;
+}
+
+void TObjectAdapter::AddRowItem(const Ref<IAdapterList>& aList, int aRow) {
+  NewItem(aList, GetItem(aRow));
+}
+
 void TObjectAdapter::ReplaceItem(const Ref<IAdapterList>& aList, int aRow) {
   const Ref<IArcObject> object = GetItem(aRow);
   Ref<IAdapterItem> item;
@@ -60,15 +78,8 @@ void TObjectAdapter::ReplaceItem(const Ref<IAdapterList>& aList, int aRow) {
     aList->MoveTo(aRow);
     item = aList->CurrentItem();
   } else {
-    if (FItemDelegate) item = FItemDelegate->CreateItem(aList, object);
-    // A delegate that makes no row of its own (one that only fills rows,
-    // or a "more" row it does not know) leaves the row to the adapter.
-    if (!item && vostra::RefCast<IMoreObject>(object))
-      item = aList->AddItem(FItemClass, aitSingleMiddleText, QString(), -1);
-    else if (!item)
-      item = aList->AddItem(FItemClass, FItemType, FItemStyleName, FItemHeight);
+    item = NewItem(aList, object);
   }
-  if (!item) throw vostra::Exception(kTextNoListItem);
   if (!FItemDelegate || !FItemDelegate->UpdateItem(object, item)) DefaultUpdateItem(object, item);
 }
 

@@ -84,6 +84,9 @@ class TObjectAdapter : public vostra::TArcObject {
   // delegate, or, when the delegate makes none, from the adapter's item
   // settings. Raises "无法获取列表项" when there is no item.
   virtual void ReplaceItem(const vostra::Ref<IAdapterList>& aList, int aRow);
+  // Adds the row item of aRow at the end of aList, as ReplaceItem makes a
+  // new one, without filling it.
+  void AddRowItem(const vostra::Ref<IAdapterList>& aList, int aRow);
   // The object of a row; nil by default.
   virtual vostra::Ref<vostra::IArcObject> GetItem(int aRow);
 
@@ -95,6 +98,9 @@ class TObjectAdapter : public vostra::TArcObject {
   ~TObjectAdapter() override = default;
 
  private:
+  vostra::Ref<IAdapterItem> NewItem(const vostra::Ref<IAdapterList>& aList,
+                                    const vostra::Ref<vostra::IArcObject>& aObject);
+
   vostra::Ref<IItemDelegate> FItemDelegate;
   TAdapterItemClass FItemClass;
   TAdapterItemType FItemType = aitDefalut;

@@ -24,6 +24,11 @@ void TAdapterRowWidgets::Register(const QString& aStyleName, TRowWidgetMaker aMa
 
 void TAdapterRowWidgets::Unregister(const QString& aStyleName) { Makers().erase(aStyleName); }
 
+bool TAdapterRowWidgets::Has(const QString& aStyleName) {
+  auto found = Makers().find(aStyleName);
+  return found != Makers().end() && found->second;
+}
+
 QWidget* TAdapterRowWidgets::Make(const QString& aStyleName) {
   auto found = Makers().find(aStyleName);
   return found != Makers().end() && found->second ? found->second() : nullptr;

@@ -22,6 +22,8 @@ class TAdapterRowWidgets {
   // Registers (or replaces) the maker of a style.
   static void Register(const QString& aStyleName, TRowWidgetMaker aMaker);
   static void Unregister(const QString& aStyleName);
+  // A maker is registered for the style.
+  static bool Has(const QString& aStyleName);
   // A new row widget of the style, without parent; nil when no maker is
   // registered for it.
   static QWidget* Make(const QString& aStyleName);
