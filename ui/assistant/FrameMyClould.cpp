@@ -875,35 +875,39 @@ void TFreMyClould::FormatFigure(double aValue, QLabel* aText, QLabel* aUnit) {
 
 void TFreMyClould::InitInquiry() {
   ClearMarkedPanels(VertScrollBox2);
-  int total = 0;
-  QString detail = Q(kTextInquiriesOf);
-  try {
-    const auto buyers = inquiry::InquiryManager()->GetPlatformNewInquiryBuyers(
-        inquiry::ConfigManager()->AccountResPath().get());
-    for (int i = 0; buyers && i < buyers->GetCount(); ++i) {
-      const inquiry::TRcPlatformInquiry* platform = buyers->GetItem(i);
-      if (!platform) continue;
-      total += platform->Inquiry();
-      detail += QString::number(platform->Inquiry()) + Q(kTextInquiriesFrom) +
-                Q(TUiUtils::GetPlatformName(KindOf(platform->PlatformId()))) +
-                Q(kTextInquiriesPlatform);
-    }
-  } catch (const std::exception& e) {
-    LogException("counting the new inquiries", e);
-  }
-  Panel5->setVisible(total > 0);
-  CornerButton18->setText(QString::number(total));
-  Text8->setText(QString::asprintf(kFormatNewInquiries, total) + "\n" + detail);
-
-  auto messages = std::make_shared<std::pair<std::vector<IResPath>, Ref<vostra::IError>>>();
+  struct TFound {
+    std::vector<IResPath> Messages;
+    Ref<vostra::IError> Error;
+    // Buyers with unread inquiries per platform kind.
+    std::vector<std::pair<std::string, int>> NewBuyers;
+  };
+  auto found = std::make_shared<TFound>();
   FillPage(
       pgInquiry,
-      [messages, folder = FAssistant] {
-        messages->first = ListAssistantMessages(folder, kGroupInquiries, messages->second);
+      [found, folder = FAssistant, account = inquiry::ConfigManager()->AccountResPath()] {
+        try {
+          const auto buyers = inquiry::InquiryManager()->GetPlatformNewInquiryBuyers(account.get());
+          for (int i = 0; buyers && i < buyers->GetCount(); ++i)
+            if (const inquiry::TRcPlatformInquiry* platform = buyers->GetItem(i))
+              found->NewBuyers.emplace_back(platform->PlatformId(), platform->Inquiry());
+        } catch (const std::exception& e) {
+          LogException("counting the new inquiries", e);
+        }
+        found->Messages = ListAssistantMessages(folder, kGroupInquiries, found->Error);
       },
-      [this, messages] {
-        if (messages->second) TUiUtils::AlertSysErrorMsgDlg(messages->second, elStreamline);
-        ShowAssistantMessages(VertScrollBox2, messages->first);
+      [this, found] {
+        int total = 0;
+        QString detail = Q(kTextInquiriesOf);
+        for (const auto& [kind, count] : found->NewBuyers) {
+          total += count;
+          detail += QString::number(count) + Q(kTextInquiriesFrom) +
+                    Q(TUiUtils::GetPlatformName(KindOf(kind))) + Q(kTextInquiriesPlatform);
+        }
+        Panel5->setVisible(total > 0);
+        CornerButton18->setText(QString::number(total));
+        Text8->setText(QString::asprintf(kFormatNewInquiries, total) + "\n" + detail);
+        if (found->Error) TUiUtils::AlertSysErrorMsgDlg(found->Error, elStreamline);
+        ShowAssistantMessages(VertScrollBox2, found->Messages);
       });
 }
 

@@ -13,10 +13,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "biz/BusinessManager.h"
 #include "biz/account/AccountManager.h"
@@ -44,6 +49,7 @@
 #include "ui/kit/UiUtils.h"
 #include "ui/kit/adapter/ListImpls.h"
 #include "ui/kit/adapter/RowWidgets.h"
+#include "ui/kit/adapter/ShownRows.h"
 
 namespace ui {
 
@@ -86,11 +92,11 @@ QDateTime ToQDateTime(const vostra::TDateTime& aDate) {
 }
 
 // The buyers' and inquiries' filter: none for an empty search.
-Ref<inquiry::TInquiryManager::TGetInquirysOpertion> FilterOf(const QString& aSearch) {
-  if (aSearch.isEmpty()) return nullptr;
+Ref<inquiry::TInquiryManager::TGetInquirysOpertion> FilterOf(const std::string& aSearch) {
+  if (aSearch.empty()) return nullptr;
   auto filter = inquiry::TInquiryManager::TGetInquirysOpertion::Create();
-  filter->SetTitleContainText(aSearch.toStdString());
-  filter->SetContentContainText(aSearch.toStdString());
+  filter->SetTitleContainText(aSearch);
+  filter->SetContentContainText(aSearch);
   return filter;
 }
 
@@ -99,23 +105,147 @@ Ref<TRcResPath> Child(const TRcResPath* aPath, inquiry::TResType aType, const st
   return aPath->Append(TRcResId::Create(aType, aId).get());
 }
 
-// A row of a list box: its widget, made on first use.
-QWidget* RowWidget(QListWidget* aList, QListWidgetItem* aItem, const char* aStyle) {
-  QWidget* widget = aList->itemWidget(aItem);
-  if (!widget) {
-    widget = TAdapterRowWidgets::Make(QString::fromLatin1(aStyle));
-    if (widget) aList->setItemWidget(aItem, widget);
-  }
-  return widget;
+// A row whose widget is made when it comes near the view.
+QListWidgetItem* LaterRow(int aHeight, int aNumber, const char* aStyle) {
+  auto* item = new QListWidgetItem();
+  item->setSizeHint(QSize(0, aHeight));
+  item->setData(Qt::UserRole, aNumber);
+  TShownRows::SetRowMaker(
+      item, [style = QString::fromLatin1(aStyle)] { return TAdapterRowWidgets::Make(style); });
+  return item;
 }
 
+void LogFailure(const char* aWhat, const std::exception_ptr& aRaised) {
+  if (!aRaised) return;
+  try {
+    std::rethrow_exception(aRaised);
+  } catch (const std::exception& e) {
+    vostra::TLog::O(vostra::lolWorn, aWhat, e.what());
+  } catch (...) {
+    vostra::TLog::O(vostra::lolWorn, aWhat, "unknown exception");
+  }
+}
+
+// The platforms of the user's platform folder, the mail account's record
+// and the count of each listed kind of platform, read on a worker.
+class TPlatformsData : public TRefreshData {
+ public:
+  TPlatformsData(IResPath aFolder, Ref<TRcResPath> aAccount)
+      : TRefreshData(std::move(aFolder)), Account(std::move(aAccount)) {}
+
+  void Read(vostra::PtrError aError) {
+    SetVisitor(biz::BizResourceManager()->List(Path(), biz::ResType_Platform, nullptr, aError));
+    if (!Visitor() || !Account) return;
+    AccountRecord = inquiry::AccountManager()->GetAccount(Account.get());
+    for (int row = 0; row < Visitor()->Count(); ++row) {
+      if (!Visitor()->Move(row)) continue;
+      const IResPath path = vostra::RefCast<vostra::TResPath>(Visitor()->Current());
+      const Ref<biz::IPlatform> platform =
+          path ? biz::BizPlatformManager()->GetPlatform(path) : nullptr;
+      if (!platform || biz::TResPathUtils::IsQuellinPlatformPath(path)) continue;
+      Kinds.insert(platform->OPlatform()->RealPlatformId);
+    }
+    Counts = TFreInquiryInfo::CountNewBuyers(Account, Kinds);
+  }
+
+  const Ref<TRcResPath> Account;
+  Ref<inquiry::TRcAccount> AccountRecord;
+  std::set<std::string> Kinds;
+  std::map<std::string, int> Counts;
+
+ protected:
+  ~TPlatformsData() override = default;
+};
+
 }  // namespace
+
+// What a buyer row shows, read on a worker.
+struct TFreInquiryInfo::TBuyerRowData {
+  std::string Buyer;
+  std::string Title;
+  bool HasNew = false;
+};
+
+// What an inquiry row shows, read on a worker.
+struct TFreInquiryInfo::TInquiryRowData {
+  std::string Title;
+  vostra::TDateTime Date;
+  bool Seen = true;
+  // Marked by a change of its content.
+  bool Updated = false;
+};
+
+// The buyers of a platform, read on a worker; with a buyer to choose, also
+// the buyer row of its newest inquiry, for when it is not listed.
+struct TFreInquiryInfo::TBuyersLoad {
+  Ref<TRcResPath> Path;
+  std::string Search;
+  Ref<TRcResPath> Choose;
+  Ref<TRcResPath> Newest;
+  Ref<TRcListAdapter::TResIdList> Ids;
+  std::vector<TBuyerRowData> Rows;
+
+  void Run() {
+    if (Choose) Newest = InquiryManager()->GetNewMaxInquiryBuyerResPath(Choose.get());
+    const auto filter = FilterOf(Search);
+    Ids = InquiryManager()->GetInquiryBuyerIds(Path.get(), filter.get());
+    for (int i = 0; Ids && i < Ids->GetCount(); ++i) {
+      const Ref<TRcResPath> row = Path->Append(Ids->GetItem(i));
+      TBuyerRowData& shown = Rows.emplace_back();
+      if (const Ref<TRcInquiry> inquiry = InquiryManager()->GetInquiry(row.get())) {
+        shown.Buyer = inquiry->Buyer();
+        shown.Title = inquiry->MessageTitle();
+      }
+      shown.HasNew = InquiryManager()->GetBuyerNewInquirys(row.get()) > 0;
+    }
+  }
+};
+
+// The inquiries of a buyer and the buyer's newest one, read on a worker.
+struct TFreInquiryInfo::TInquiriesLoad {
+  Ref<TRcResPath> Path;
+  std::string Search;
+  Ref<TRcInquiry> Newest;
+  Ref<TRcListAdapter::TResIdList> Ids;
+  std::vector<TInquiryRowData> Rows;
+
+  void Run() {
+    Newest = InquiryManager()->GetInquiry(Path.get());
+    if (!Newest) return;
+    const auto filter = FilterOf(Search);
+    Ids = InquiryManager()->GetInquiryIds(Path.get(), Newest->Buyer(), filter.get());
+    for (int i = 0; Ids && i < Ids->GetCount(); ++i) {
+      TInquiryRowData& shown = Rows.emplace_back();
+      const Ref<TRcInquiry> inquiry =
+          InquiryManager()->GetInquiry(Path->Append(Ids->GetItem(i)).get());
+      if (!inquiry) continue;
+      shown.Title =
+          inquiry->TarMessageTitle().empty() ? inquiry->MessageTitle() : inquiry->TarMessageTitle();
+      shown.Date = inquiry->Date();
+      shown.Seen = inquiry->SeenFlag();
+    }
+  }
+};
+
+std::map<std::string, int> TFreInquiryInfo::CountNewBuyers(const Ref<TRcResPath>& aAccount,
+                                                           const std::set<std::string>& aKinds) {
+  std::map<std::string, int> counts;
+  for (const std::string& kind : aKinds) {
+    try {
+      const Ref<TRcResPath> platform = Child(aAccount.get(), inquiry::rtPlatform, kind);
+      counts[kind] = platform ? InquiryManager()->GetNewInquiryBuyers(platform.get()) : 0;
+    } catch (const std::exception& e) {
+      vostra::TLog::O(vostra::lolWorn, "new inquiry buyers not counted", e.what());
+    }
+  }
+  return counts;
+}
 
 // --- rows -------------------------------------------------------------------
 
 // Fills the platform rows: the library's row is hidden; a platform shows
 // the picture of its kind (its kind's name where there is none) and the
-// number of buyers with unread inquiries.
+// number of buyers with unread inquiries, as last counted.
 class TFreInquiryInfo::TPlatformDelegate : public TObjectAdapter::TItemDelegateBase {
  public:
   explicit TPlatformDelegate(TFreInquiryInfo* aOwner) : FOwner(aOwner) {}
@@ -152,9 +282,7 @@ class TFreInquiryInfo::TPlatformDelegate : public TObjectAdapter::TItemDelegateB
       name->setVisible(image.isNull());
       name->setText(number ? Text(TUiUtils::GetPlatformName(*number)) : Text(kind));
     }
-    // Without a mail account there is nothing to count.
-    const Ref<TRcResPath> inquiries = Child(FOwner->FPath.get(), inquiry::rtPlatform, kind);
-    const int count = inquiries ? InquiryManager()->GetNewInquiryBuyers(inquiries.get()) : 0;
+    const int count = FOwner->NewBuyersOf(kind);
     aItem->SetText(QString::number(count));
     if (auto* counter = row->findChild<QLabel*>(QStringLiteral("TextCount"))) {
       counter->setText(QString::number(count));
@@ -173,11 +301,17 @@ class TFreInquiryInfo::TPlatformDelegate : public TObjectAdapter::TItemDelegateB
 };
 
 // The buyers of a platform: one row per buyer, named by the buyer's newest
-// inquiry.
+// inquiry, shown from what the worker read.
 class TFreInquiryInfo::TRcContactAdapter : public TRcListAdapter {
  public:
   explicit TRcContactAdapter(TFreInquiryInfo* aOwner)
       : TRcListAdapter(aOwner->lbContacts), FOwner(aOwner) {}
+
+  void SetRows(std::vector<TBuyerRowData> aRows) { FRows = std::move(aRows); }
+  // Nil outside the rows.
+  TBuyerRowData* Row(int aRow) {
+    return aRow >= 0 && aRow < static_cast<int>(FRows.size()) ? &FRows[aRow] : nullptr;
+  }
 
  protected:
   ~TRcContactAdapter() override = default;
@@ -185,37 +319,34 @@ class TFreInquiryInfo::TRcContactAdapter : public TRcListAdapter {
   void BeforeloadData() override { FOwner->ClearInquiries(); }
 
   QListWidgetItem* AddItem() override {
-    auto* item = new QListWidgetItem();
-    item->setSizeHint(QSize(0, kContactRowHeight));
-    item->setData(Qt::UserRole, ListBox()->count());
-    return item;
+    return LaterRow(kContactRowHeight, ListBox()->count(), kStyleInquiryContactItem);
   }
 
   void UpdateItem(QListWidgetItem* aListboxItem) override {
     const int row = ListBox()->row(aListboxItem);
-    const Ref<TRcResPath> path = GetPath(row);
-    const Ref<TRcInquiry> inquiry = InquiryManager()->GetInquiry(path.get());
-    QWidget* widget = RowWidget(ListBox(), aListboxItem, kStyleInquiryContactItem);
-    if (!inquiry || !widget) return;
+    const TBuyerRowData* shown = Row(row);
+    QWidget* widget = ListBox()->itemWidget(aListboxItem);
+    if (!shown || !widget) return;
     // The row's text is for screen readers; the row widget shows the parts.
-    aListboxItem->setData(Qt::AccessibleTextRole,
-                          QStringLiteral("From:[%1] Subject:[%2] ")
-                              .arg(Text(inquiry->Buyer()), Text(inquiry->MessageTitle())));
+    aListboxItem->setData(
+        Qt::AccessibleTextRole,
+        QStringLiteral("From:[%1] Subject:[%2] ").arg(Text(shown->Buyer), Text(shown->Title)));
     std::string name;
     std::string address;
-    inquiry::SplitEmailAddress(inquiry->Buyer(), name, address);
+    inquiry::SplitEmailAddress(shown->Buyer, name, address);
     if (auto* email = widget->findChild<QLabel*>(QStringLiteral("contactemail")))
       email->setText(Text(address));
     if (auto* user = widget->findChild<QLabel*>(QStringLiteral("contactname")))
       user->setText(Text(name));
     aListboxItem->setData(Qt::UserRole + 1, Text(address));
     if (auto* flag = widget->findChild<QLabel*>(QStringLiteral("newflag")))
-      flag->setVisible(InquiryManager()->GetBuyerNewInquirys(path.get()) > 0);
-    FOwner->PaintContact(row, false);
+      flag->setVisible(shown->HasNew);
+    FOwner->PaintContact(row, row == ListBox()->currentRow());
   }
 
  private:
   TFreInquiryInfo* FOwner;
+  std::vector<TBuyerRowData> FRows;
 };
 
 // The inquiries of one buyer, oldest first; none is chosen on loading.
@@ -223,37 +354,44 @@ class TFreInquiryInfo::TRcInquiryAdapter : public TRcListAdapter {
  public:
   explicit TRcInquiryAdapter(TFreInquiryInfo* aOwner) : TRcListAdapter(aOwner->lbMailDetail) {}
 
+  void SetRows(std::vector<TInquiryRowData> aRows) { FRows = std::move(aRows); }
+  // Nil outside the rows.
+  TInquiryRowData* Row(int aRow) {
+    return aRow >= 0 && aRow < static_cast<int>(FRows.size()) ? &FRows[aRow] : nullptr;
+  }
+
  protected:
   ~TRcInquiryAdapter() override = default;
 
   void AfterloadData() override {}
 
   QListWidgetItem* AddItem() override {
-    auto* item = new QListWidgetItem();
-    item->setSizeHint(QSize(0, kInquiryRowHeight));
-    item->setData(Qt::UserRole, ListBox()->count());
-    return item;
+    return LaterRow(kInquiryRowHeight, ListBox()->count(), kStyleInquiryItem);
   }
 
   void UpdateItem(QListWidgetItem* aListboxItem) override {
-    const Ref<TRcResPath> path = GetPath(ListBox()->row(aListboxItem));
-    const Ref<TRcInquiry> inquiry = InquiryManager()->GetInquiry(path.get());
-    QWidget* widget = RowWidget(ListBox(), aListboxItem, kStyleInquiryItem);
-    if (!inquiry || !widget) return;
+    const int row = ListBox()->row(aListboxItem);
+    const TInquiryRowData* shown = Row(row);
+    QWidget* widget = ListBox()->itemWidget(aListboxItem);
+    if (!shown || !widget) return;
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const std::string& title =
-        inquiry->TarMessageTitle().empty() ? inquiry->MessageTitle() : inquiry->TarMessageTitle();
-    aListboxItem->setData(Qt::AccessibleTextRole, Text(title));
-    const QDateTime date = ToQDateTime(inquiry->Date());
+    aListboxItem->setData(Qt::AccessibleTextRole, Text(shown->Title));
+    const QDateTime date = ToQDateTime(shown->Date);
     if (auto* label = widget->findChild<QLabel*>(QStringLiteral("messagetitle")))
-      label->setText(Text(title));
+      label->setText(Text(shown->Title));
     if (auto* label = widget->findChild<QLabel*>(QStringLiteral("time")))
       label->setText(QLocale::c().toString(date, QStringLiteral("AP hh:mm")));
     if (auto* label = widget->findChild<QLabel*>(QStringLiteral("date")))
       label->setText(date.toString(QStringLiteral("yy-MM-dd")));
-    SetFontColor(widget, "messagetitle", kColorNormal);
-    SetBold(widget, "messagetitle", !inquiry->SeenFlag());
+    SetFontColor(widget, "messagetitle",
+                 row == ListBox()->currentRow() ? kColorSelected : kColorNormal);
+    SetBold(widget, "messagetitle", !shown->Seen);
+    if (QWidget* mark = widget->findChild<QWidget*>(QStringLiteral("layoutstyle")))
+      mark->setVisible(!shown->Updated);
   }
+
+ private:
+  std::vector<TInquiryRowData> FRows;
 };
 
 // --- the form ----------------------------------------------------------------
@@ -299,17 +437,20 @@ TFreInquiryInfo::TFreInquiryInfo(QWidget* aParent, TMessageDispatcher* aMsgSys)
 
   FRefresh = MakeRef<TListRefresh>(LeftPanel);
   FRefresh->SetNormalExecuting([](const Ref<IArcObject>& aData, vostra::PtrError aError) {
-    auto data = vostra::RefCast<TRefreshData>(aData);
+    auto data = vostra::RefCast<TPlatformsData>(aData);
     if (!data || !data->Path()) {
       vostra::TError::SetErrorResult(false, aError, vostra::TError::Make(vostra::ecParamError));
       return;
     }
-    data->SetVisitor(
-        biz::BizResourceManager()->List(data->Path(), biz::ResType_Platform, nullptr, aError));
+    data->Read(aError);
   });
   FRefresh->SetNormalUpdate([this](int, const Ref<IArcObject>& aData) {
-    auto data = vostra::RefCast<TRefreshData>(aData);
-    if (data && data->Visitor()) ShowPlatforms(data->Visitor());
+    auto data = vostra::RefCast<TPlatformsData>(aData);
+    if (!data || !data->Visitor()) return;
+    if (data->Account == FPath) FAccount = data->AccountRecord;
+    FPlatformKinds = data->Kinds;
+    FNewBuyers = data->Counts;
+    ShowPlatforms(data->Visitor());
   });
   FWorker->SetListControl(lbPlatform);
   FWorker->SetAdapter(FAdapter);
@@ -485,8 +626,10 @@ void TFreInquiryInfo::Init(const IResPath& aRespath) {
 }
 
 void TFreInquiryInfo::Ctrl_UpdateResPath() {
-  FPath = inquiry::ConfigManager()->AccountResPath();
-  FAccount = FPath ? inquiry::AccountManager()->GetAccount(FPath.get()) : nullptr;
+  const Ref<TRcResPath> path = inquiry::ConfigManager()->AccountResPath();
+  // The account's record is read with the platforms, on their worker.
+  if (!path || !FPath || !path->Equals(FPath.get())) FAccount = nullptr;
+  FPath = path;
 }
 
 void TFreInquiryInfo::Ui_RefreshPlatForm() {
@@ -497,10 +640,8 @@ void TFreInquiryInfo::Ui_RefreshPlatForm() {
     FAdapter->SetVisitor(nullptr, true);
     FWorker->FillList();
   }
-  FContactAdapter->SetResidList(nullptr);
-  FContactAdapter->FillList();
-  ClearInquiries();
-  FRefresh->RefreshNormal(-1, MakeRef<TRefreshData>(FResPath));
+  ClearContacts();
+  FRefresh->RefreshNormal(-1, MakeRef<TPlatformsData>(FResPath, FPath));
 }
 
 void TFreInquiryInfo::ShowPlatforms(const Ref<vostra::IResVisitor>& aVisitor) {
@@ -509,6 +650,9 @@ void TFreInquiryInfo::ShowPlatforms(const Ref<vostra::IResVisitor>& aVisitor) {
   {
     const QSignalBlocker block(lbPlatform);
     FWorker->FillList();
+    // The user's stores, a few hundred at most, are all listed at once:
+    // the engine's changes find their rows.
+    TShownRows::Of(lbPlatform)->FinishFill();
     for (int row = 0; row < lbPlatform->count() && first < 0; ++row)
       if (!lbPlatform->item(row)->isHidden() && FAdapter->GetPath(row)) first = row;
     lbPlatform->setCurrentRow(first);
@@ -533,29 +677,43 @@ int TFreInquiryInfo::Ctrl_FindPlatFormIndex(const TRcResPath* aPath) const {
   // Any path below a platform names it by its second id.
   if (!inquiry::IsAccountPlatformPath(aPath)) return -1;
   const TRcResId* kind = aPath->At(1);
-  for (int row = 0; row < lbPlatform->count(); ++row) {
+  for (int row = 0; row < FAdapter->GetRowCount(); ++row) {
     const Ref<TRcResPath> path = Ctrl_GetPlatFormPath(row);
     if (path && path->Count() > 1 && path->At(1)->Id() == kind->Id()) return row;
   }
   return -1;
 }
 
-void TFreInquiryInfo::Ui_RefreshPlatFormCount(int aRow) {
-  QListWidgetItem* item = lbPlatform->item(aRow);
-  QWidget* row = item ? lbPlatform->itemWidget(item) : nullptr;
-  const Ref<TRcResPath> path = Ctrl_GetPlatFormPath(aRow);
-  if (!row || !path) return;
-  const int count = InquiryManager()->GetNewInquiryBuyers(path.get());
-  if (auto* counter = row->findChild<QLabel*>(QStringLiteral("TextCount"))) {
-    counter->setText(QString::number(count));
-    counter->setVisible(count != 0);
-  }
+int TFreInquiryInfo::NewBuyersOf(const std::string& aKind) const {
+  const auto found = FNewBuyers.find(aKind);
+  return found == FNewBuyers.end() ? 0 : found->second;
 }
 
-void TFreInquiryInfo::Ui_RefreshPlatFormCounts() {
-  lbPlatform->setUpdatesEnabled(false);
-  for (int row = 0; row < lbPlatform->count(); ++row) Ui_RefreshPlatFormCount(row);
-  lbPlatform->setUpdatesEnabled(true);
+void TFreInquiryInfo::Ui_RefreshPlatFormCount(int aRow) {
+  const Ref<TRcResPath> path = Ctrl_GetPlatFormPath(aRow);
+  if (path && path->Count() > 1) RecountPlatforms({path->At(1)->Id()});
+}
+
+void TFreInquiryInfo::Ui_RefreshPlatFormCounts() { RecountPlatforms(FPlatformKinds); }
+
+void TFreInquiryInfo::RecountPlatforms(std::set<std::string> aKinds) {
+  if (aKinds.empty() || !FPath) return;
+  // Each kind takes the count of the latest request that counted it.
+  const int request = ++FCountRequests;
+  for (const std::string& kind : aKinds) FCountAsked[kind] = request;
+  auto counts = std::make_shared<std::map<std::string, int>>();
+  TProgressUtils::Progress(
+      nullptr,
+      [counts, account = FPath, kinds = std::move(aKinds)](const Ref<IUiQueue>&) {
+        *counts = CountNewBuyers(account, kinds);
+      },
+      [self = QPointer<TFreInquiryInfo>(this), counts, request] {
+        if (!self) return;
+        for (const auto& [kind, count] : *counts)
+          if (self->FCountAsked[kind] == request) self->FNewBuyers[kind] = count;
+        // The rows shown take the new counts; the others take them when made.
+        TShownRows::Of(self->lbPlatform)->RefillMade();
+      });
 }
 
 void TFreInquiryInfo::lbPlatformChange(int aRow) {
@@ -563,8 +721,7 @@ void TFreInquiryInfo::lbPlatformChange(int aRow) {
   vostra::TLog::O(vostra::lolDebug, "lbPlatformChange", std::to_string(aRow));
   const Ref<TRcResPath> path = Ctrl_GetPlatFormPath(aRow);
   if (!path) {
-    FContactAdapter->SetResidList(nullptr);
-    FContactAdapter->FillList();
+    ClearContacts();
     return;
   }
   Ctrl_LoadContact(path, EditSearch->text());
@@ -573,14 +730,48 @@ void TFreInquiryInfo::lbPlatformChange(int aRow) {
 // --- buyers and inquiries -------------------------------------------------------
 
 void TFreInquiryInfo::Ctrl_LoadContact(const Ref<TRcResPath>& aRespath, const QString& aSearch) {
-  const auto filter = FilterOf(aSearch);
+  LoadContacts(aRespath, aSearch, nullptr);
+}
+
+void TFreInquiryInfo::LoadContacts(const Ref<TRcResPath>& aRespath, const QString& aSearch,
+                                   const Ref<TRcResPath>& aChoose) {
+  // The inquiries of a buyer of the platform shown before fall away now.
+  ClearInquiries();
+  auto load = std::make_shared<TBuyersLoad>();
+  load->Path = aRespath;
+  load->Search = aSearch.toStdString();
+  load->Choose = aChoose;
+  FBuyersWork.Run(
+      lbContacts, [load] { load->Run(); },
+      [this, load](std::exception_ptr aRaised) {
+        LogFailure("buyers not read", aRaised);
+        ShowContacts(*load);
+      });
+}
+
+void TFreInquiryInfo::ShowContacts(TBuyersLoad& aLoad) {
   FBuyerItemIndex = 0;
-  const QSignalBlocker block(lbContacts);
-  FContactAdapter->SetResPath(aRespath);
-  FContactAdapter->SetResidList(InquiryManager()->GetInquiryBuyerIds(aRespath.get(), filter.get()));
-  FContactAdapter->FillList();
+  {
+    const QSignalBlocker block(lbContacts);
+    FContactAdapter->SetResPath(aLoad.Path);
+    FContactAdapter->SetResidList(aLoad.Ids);
+    FContactAdapter->SetRows(std::move(aLoad.Rows));
+    FContactAdapter->FillList();
+  }
+  if (aLoad.Choose) {
+    ChooseContact(aLoad.Choose.get(), aLoad.Newest.get());
+    return;
+  }
   // Filled with its signals held: the first buyer's inquiries load here.
   lbContactsChange(lbContacts->currentRow());
+}
+
+void TFreInquiryInfo::ClearContacts() {
+  FBuyersWork.Forget();
+  const QSignalBlocker block(lbContacts);
+  FContactAdapter->SetResidList(nullptr);
+  FContactAdapter->SetRows({});
+  FContactAdapter->FillList();
 }
 
 void TFreInquiryInfo::PaintContact(int aRow, bool aSelected) {
@@ -613,21 +804,32 @@ void TFreInquiryInfo::lbContactsChange(int aRow) {
 }
 
 void TFreInquiryInfo::Ctrl_LoadInquiry(const Ref<TRcResPath>& aRespath, const QString& aSearch) {
-  const Ref<TRcInquiry> inquiry = InquiryManager()->GetInquiry(aRespath.get());
-  Ui_ShowInquiryHeader(inquiry.get());
-  const auto filter = FilterOf(aSearch);
+  auto load = std::make_shared<TInquiriesLoad>();
+  load->Path = aRespath;
+  load->Search = aSearch.toStdString();
+  FInquiriesWork.Run(
+      lbMailDetail, [load] { load->Run(); },
+      [this, load](std::exception_ptr aRaised) {
+        LogFailure("inquiries not read", aRaised);
+        ShowInquiries(*load);
+      });
+}
+
+void TFreInquiryInfo::ShowInquiries(TInquiriesLoad& aLoad) {
+  Ui_ShowInquiryHeader(aLoad.Newest.get());
   FInquiryItemIndex = 0;
   const QSignalBlocker block(lbMailDetail);
-  FInquiryAdapter->SetResPath(aRespath);
-  FInquiryAdapter->SetResidList(
-      inquiry ? InquiryManager()->GetInquiryIds(aRespath.get(), inquiry->Buyer(), filter.get())
-              : nullptr);
+  FInquiryAdapter->SetResPath(aLoad.Path);
+  FInquiryAdapter->SetResidList(aLoad.Newest ? aLoad.Ids : nullptr);
+  FInquiryAdapter->SetRows(std::move(aLoad.Rows));
   FInquiryAdapter->FillList();
 }
 
 void TFreInquiryInfo::ClearInquiries() {
+  FInquiriesWork.Forget();
   const QSignalBlocker block(lbMailDetail);
   FInquiryAdapter->SetResidList(nullptr);
+  FInquiryAdapter->SetRows({});
   FInquiryAdapter->FillList();
   FInquiryItemIndex = 0;
   Ui_ClearInquiryHeader();
@@ -646,11 +848,34 @@ void TFreInquiryInfo::lbMailDetailChange(int aRow) {
 }
 
 Ref<TRcResPath> TFreInquiryInfo::ContactPath(int aRow) const {
-  return aRow >= 0 && aRow < lbContacts->count() ? FContactAdapter->GetPath(aRow) : nullptr;
+  return aRow >= 0 && aRow < FContactAdapter->RowCount() ? FContactAdapter->GetPath(aRow) : nullptr;
 }
 
 Ref<TRcResPath> TFreInquiryInfo::InquiryPath(int aRow) const {
-  return aRow >= 0 && aRow < lbMailDetail->count() ? FInquiryAdapter->GetPath(aRow) : nullptr;
+  return aRow >= 0 && aRow < FInquiryAdapter->RowCount() ? FInquiryAdapter->GetPath(aRow) : nullptr;
+}
+
+int TFreInquiryInfo::ContactCount() const { return FContactAdapter->RowCount(); }
+
+int TFreInquiryInfo::InquiryRowOf(const TRcResId* aId) const {
+  return aId ? FInquiryAdapter->GetItemIndex(aId) : -1;
+}
+
+void TFreInquiryInfo::SetBuyerHasNew(int aRow, bool aHasNew) {
+  if (TBuyerRowData* row = FContactAdapter->Row(aRow)) row->HasNew = aHasNew;
+}
+
+void TFreInquiryInfo::SetInquirySeen(int aRow) {
+  if (TInquiryRowData* row = FInquiryAdapter->Row(aRow)) row->Seen = true;
+}
+
+void TFreInquiryInfo::SetInquiryUpdated(int aRow) {
+  if (TInquiryRowData* row = FInquiryAdapter->Row(aRow)) row->Updated = true;
+}
+
+std::string TFreInquiryInfo::ContactBuyer(int aRow) const {
+  const TBuyerRowData* row = FContactAdapter->Row(aRow);
+  return row ? row->Buyer : std::string();
 }
 
 void TFreInquiryInfo::Ui_ShowInquiryHeader(const TRcInquiry* aInquiry) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "framework/core/Ref.h"
@@ -17,6 +18,7 @@
 #include "ui/inquiry/ListAdapter.h"
 #include "ui/inquiry/Progress.h"
 #include "ui/kit/FrameBase.h"
+#include "ui/kit/LatestWork.h"
 #include "ui/kit/adapter/AdapterListWorker.h"
 #include "ui/kit/adapter/ResVisitorAdapter.h"
 
@@ -44,8 +46,11 @@ namespace ui {
 // the inquiries of the chosen buyer. The toolbar fetches new inquiries and
 // searches buyers and inquiries by title or content.
 //
-// The platform list loads on a worker under the left panel's overlay; the
-// buyers and inquiries are read from the account's local store.
+// Nothing of the account's store is read on the main thread: the platform
+// list with its counts loads on a worker under the left panel's overlay,
+// the buyers and a buyer's inquiries on workers under their lists'
+// overlays, each shown when it comes back unless a newer choice or search
+// asked again; deletes and the checks before viewing run on workers too.
 //
 // The tab observes the mail engine: events of the mail thread wait in a
 // queue that WM_SyncForStatusBarReceiveSendInquiry drains on the main thread
@@ -111,9 +116,11 @@ class TFreInquiryInfo : public TFreBase {
   void Ctrl_UpdateResPath();
   // Empties the lists and lists the platforms again.
   void Ui_RefreshPlatForm();
-  // The buyers of the platform path aRespath, filtered by aSearch.
+  // The buyers of the platform path aRespath, filtered by aSearch, read on a
+  // worker and listed when they come back.
   void Ctrl_LoadContact(const vostra::Ref<inquiry::TRcResPath>& aRespath, const QString& aSearch);
-  // The inquiries of the buyer of the buyer path aRespath, filtered by aSearch.
+  // The inquiries of the buyer of the buyer path aRespath, filtered by
+  // aSearch, read on a worker and listed when they come back.
   void Ctrl_LoadInquiry(const vostra::Ref<inquiry::TRcResPath>& aRespath, const QString& aSearch);
   // The row of the platform of an account-platform path; -1 when none.
   int Ctrl_FindPlatFormIndex(const inquiry::TRcResPath* aPath) const;
@@ -121,9 +128,20 @@ class TFreInquiryInfo : public TFreBase {
   vostra::Ref<inquiry::TRcResPath> Ctrl_GetPlatFormPath(int aRow) const;
   void Ui_ShowInquiryHeader(const inquiry::TRcInquiry* aInquiry);
   void Ui_ClearInquiryHeader();
-  // The count of platform row aRow, or of every platform row.
+  // The count of platform row aRow, or of every platform row, counted again
+  // on a worker.
   void Ui_RefreshPlatFormCount(int aRow);
   void Ui_RefreshPlatFormCounts();
+  // The buyers with unread inquiries on the platforms of kind aKind, as last
+  // counted.
+  int NewBuyersOf(const std::string& aKind) const;
+  // The whole buyer text of a buyer row ("Name <address>"); empty outside
+  // the list.
+  std::string ContactBuyer(int aRow) const;
+  // On a worker: the buyers with unread inquiries of each platform kind of
+  // the account aAccount.
+  static std::map<std::string, int> CountNewBuyers(const vostra::Ref<inquiry::TRcResPath>& aAccount,
+                                                   const std::set<std::string>& aKinds);
 
   // The handlers, as the user reaches them.
   void lbPlatformChange(int aRow);
@@ -177,10 +195,17 @@ class TFreInquiryInfo : public TFreBase {
   void WM_ViewInquiry(const TInquiryPathPayload& aPath);
   void WM_ReplyInquiry(const TInquiryPathPayload& aPath);
   void WM_ReTrySendInquiry(const TRetrySendPayload& aPayload);
-  // Opens the viewer or the editor when the mail is stored; otherwise asks
-  // for the receive when aMayReceive, else only logs.
+  // Looks on a worker whether the mail is stored, then ShowStored.
   void ShowAfterReceive(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath,
-                        TActionAfterReceveInquiry aAction, bool aMayReceive);
+                        TActionAfterReceveInquiry aAction, bool aMayReceive, bool aToAll = false);
+  // Opens the viewer or the editor (a reply to all with aToAll) when the
+  // mail is stored; otherwise asks for the receive when aMayReceive, else
+  // only logs.
+  void ShowStored(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath,
+                  TActionAfterReceveInquiry aAction, bool aMayReceive, bool aStored, bool aToAll);
+  // Runs a change of the store on a worker under an overlay over the lists;
+  // what it raised shows in the error box.
+  void RunOverLists(std::function<void()> aWork);
   TMessageDispatcher* FMsgSys = nullptr;
   std::map<std::string, TPendingAfterReceive> FActionAfterReceveInquiry;
   vostra::Ref<inquiry::TRcResPath> FOldTrySendResPath;
@@ -217,6 +242,16 @@ class TFreInquiryInfo : public TFreBase {
   void SyncForList();
   // The buyer row of aPath; -1 when none.
   int ContactRow(const inquiry::TRcResPath* aPath) const;
+  // Chooses the buyer row of aPath, else that of aNewest, else the first.
+  void ChooseContact(const inquiry::TRcResPath* aPath, const inquiry::TRcResPath* aNewest);
+  // The chosen buyer's mark follows its unread inquiries, counted on a worker.
+  void RecheckBuyerMark(const vostra::Ref<inquiry::TRcResPath>& aInquiryPath);
+  // The rows' data as the lists show them.
+  int ContactCount() const;
+  int InquiryRowOf(const inquiry::TRcResId* aId) const;
+  void SetBuyerHasNew(int aRow, bool aHasNew);
+  void SetInquirySeen(int aRow);
+  void SetInquiryUpdated(int aRow);
   // The mail account or the set of accounts changed. Main thread.
   void AccountContentChanged();
   void AccountChanged();
@@ -231,13 +266,25 @@ class TFreInquiryInfo : public TFreBase {
   class TPlatformDelegate;
   class TRcContactAdapter;
   class TRcInquiryAdapter;
+  struct TBuyerRowData;
+  struct TInquiryRowData;
+  struct TBuyersLoad;
+  struct TInquiriesLoad;
 
   void BuildPlatformPanel();
   void BuildToolbar(QWidget* aParent);
   void BuildLists(QWidget* aParent);
   void BuildNoPlatform();
   void ShowPlatforms(const vostra::Ref<vostra::IResVisitor>& aVisitor);
+  // Ctrl_LoadContact, and then the buyer row of aChoose chosen (nil: the first).
+  void LoadContacts(const vostra::Ref<inquiry::TRcResPath>& aRespath, const QString& aSearch,
+                    const vostra::Ref<inquiry::TRcResPath>& aChoose);
+  void ShowContacts(TBuyersLoad& aLoad);
+  void ShowInquiries(TInquiriesLoad& aLoad);
+  void ClearContacts();
   void ClearInquiries();
+  // Counts the kinds again on a worker; the rows follow.
+  void RecountPlatforms(std::set<std::string> aKinds);
   // Draws a buyer row normal or highlighted.
   void PaintContact(int aRow, bool aSelected);
 
@@ -254,6 +301,15 @@ class TFreInquiryInfo : public TFreBase {
   vostra::Ref<TRcInquiryAdapter> FInquiryAdapter;
   QTimer* FSearchTimer = nullptr;
   int FRefreshCount = 0;
+  // The buyers and the inquiries under way: only the latest request shows.
+  TLatestWork FBuyersWork{this};
+  TLatestWork FInquiriesWork{this};
+  // The kinds of the listed platforms and their counts of buyers with
+  // unread inquiries; the request that last asked for each kind's count.
+  std::set<std::string> FPlatformKinds;
+  std::map<std::string, int> FNewBuyers;
+  std::map<std::string, int> FCountAsked;
+  int FCountRequests = 0;
 };
 
 }  // namespace ui

@@ -8,10 +8,14 @@
 #include <QPushButton>
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/log/Log.h"
 #include "inquiry/inquiry/InquiryManager.h"
+#include "inquiry/mime/EmailAddress.h"
 #include "inquiry/observer/RecevieCallBack.h"
 #include "inquiry/observer/SendCallBack.h"
 #include "inquiry/server/ServerDriver.h"
@@ -19,7 +23,9 @@
 #include "ui/inquiry/FrameInquiryInfo.h"
 #include "ui/inquiry/InquiryObservers.h"
 #include "ui/kit/MessageBoxPresenter.h"
+#include "ui/kit/ProgressUtils.h"
 #include "ui/kit/UiUtils.h"
+#include "ui/kit/WorkerWait.h"
 #include "ui/mail/ViewInquiry.h"
 #include "ui/mail/WriteInquiry.h"
 
@@ -111,22 +117,33 @@ void TFreInquiryInfo::DeleteMailClick() {
     TUiUtils::AlertInformationMsgDlg(kTextSelectMailToDelete);
     return;
   }
-  const std::string address =
-      lbContacts->item(buyerRow)->data(Qt::UserRole + 1).toString().toStdString();
-  if (TUiUtils::AlertConfirmationMsgDlg(kFormatAskDeleteBuyerMails, fmt::make_printf_args(address),
-                                        mbtYesNO) != mrYes)
-    return;
   // The row stands for the inquiries of its buyer's whole text ("Name
   // <address>"), as the list groups them; the address alone would match
   // none of them.
-  const Ref<inquiry::TRcInquiry> newest = InquiryManager()->GetInquiry(buyer.get());
-  if (!newest) return;
-  try {
-    InquiryManager()->InUpdate(
-        [&] { InquiryManager()->DeleteInquiry(buyer.get(), newest->Buyer()); });
-  } catch (const std::exception& e) {
-    TUiUtils::AlertErrorMsgDlg(e.what());
-  }
+  const std::string whole = ContactBuyer(buyerRow);
+  std::string name;
+  std::string address;
+  inquiry::SplitEmailAddress(whole, name, address);
+  if (TUiUtils::AlertConfirmationMsgDlg(kFormatAskDeleteBuyerMails, fmt::make_printf_args(address),
+                                        mbtYesNO) != mrYes)
+    return;
+  if (whole.empty()) return;
+  RunOverLists([buyer, whole] {
+    InquiryManager()->InUpdate([&] { InquiryManager()->DeleteInquiry(buyer.get(), whole); });
+  });
+}
+
+void TFreInquiryInfo::RunOverLists(std::function<void()> aWork) {
+  RunOnWorker(lyClient, std::string(), std::move(aWork), [](std::exception_ptr aRaised) {
+    if (!aRaised) return;
+    try {
+      std::rethrow_exception(aRaised);
+    } catch (const std::exception& e) {
+      TUiUtils::AlertErrorMsgDlg(e.what());
+    } catch (...) {
+      vostra::TLog::O(vostra::lolError, "inquiry change failed", "unknown exception");
+    }
+  });
 }
 
 // --- operations -------------------------------------------------------------------
@@ -135,24 +152,37 @@ void TFreInquiryInfo::Ctrl_ViewInquiry(const Ref<TRcResPath>& aInquiryPath) {
   vostra::TLog::O(vostra::lolInfo, "Ctrl_ViewInquiry",
                   aInquiryPath ? aInquiryPath->ToString() : std::string("nil"));
   if (!IsViewablePath(aInquiryPath.get())) return;
-  const Ref<inquiry::TRcInquiry> record = InquiryManager()->GetInquiry(aInquiryPath.get());
-  if (!record) return;
-  if (IsPlatformMessage(*record)) {
-    TFrmViewInquiry::DoView(aInquiryPath.get());
-    return;
-  }
-  ShowAfterReceive(aInquiryPath, acView, true);
+  struct TFound {
+    Ref<inquiry::TRcInquiry> Record;
+    bool Stored = false;
+  };
+  auto found = std::make_shared<TFound>();
+  TProgressUtils::Progress(
+      nullptr,
+      [found, aInquiryPath](const Ref<IUiQueue>&) {
+        try {
+          found->Record = InquiryManager()->GetInquiry(aInquiryPath.get());
+          if (found->Record && !IsPlatformMessage(*found->Record))
+            found->Stored = InquiryManager()->HasMailComplex(aInquiryPath.get());
+        } catch (const std::exception& e) {
+          vostra::TLog::O(vostra::lolWorn, "inquiry not read for viewing", e.what());
+        }
+      },
+      [self = QPointer<TFreInquiryInfo>(this), found, aInquiryPath] {
+        if (!self || !found->Record) return;
+        if (IsPlatformMessage(*found->Record)) {
+          TFrmViewInquiry::DoView(aInquiryPath.get());
+          return;
+        }
+        self->ShowStored(aInquiryPath, acView, true, found->Stored, false);
+      });
 }
 
 void TFreInquiryInfo::Ctrl_EditReplyInquiry(const Ref<TRcResPath>& aInquiryPath, bool aToAll) {
   vostra::TLog::O(vostra::lolInfo, "Ctrl_EditReplyInquiry",
                   aInquiryPath ? aInquiryPath->ToString() : std::string("nil"));
   if (!IsViewablePath(aInquiryPath.get())) return;
-  if (InquiryManager()->HasMailComplex(aInquiryPath.get())) {
-    TFrmWriteInquiry::DoReply(aInquiryPath.get(), aToAll);
-    return;
-  }
-  ShowAfterReceive(aInquiryPath, acReply, true);
+  ShowAfterReceive(aInquiryPath, acReply, true, aToAll);
 }
 
 void TFreInquiryInfo::Ctrl_EditNewInquiry(TRcResPath* aTemplatePath, TRcResPath* aLetterPath) {
@@ -166,18 +196,35 @@ void TFreInquiryInfo::Ctrl_EditNewInquiry(TRcResPath* aTemplatePath, TRcResPath*
 
 void TFreInquiryInfo::Ctrl_DeleteInquiry(const Ref<TRcResPath>& aInquiryPath) {
   if (!aInquiryPath) return;
-  try {
+  RunOverLists([aInquiryPath] {
     InquiryManager()->InUpdate([&] { InquiryManager()->DeleteInquiry(aInquiryPath.get()); });
-  } catch (const std::exception& e) {
-    TUiUtils::AlertErrorMsgDlg(e.what());
-  }
+  });
 }
 
 void TFreInquiryInfo::ShowAfterReceive(const Ref<TRcResPath>& aInquiryPath,
-                                       TActionAfterReceveInquiry aAction, bool aMayReceive) {
-  if (InquiryManager()->HasMailComplex(aInquiryPath.get())) {
+                                       TActionAfterReceveInquiry aAction, bool aMayReceive,
+                                       bool aToAll) {
+  auto stored = std::make_shared<bool>(false);
+  TProgressUtils::Progress(
+      nullptr,
+      [stored, aInquiryPath](const Ref<IUiQueue>&) {
+        try {
+          *stored = InquiryManager()->HasMailComplex(aInquiryPath.get());
+        } catch (const std::exception& e) {
+          vostra::TLog::O(vostra::lolWorn, "inquiry's mail not looked up", e.what());
+        }
+      },
+      [self = QPointer<TFreInquiryInfo>(this), stored, aInquiryPath, aAction, aMayReceive, aToAll] {
+        if (self) self->ShowStored(aInquiryPath, aAction, aMayReceive, *stored, aToAll);
+      });
+}
+
+void TFreInquiryInfo::ShowStored(const Ref<TRcResPath>& aInquiryPath,
+                                 TActionAfterReceveInquiry aAction, bool aMayReceive, bool aStored,
+                                 bool aToAll) {
+  if (aStored) {
     if (aAction == acReply)
-      TFrmWriteInquiry::DoReply(aInquiryPath.get(), false);
+      TFrmWriteInquiry::DoReply(aInquiryPath.get(), aToAll);
     else
       TFrmViewInquiry::DoView(aInquiryPath.get());
     return;

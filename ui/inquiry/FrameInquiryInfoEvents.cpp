@@ -3,11 +3,13 @@
 // and the changes of inquiries and accounts that reach the lists.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QSignalBlocker>
 
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "biz/BusinessManager.h"
@@ -22,6 +24,8 @@
 #include "ui/core/Progress.h"
 #include "ui/inquiry/FrameInquiryInfo.h"
 #include "ui/inquiry/InquiryObservers.h"
+#include "ui/kit/ProgressUtils.h"
+#include "ui/kit/adapter/ShownRows.h"
 
 namespace ui {
 
@@ -145,7 +149,7 @@ void TFreInquiryInfo::WM_TAccountInquiryObserver_OnChanged(const TInquiryPathPay
     }
     if (inquiry::IsAccountBuyerPath(aPath.get())) {
       // The buyers of the platform are listed again and the buyer (or the
-      // one with the newest inquiry) chosen.
+      // one with the newest inquiry) chosen once they are read.
       const Ref<TRcResPath> platform = aPath->ParentPath();
       const int i = Ctrl_FindPlatFormIndex(platform.get());
       if (i >= 0) {
@@ -153,19 +157,12 @@ void TFreInquiryInfo::WM_TAccountInquiryObserver_OnChanged(const TInquiryPathPay
           const QSignalBlocker block(lbPlatform);
           lbPlatform->setCurrentRow(i);
         }
-        lbPlatformChange(i);
+        Ui_ClearInquiryHeader();
+        if (const Ref<TRcResPath> listed = Ctrl_GetPlatFormPath(i))
+          LoadContacts(listed, EditSearch->text(), aPath);
+      } else {
+        ChooseContact(aPath.get(), nullptr);
       }
-      int j = ContactRow(aPath.get());
-      if (j < 0 && lbContacts->count() > 0) {
-        const Ref<TRcResPath> newest = InquiryManager()->GetNewMaxInquiryBuyerResPath(aPath.get());
-        j = ContactRow(newest.get());
-        if (j < 0) j = 0;
-      }
-      {
-        const QSignalBlocker block(lbContacts);
-        lbContacts->setCurrentRow(j);
-      }
-      lbContactsChange(j);
     } else if (!inquiry::IsAccountPlatformPath(aPath.get())) {
       Ui_RefreshPlatForm();
       return;
@@ -202,9 +199,10 @@ void TFreInquiryInfo::WM_TAccountInquiryObserver_OnReadedFlagChanged(
     if (i >= 0) Ui_RefreshPlatFormCount(i);
     // The buyer's mark and the title's weight follow only for one inquiry.
     if (!inquiry::IsAccountInquiryPath(aPath.get())) return;
-    if (QLabel* flag = RowLabel(lbContacts, lbContacts->currentRow(), "newflag"))
-      flag->setVisible(InquiryManager()->GetBuyerNewInquirys(aPath.get()) > 0);
-    if (QLabel* title = RowLabel(lbMailDetail, lbMailDetail->currentRow(), "messagetitle")) {
+    RecheckBuyerMark(aPath);
+    const int selected = lbMailDetail->currentRow();
+    SetInquirySeen(selected);
+    if (QLabel* title = RowLabel(lbMailDetail, selected, "messagetitle")) {
       QFont font = title->font();
       font.setBold(false);
       title->setFont(font);
@@ -212,24 +210,61 @@ void TFreInquiryInfo::WM_TAccountInquiryObserver_OnReadedFlagChanged(
   });
 }
 
+void TFreInquiryInfo::RecheckBuyerMark(const Ref<TRcResPath>& aInquiryPath) {
+  const int buyerRow = lbContacts->currentRow();
+  const Ref<TRcResPath> buyer = ContactPath(buyerRow);
+  if (!buyer) return;
+  auto unread = std::make_shared<int>(0);
+  TProgressUtils::Progress(
+      nullptr,
+      [unread, aInquiryPath](const Ref<IUiQueue>&) {
+        try {
+          *unread = InquiryManager()->GetBuyerNewInquirys(aInquiryPath.get());
+        } catch (const std::exception& e) {
+          TLog::O(vostra::lolWorn, "buyer's unread inquiries not counted", e.what());
+        }
+      },
+      [self = QPointer<TFreInquiryInfo>(this), unread, buyerRow, buyer] {
+        // Only while that buyer is still the chosen one.
+        if (!self || self->lbContacts->currentRow() != buyerRow) return;
+        const Ref<TRcResPath> chosen = self->ContactPath(buyerRow);
+        if (!chosen || !chosen->Equals(buyer.get())) return;
+        self->SetBuyerHasNew(buyerRow, *unread > 0);
+        if (QLabel* flag = RowLabel(self->lbContacts, buyerRow, "newflag"))
+          flag->setVisible(*unread > 0);
+      });
+}
+
 int TFreInquiryInfo::ContactRow(const TRcResPath* aPath) const {
-  for (int row = 0; aPath && row < lbContacts->count(); ++row) {
+  for (int row = 0; aPath && row < ContactCount(); ++row) {
     const Ref<TRcResPath> listed = ContactPath(row);
     if (listed && listed->Equals(aPath)) return row;
   }
   return -1;
 }
 
-void TFreInquiryInfo::Ui_UpdateInquiryItem(const TRcResPath* aPath) {
-  int row = -1;
-  for (int i = 0; aPath && aPath->Last() && row < 0 && i < lbMailDetail->count(); ++i) {
-    const Ref<TRcResPath> listed = InquiryPath(i);
-    if (listed && listed->Last() && listed->Last()->Equals(aPath->Last())) row = i;
+void TFreInquiryInfo::ChooseContact(const TRcResPath* aPath, const TRcResPath* aNewest) {
+  int j = ContactRow(aPath);
+  if (j < 0 && ContactCount() > 0) {
+    j = ContactRow(aNewest);
+    if (j < 0) j = 0;
   }
+  // The row may be in a slice still to come.
+  if (j >= lbContacts->count()) TShownRows::Of(lbContacts)->FinishFill();
+  {
+    const QSignalBlocker block(lbContacts);
+    lbContacts->setCurrentRow(j);
+  }
+  lbContactsChange(j);
+}
+
+void TFreInquiryInfo::Ui_UpdateInquiryItem(const TRcResPath* aPath) {
+  const int row = aPath ? InquiryRowOf(aPath->Last()) : -1;
   if (row < 0) {
     Ui_RefreshPlatForm();
     return;
   }
+  SetInquiryUpdated(row);
   QListWidgetItem* item = lbMailDetail->item(row);
   QWidget* widget = item ? lbMailDetail->itemWidget(item) : nullptr;
   if (QWidget* mark = widget ? widget->findChild<QWidget*>(QStringLiteral("layoutstyle")) : nullptr)

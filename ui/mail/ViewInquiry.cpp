@@ -7,11 +7,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
 
 #include "framework/core/Exception.h"
 #include "framework/core/Text.h"
@@ -21,8 +25,11 @@
 #include "inquiry/mime/EmailAddress.h"
 #include "ui/UiTexts.h"
 #include "ui/core/Timings.h"
+#include "ui/kit/ProgressUtils.h"
 #include "ui/kit/Skin.h"
+#include "ui/kit/UiUtils.h"
 #include "ui/kit/WebModule.h"
+#include "ui/kit/WorkerWait.h"
 #include "ui/mail/HtmlViewSurface.h"
 #include "ui/mail/WriteInquiry.h"
 
@@ -222,24 +229,42 @@ void TFrmViewInquiry::Ui_CreateBrowser() {
 
 void TFrmViewInquiry::Inner_DoView(TRcResPath* aInquiryResPath) {
   FInquiryResPath = vostra::Ref<TRcResPath>(aInquiryResPath);
-  inquiry::InquiryManager()->SaveInquiryReadedFlag(FInquiryResPath.get(), true);
-
-  FRelateInquiryResPath = nullptr;
+  FRelateInquiryResPath = FInquiryResPath;
   FRelateInquiry = nullptr;
   FRelateInquiryComplex = nullptr;
-  FRelateInquiryResPath = FInquiryResPath;
-  FRelateInquiry = inquiry::InquiryManager()->GetInquiry(FRelateInquiryResPath.get());
-  if (FRelateInquiry && FRelateInquiry->RelatedId()) {
-    if (auto parent = FRelateInquiryResPath->ParentPath()) {
-      auto translated = parent->Append(FRelateInquiry->RelatedId());
-      FRelateInquiryComplex = inquiry::InquiryManager()->LoadMailComplex(translated.get());
-    }
-  }
-  if (!FRelateInquiryComplex)
-    FRelateInquiryComplex = inquiry::InquiryManager()->LoadMailComplex(FRelateInquiryResPath.get());
-
   show();
-  WM_Init();
+  // The store is read on a worker under an overlay over the window's
+  // content; the window fills when it comes back.
+  struct TRead {
+    vostra::Ref<inquiry::TRcInquiry> Inquiry;
+    vostra::Ref<inquiry::TRcMailComplex> Complex;
+  };
+  auto read = std::make_shared<TRead>();
+  RunOnWorker(
+      findChild<QWidget*>(QStringLiteral("pMain")), std::string(),
+      [read, path = FInquiryResPath] {
+        inquiry::TInquiryManager* manager = inquiry::InquiryManager();
+        manager->SaveInquiryReadedFlag(path.get(), true);
+        read->Inquiry = manager->GetInquiry(path.get());
+        if (read->Inquiry && read->Inquiry->RelatedId())
+          if (auto parent = path->ParentPath())
+            read->Complex =
+                manager->LoadMailComplex(parent->Append(read->Inquiry->RelatedId()).get());
+        if (!read->Complex) read->Complex = manager->LoadMailComplex(path.get());
+      },
+      [self = QPointer<TFrmViewInquiry>(this), read](std::exception_ptr aRaised) {
+        if (!self) return;
+        if (aRaised) {
+          try {
+            std::rethrow_exception(aRaised);
+          } catch (const std::exception& e) {
+            vostra::TLog::O(vostra::lolWorn, "inquiry viewer: the inquiry was not read", e.what());
+          }
+        }
+        self->FRelateInquiry = read->Inquiry;
+        self->FRelateInquiryComplex = read->Complex;
+        self->WM_Init();
+      });
 }
 
 void TFrmViewInquiry::WM_Init() {
@@ -313,8 +338,20 @@ void TFrmViewInquiry::DeleteMailClick() {
   // The window goes once this handler is over; the path stays with us.
   const vostra::Ref<TRcResPath> path = FInquiryResPath;
   close();
-  inquiry::TInquiryManager* manager = inquiry::InquiryManager();
-  manager->InUpdate([&] { manager->DeleteInquiry(path.get()); });
+  auto failure = std::make_shared<std::string>();
+  TProgressUtils::Progress(
+      nullptr,
+      [path, failure](const vostra::Ref<IUiQueue>&) {
+        try {
+          inquiry::TInquiryManager* manager = inquiry::InquiryManager();
+          manager->InUpdate([&] { manager->DeleteInquiry(path.get()); });
+        } catch (const std::exception& e) {
+          *failure = e.what();
+        }
+      },
+      [failure] {
+        if (!failure->empty()) TUiUtils::AlertErrorMsgDlg(*failure);
+      });
 }
 
 void TFrmViewInquiry::ReplyMailClick() {

@@ -93,15 +93,18 @@ TEST_F(InquiryTab, DeletesTheChosenInquiryOrAllOfTheChosenBuyerAfterAQuestion) {
   const Ref<TRcResPath> platform = FFrame->Ctrl_GetPlatFormPath(PlatformRow("1"));
   ASSERT_EQ(FFrame->lbMailDetail->count(), 2);
   const Ref<TRcResPath> first = FFrame->InquiryPath(0);
+  const Ref<TRcResPath> second = FFrame->InquiryPath(1);
 
   // "No" keeps the inquiry; "Yes" deletes exactly it.
   FFrame->lbMailDetail->setCurrentRow(0);
   FPresenter->Answers = {ui::mrNo, ui::mrYes};
   QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
   EXPECT_FALSE(Deleted(first.get()));
   QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle()) << "deleted on a worker";
   EXPECT_TRUE(Deleted(first.get()));
-  EXPECT_FALSE(Deleted(FFrame->InquiryPath(1).get()));
+  EXPECT_FALSE(Deleted(second.get()));
   EXPECT_EQ(Questions(*FPresenter),
             (std::vector<std::string>{ui::kTextAskDeleteMail, ui::kTextAskDeleteMail}));
 
@@ -114,6 +117,7 @@ TEST_F(InquiryTab, DeletesTheChosenInquiryOrAllOfTheChosenBuyerAfterAQuestion) {
   ASSERT_EQ(FFrame->lbMailDetail->currentRow(), -1);
   FPresenter->Answers = {ui::mrYes};
   QTest::mouseClick(FFrame->DeleteMail, Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Questions(*FPresenter),
             (std::vector<std::string>{"确实要删除联系人“li@x.example”的所有询盘邮件吗？"}));
   const auto buyers = InquiryManager()->GetInquiryBuyerIds(platform.get());
@@ -133,6 +137,7 @@ TEST_F(InquiryTab, AReceiveThatLeftTheMailUnstoredOpensAndAsksForNothing) {
   FFrame->MsgSys()->Post<ui::TWindowMessageId::WM_ViewInquiry>(path);
   FFrame->MsgSys()->Post<ui::TWindowMessageId::WM_ReplyInquiry>(path);
   QCoreApplication::sendPostedEvents(FFrame->MsgSys());
+  ASSERT_TRUE(WaitIdle()) << "whether the mail is stored is asked on a worker";
   EXPECT_TRUE(ui::TFrmViewInquiry::OpenViewers().empty());
   EXPECT_TRUE(ui::TFrmMailWriter::OpenWindows().empty());
   EXPECT_EQ(FFrame->ActionAfterReceive(path.get()), ui::TFreInquiryInfo::acNone);

@@ -229,6 +229,8 @@ TEST_F(InquiryEvents, AReadFlagUpdatesCountMarkAndWeight) {
 
   inquiry::InquiryManager()->SaveInquiryReadedFlag(FFrame->InquiryPath(0).get(), true);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !title->font().bold(); }));
+  // Counted again on workers.
+  ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Counts(), (QStringList{"", "1"}));
   EXPECT_TRUE(flag->isHidden());
   EXPECT_EQ(Texts(FFrame->lbContacts, "contactemail"),
@@ -250,9 +252,11 @@ TEST_F(InquiryEvents, AddedAndDeletedInquiriesReachTheLists) {
   // Lily's only inquiry goes: her buyer path changes, the buyers are listed
   // again and the first chosen.
   FFrame->lbContacts->setCurrentRow(1);
+  ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(FFrame->lbMailDetail->count(), 1);
   inquiry::InquiryManager()->DeleteInquiry(FFrame->InquiryPath(0).get());
   ASSERT_TRUE(QTest::qWaitFor([&] { return FFrame->lbContacts->count() == 1; }));
+  ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Texts(FFrame->lbContacts, "contactemail"), (QStringList{"li@x.example"}));
   EXPECT_EQ(FFrame->lbContacts->currentRow(), 0);
   EXPECT_EQ(Texts(FFrame->lbMailDetail, "messagetitle"),

@@ -70,12 +70,14 @@ class InquiryFlow : public WebEngineAppTest, protected InquiryTabHarness {
     ASSERT_TRUE(path) << aCloudId;
     const auto record = InquiryManager()->GetInquiry(path.get());
     FFrame->lbPlatform->setCurrentRow(PlatformRow(record->PlatformType()));
+    ASSERT_TRUE(WaitIdle()) << "the buyers are read on a worker";
     // A buyer row stands for one buyer text: the seed's Maria writes with
     // and without her name.
     for (int buyer = 0; buyer < FFrame->lbContacts->count(); ++buyer) {
       const auto newest = InquiryManager()->GetInquiry(FFrame->ContactPath(buyer).get());
       if (newest && newest->Buyer() == record->Buyer()) FFrame->lbContacts->setCurrentRow(buyer);
     }
+    ASSERT_TRUE(WaitIdle());
     const int row = InquiryRow(aCloudId);
     ASSERT_GE(row, 0) << aCloudId;
     FFrame->lbMailDetail->setCurrentRow(row);
@@ -123,13 +125,16 @@ TEST_F(InquiryFlow, APlatformMessageOpensAtOnceAMailAfterItsReceive) {
   const QPoint at = list->visualItemRect(list->currentItem()).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(WaitIdle()) << "the record is read on a worker";
   EXPECT_EQ(ViewedIds(), std::vector<std::string>{IdOf("NOTICE-1")});
   EXPECT_EQ(MailRequests(), before);
 
   // A mail not stored yet: received first, shown once stored.
   View("INQ-1001");
-  EXPECT_EQ(ViewedIds().size(), 1u);
-  EXPECT_EQ(FFrame->ActionAfterReceive(InquiryOf("INQ-1001").get()), ui::TFreInquiryInfo::acView);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return FFrame->ActionAfterReceive(InquiryOf("INQ-1001").get()) == ui::TFreInquiryInfo::acView ||
+           TFrmViewInquiry::OpenViewers().size() == 2;
+  }));
   ASSERT_TRUE(QTest::qWaitFor([] { return TFrmViewInquiry::OpenViewers().size() == 2; }, 20000));
   EXPECT_EQ(ViewedIds().back(), IdOf("INQ-1001"));
   EXPECT_TRUE(Stored("INQ-1001"));
@@ -154,6 +159,8 @@ TEST_F(InquiryFlow, AFailedReceiveOpensNothingNorDoesAnothersLaterSuccess) {
   standin::TStandin& standin = FStandin->Server();
   standin.DropNext(kMailFiles, 1);
   View("INQ-1001");
+  // Asked for once the store said the mail is not there.
+  ASSERT_TRUE(WaitIdle());
   // The cycle that ran the receive ended without it: the view is given up.
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

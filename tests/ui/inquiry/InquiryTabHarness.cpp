@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -11,6 +12,8 @@
 #include "framework/core/Types.h"
 #include "inquiry/account/AccountManager.h"
 #include "inquiry/config/ConfigManager.h"
+#include "inquiry/data/SQLiteDatabase.h"
+#include "inquiry/data/SQLiteQueryEx.h"
 #include "inquiry/inquiry/InquiryManager.h"
 #include "tests/support/biz/LoginAccount.h"
 #include "ui/core/Progress.h"
@@ -96,6 +99,32 @@ void InquiryTabHarness::SaveSample() {
   Save("1", "Li Wei <li@x.example>", "Second question", true, 30, "第二个问题");
   Save("1", "Lily Chen <lily@x.example>", "Samples of cables", true, 60);
   Save("2", "notice@platform.example", "Platform notice", false, 90);
+}
+
+void InquiryTabHarness::SaveMany(const std::string& aKind, int aBuyers, int aEach) {
+  inquiry::TSQLiteDatabase db(FRoot->AccountsFolder() / FPath->Last()->Id() / "Account.db");
+  db.BeginTransaction();
+  inquiry::TSQLiteQueryEx insert(
+      db,
+      "insert into [CloudInquiry]([Id], [PlatformType], [Buyer], [MessageTitle], "
+      "[TarMessageTitle], [SrcContent], [TarContent], [SeenFlag], [DeleteFlag], [MessageType], "
+      "[State], [Date], [CreateTime]) values(?, ?, ?, ?, '', '', '', 0, 0, 2, 1, ?, ?)");
+  for (int buyer = 0; buyer < aBuyers; ++buyer) {
+    char name[32];
+    std::snprintf(name, sizeof name, "buyer%04d", buyer);
+    for (int each = 0; each < aEach; ++each) {
+      const std::string id = "MANY-" + aKind + "-" + name + "-" + std::to_string(each);
+      const double date = 46000.0 + buyer / 10'000.0 + each / 100'000'000.0;
+      insert.BindStr(1, id);
+      insert.BindStr(2, aKind);
+      insert.BindStr(3, std::string(name) + "@many.example");
+      insert.BindStr(4, "Inquiry " + std::string(name) + "-" + std::to_string(each));
+      insert.BindDouble(5, date);
+      insert.BindDouble(6, date);
+      insert.Exec();
+    }
+  }
+  db.Commit();
 }
 
 ui::TFreInquiryInfo* InquiryTabHarness::Open(ui::TMessageDispatcher* aMsgSys) {

@@ -53,6 +53,9 @@ class InquiryTabHarness {
   // Two platforms, two buyers of similar addresses on the first, a platform
   // message on the second.
   void SaveSample();
+  // aBuyers buyers ("buyer0000@many.example" ...) on the platform of kind
+  // aKind with aEach unread inquiries each, stored in one transaction.
+  void SaveMany(const std::string& aKind, int aBuyers, int aEach);
 
   // The tab, shown and told that it was chosen.
   ui::TFreInquiryInfo* Open(ui::TMessageDispatcher* aMsgSys = nullptr);

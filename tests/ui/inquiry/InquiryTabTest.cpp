@@ -10,12 +10,17 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "framework/core/Clock.h"
 #include "framework/core/ManualClock.h"
+#include "tests/support/ui/HeldPoster.h"
 #include "tests/ui/inquiry/InquiryTabHarness.h"
+#include "ui/core/Progress.h"
 #include "ui/core/Timings.h"
+#include "ui/kit/QtMainThreadPoster.h"
+#include "ui/kit/adapter/ShownRows.h"
 
 namespace orvane::test {
 namespace {
@@ -60,13 +65,15 @@ TEST_F(InquiryTab, ListsPlatformsWithCountsBuyersAndTheFirstBuyersInquiries) {
   EXPECT_EQ(FFrame->lbData->text(), "2026-03-07");
   EXPECT_EQ(FFrame->lbTime->text(), "09:30 AM");
 
-  // Another buyer, an afternoon inquiry.
+  // Another buyer, an afternoon inquiry, read on a worker.
   FFrame->lbContacts->setCurrentRow(1);
+  ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Texts(FFrame->lbMailDetail, "messagetitle"), (QStringList{"Samples of cables"}));
   EXPECT_EQ(Texts(FFrame->lbMailDetail, "time"), (QStringList{"AM 10:00"}));
 
   // The other platform: its one message.
   FFrame->lbPlatform->setCurrentRow(PlatformRow("2"));
+  ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Texts(FFrame->lbContacts, "contactemail"), (QStringList{"notice@platform.example"}));
   EXPECT_EQ(Texts(FFrame->lbMailDetail, "messagetitle"), (QStringList{"Platform notice"}));
 }
@@ -131,6 +138,82 @@ TEST_F(InquiryTab, TheSearchRunsOnItsOwnAfterTheDelay) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return FFrame->RefreshCount() > before; }));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(Texts(FFrame->lbContacts, "contactemail"), (QStringList{"lily@x.example"}));
+}
+
+// The answers of two searches come back in the reverse order of their
+// requests: the older one falls away, as does the older of two choices of a
+// platform.
+TEST_F(InquiryTab, ANewerSearchOrChoiceDropsTheOlderOnesResult) {
+  Start(StandinServer::DemoUserId);
+  SaveSample();
+  ui::TTimingsScope timings(&ui::TTimings::InquirySearchDelay, 1h);
+  Open();
+
+  auto poster = std::make_shared<THeldPoster>();
+  ui::TProgressQueue::SetMainThreadPoster(poster);
+  FFrame->EditSearch->setText("quote");
+  FFrame->BtnSearchClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return poster->Held() == 1; }));
+  FFrame->EditSearch->setText("cables");
+  FFrame->BtnSearchClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return poster->Held() == 2; }));
+  poster->ReleaseNewestFirst();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Texts(FFrame->lbContacts, "contactemail"), (QStringList{"lily@x.example"}));
+  EXPECT_EQ(Texts(FFrame->lbMailDetail, "messagetitle"), (QStringList{"Samples of cables"}));
+
+  // Platform 2, then platform 1: the buyers of 1 show.
+  FFrame->EditSearch->clear();
+  FFrame->BtnSearchClick();
+  ASSERT_TRUE(WaitIdle());
+  poster = std::make_shared<THeldPoster>();
+  ui::TProgressQueue::SetMainThreadPoster(poster);
+  FFrame->lbPlatform->setCurrentRow(PlatformRow("2"));
+  FFrame->lbPlatform->setCurrentRow(PlatformRow("1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return poster->Held() == 2; }));
+  poster->ReleaseNewestFirst();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(Texts(FFrame->lbContacts, "contactemail"),
+            (QStringList{"li@x.example", "lily@x.example"}));
+  ui::TProgressQueue::SetMainThreadPoster(std::make_shared<ui::TQtMainThreadPoster>());
+}
+
+// A platform of a thousand buyers: every buyer is listed, widgets are made
+// only for the rows near the view, and the chosen buyer keeps its row and
+// its highlight wherever the list scrolls.
+TEST_F(InquiryTab, AThousandBuyersMakeOnlyTheRowsInViewAndTheChosenOneStays) {
+  Start(StandinServer::DemoUserId);
+  SaveMany("1", 1000, 2);
+  Open();
+  QListWidget* buyers = FFrame->lbContacts;
+  ui::TShownRows* shown = ui::TShownRows::Of(buyers);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->IsFilling(); }));
+  ASSERT_EQ(buyers->count(), 1000);
+  EXPECT_LE(shown->MadeCount(), 15);
+  EXPECT_EQ(buyers->currentRow(), 0);
+  EXPECT_EQ(FFrame->lbMailDetail->count(), 2) << "the first buyer's inquiries";
+  const QColor selected = QColor::fromRgba(ui::TFreInquiryInfo::kColorSelected);
+  const auto colourOf = [&](int aRow) {
+    QLabel* email = Element(buyers, aRow, "contactemail");
+    return email ? email->palette().color(QPalette::WindowText) : QColor();
+  };
+  EXPECT_EQ(colourOf(0), selected);
+
+  // The buyers stand in the order of their addresses.
+  buyers->scrollToBottom();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(Element(buyers, 999, "contactemail"));
+  EXPECT_EQ(Element(buyers, 999, "contactemail")->text(), "buyer0999@many.example");
+  EXPECT_FALSE(Element(buyers, 1, "contactemail")) << "far rows let go of their widgets";
+  EXPECT_EQ(colourOf(0), selected) << "the chosen row keeps its own";
+  EXPECT_LE(shown->MadeCount(), 16);
+
+  buyers->scrollToTop();
+  ASSERT_TRUE(Element(buyers, 1, "contactemail"));
+  EXPECT_EQ(Element(buyers, 1, "contactemail")->text(), "buyer0001@many.example");
+  EXPECT_NE(colourOf(1), selected);
+  EXPECT_EQ(colourOf(0), selected);
+  EXPECT_EQ(buyers->currentRow(), 0);
 }
 
 }  // namespace

@@ -126,6 +126,14 @@ class ViewInquiryTest : public WebEngineAppTest {
     return Save(record.get(),
                 Mail("Consulta sobre lámparas LED", "<p id=text>Necesitamos 500.</p>", to).get());
   }
+  // The viewer reads the store on a worker; its window fills when that is
+  // done.
+  static bool WaitRead() {
+    return WaitFor([] {
+      return ui::TProgressQueue::LiveWorkers() == 0 &&
+             ui::TProgressQueue::PendingCompletions() == 0;
+    });
+  }
   static TFrmViewInquiry* OnlyViewer() {
     const auto& open = TFrmViewInquiry::OpenViewers();
     return open.size() == 1 ? open.front() : nullptr;
@@ -154,6 +162,7 @@ TEST_F(ViewInquiryTest, AMailShowsItsTranslationTheFirstRecipientAndTheBuyerAndB
   TFrmViewInquiry::DoView(path.get());
   TFrmViewInquiry::DoView(Copy(path.get()).get());
   TFrmViewInquiry::DoView(nullptr);
+  ASSERT_TRUE(WaitRead());
   inquiry::InquiryManager()->UnregisterObserver(observer);
 
   auto* viewer = OnlyViewer();
@@ -193,6 +202,7 @@ TEST_F(ViewInquiryTest, ABuyersMailShowsItsOwnPictureAndNothingElseOfItsOwn) {
   const auto path = Save(record.get(), mail.get());
 
   TFrmViewInquiry::DoView(path.get());
+  ASSERT_TRUE(WaitRead());
   auto* viewer = OnlyViewer();
   ASSERT_TRUE(viewer);
   auto& surface = *viewer->Surface();
@@ -218,6 +228,7 @@ TEST_F(ViewInquiryTest, WithoutATranslationTheOwnMailShowsAndWithoutPartsAnEmpty
   const auto broken = Save(bare.get(), nullptr);
 
   TFrmViewInquiry::DoView(own.get());
+  ASSERT_TRUE(WaitRead());
   ASSERT_TRUE(OnlyViewer());
   EXPECT_EQ(OnlyViewer()->edtSubject->text(), "Demande");
   EXPECT_EQ(BodyText(OnlyViewer()), "Bonjour");
@@ -227,6 +238,7 @@ TEST_F(ViewInquiryTest, WithoutATranslationTheOwnMailShowsAndWithoutPartsAnEmpty
 
   // The header stands over an empty page.
   TFrmViewInquiry::DoView(broken.get());
+  ASSERT_TRUE(WaitRead());
   auto* viewer = OnlyViewer();
   ASSERT_TRUE(viewer);
   EXPECT_FALSE(viewer->RelateInquiryComplex());
@@ -262,6 +274,7 @@ TEST_F(ViewInquiryTest, APlatformMessageShowsTheTranslationOnlyWhereItSaysSometh
     record->SetTarContent(c.TarText);
     const auto path = Save(record.get(), nullptr);
     TFrmViewInquiry::DoView(path.get());
+    ASSERT_TRUE(WaitRead());
     auto* viewer = OnlyViewer();
     ASSERT_TRUE(viewer);
     EXPECT_EQ(viewer->windowTitle(), c.Title);
@@ -277,11 +290,13 @@ TEST_F(ViewInquiryTest, APlatformMessageShowsTheTranslationOnlyWhereItSaysSometh
 TEST_F(ViewInquiryTest, DeleteClosesTheWindowAndMarksTheInquiryOrShowsTheEnginesError) {
   const auto path = StoreTranslated();
   TFrmViewInquiry::DoView(path.get());
+  ASSERT_TRUE(WaitRead());
   QPointer<TFrmViewInquiry> viewer = OnlyViewer();
   ASSERT_TRUE(viewer);
   QTest::mouseClick(viewer->DeleteMail, Qt::LeftButton);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(viewer) << "the window went";
+  ASSERT_TRUE(WaitRead()) << "deleted on a worker";
   auto record = inquiry::InquiryManager()->GetInquiry(path.get());
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->DeleteFlag());
@@ -292,22 +307,22 @@ TEST_F(ViewInquiryTest, DeleteClosesTheWindowAndMarksTheInquiryOrShowsTheEngines
   const auto gonePath =
       Save(gone.get(), Mail("Anfrage", "<p>Hallo</p>", {{"", "x@example.com"}}).get());
   TFrmViewInquiry::DoView(gonePath.get());
+  ASSERT_TRUE(WaitRead());
   ASSERT_TRUE(OnlyViewer());
   ASSERT_TRUE(inquiry::InquiryManager()->TruncateInquirys(AccountPath().get()));
-  std::vector<std::string> errors;
-  ui::TOrvaneApplication::Instance()->SetExceptionHandler(
-      [&](const std::exception& aError) { errors.push_back(aError.what()); });
   QTest::mouseClick(OnlyViewer()->DeleteMail, Qt::LeftButton);
-  ui::TOrvaneApplication::Instance()->SetExceptionHandler({});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(TFrmViewInquiry::OpenViewers().empty());
-  EXPECT_EQ(errors, std::vector<std::string>{inquiry::LanguageManager()->LanguageId(6195)})
+  ASSERT_TRUE(WaitRead());
+  ASSERT_EQ(FPresenter->Requests.size(), 1u);
+  EXPECT_EQ(FPresenter->Requests[0].Text, inquiry::LanguageManager()->LanguageId(6195))
       << "the engine's error reaches the error box";
 }
 
 TEST_F(ViewInquiryTest, ReplyClosesTheViewerAndOpensOneReply) {
   const auto path = StoreTranslated();
   TFrmViewInquiry::DoView(path.get());
+  ASSERT_TRUE(WaitRead());
   ASSERT_TRUE(OnlyViewer());
   OnlyViewer()->ReplyMailClick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -32,6 +32,14 @@ class THeldPoster : public ui::IMainThreadPoster {
     for (auto& proc : FHeld) FPoster.Post(std::move(proc));
     FHeld.clear();
   }
+  // The same, the newest post first: answers come back in the reverse order
+  // of their requests.
+  void ReleaseNewestFirst() {
+    std::lock_guard lock(FLock);
+    FReleased = true;
+    for (auto proc = FHeld.rbegin(); proc != FHeld.rend(); ++proc) FPoster.Post(std::move(*proc));
+    FHeld.clear();
+  }
 
  private:
   ui::TQtMainThreadPoster FPoster;
