@@ -467,6 +467,8 @@ void TFreInquiryInfo::UnInit() {
   FPlatformDelegate->ClearOwner();
   FAdapter->SetItemDelegate(nullptr);
   FRefresh->ClearOwner();
+  FBuyersWork.Forget();
+  FInquiriesWork.Forget();
   FResPath = nullptr;
   UnInitEvents();
 }

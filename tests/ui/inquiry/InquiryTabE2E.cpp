@@ -81,7 +81,8 @@ class InquiryTabScript {
               ->Append(inquiry::TRcResId::Create(inquiry::rtPlatform, record->PlatformType()).get())
               .get());
     });
-    if (store < 0 || !ClickRow(FFrame->lbPlatform, store)) return false;
+    // The buyers and then the inquiries are read on workers.
+    if (store < 0 || !ClickRow(FFrame->lbPlatform, store) || !FUi.WaitIdle()) return false;
     const int buyer = FUi.OnMain([&] {
       for (int row = 0; row < FFrame->lbContacts->count(); ++row) {
         const auto newest = InquiryManager()->GetInquiry(FFrame->ContactPath(row).get());
@@ -89,7 +90,7 @@ class InquiryTabScript {
       }
       return -1;
     });
-    if (buyer < 0 || !ClickRow(FFrame->lbContacts, buyer)) return false;
+    if (buyer < 0 || !ClickRow(FFrame->lbContacts, buyer) || !FUi.WaitIdle()) return false;
     const int row = RowOf(path.get());
     return row >= 0 && ClickRow(FFrame->lbMailDetail, row);
   }
