@@ -699,22 +699,30 @@ void TFreInquiryInfo::Ui_RefreshPlatFormCount(int aRow) {
 void TFreInquiryInfo::Ui_RefreshPlatFormCounts() { RecountPlatforms(FPlatformKinds); }
 
 void TFreInquiryInfo::RecountPlatforms(std::set<std::string> aKinds) {
-  if (aKinds.empty() || !FPath) return;
-  // Each kind takes the count of the latest request that counted it.
-  const int request = ++FCountRequests;
-  for (const std::string& kind : aKinds) FCountAsked[kind] = request;
+  if (!FPath) return;
+  // One count at a time: what is asked meanwhile is counted after it, at
+  // once, so a burst of changes costs one count more, not one each.
+  FRecountKinds.merge(aKinds);
+  if (FRecounting || FRecountKinds.empty()) return;
+  FRecounting = true;
+  std::set<std::string> kinds;
+  kinds.swap(FRecountKinds);
   auto counts = std::make_shared<std::map<std::string, int>>();
   TProgressUtils::Progress(
       nullptr,
-      [counts, account = FPath, kinds = std::move(aKinds)](const Ref<IUiQueue>&) {
+      [counts, account = FPath, kinds = std::move(kinds)](const Ref<IUiQueue>&) {
         *counts = CountNewBuyers(account, kinds);
       },
-      [self = QPointer<TFreInquiryInfo>(this), counts, request] {
+      [self = QPointer<TFreInquiryInfo>(this), counts, account = FPath] {
         if (!self) return;
-        for (const auto& [kind, count] : *counts)
-          if (self->FCountAsked[kind] == request) self->FNewBuyers[kind] = count;
-        // The rows shown take the new counts; the others take them when made.
-        TShownRows::Of(self->lbPlatform)->RefillMade();
+        self->FRecounting = false;
+        // The counts of an account that is no longer the tab's fall away.
+        if (account == self->FPath) {
+          for (const auto& [kind, count] : *counts) self->FNewBuyers[kind] = count;
+          // The rows shown take the new counts; the others take them when made.
+          TShownRows::Of(self->lbPlatform)->RefillMade();
+        }
+        self->RecountPlatforms({});
       });
 }
 

@@ -283,7 +283,7 @@ class TFreInquiryInfo : public TFreBase {
   void ShowInquiries(TInquiriesLoad& aLoad);
   void ClearContacts();
   void ClearInquiries();
-  // Counts the kinds again on a worker; the rows follow.
+  // Counts the kinds again on a worker, one count at a time; the rows follow.
   void RecountPlatforms(std::set<std::string> aKinds);
   // Draws a buyer row normal or highlighted.
   void PaintContact(int aRow, bool aSelected);
@@ -305,11 +305,12 @@ class TFreInquiryInfo : public TFreBase {
   TLatestWork FBuyersWork{this};
   TLatestWork FInquiriesWork{this};
   // The kinds of the listed platforms and their counts of buyers with
-  // unread inquiries; the request that last asked for each kind's count.
+  // unread inquiries; the kinds to count again once the count under way
+  // (FRecounting) is done.
   std::set<std::string> FPlatformKinds;
   std::map<std::string, int> FNewBuyers;
-  std::map<std::string, int> FCountAsked;
-  int FCountRequests = 0;
+  std::set<std::string> FRecountKinds;
+  bool FRecounting = false;
 };
 
 }  // namespace ui
